@@ -1,0 +1,28 @@
+# The layers, bottom first. src/platform/core and src/shared never see SDL or the network.
+client_layer(platform_core src/platform/core)
+client_link(platform_core nlohmann_json::nlohmann_json PkgConfig::SIGCPP OpenSSL::Crypto Threads::Threads)
+
+client_layer(shared src/shared)
+client_link(shared platform_core)
+
+client_layer(platform_net src/platform/net)
+client_link(platform_net platform_core)
+
+client_layer(platform_render src/platform/render)
+client_link(platform_render platform_core)
+
+client_layer(platform_audio src/platform/audio)
+client_link(platform_audio platform_core)
+
+client_layer(platform_ui src/platform/ui)
+client_link(platform_ui platform_render)
+
+client_layer(services src/services)
+client_link(services shared platform_audio platform_render)
+
+client_layer(client_lib src/client)
+client_link(client_lib services shared platform_net platform_ui)
+
+# What the executable links: everything above.
+add_library(client_app INTERFACE)
+target_link_libraries(client_app INTERFACE client_lib)
