@@ -1,0 +1,244 @@
+// Settings file text form and atomic save.
+#include "platform/core/config_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/log.h"
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool parse_value(std::string_view text, Variant& out) {
+    text = trim(text);
+    if (text == "true") {
+        out = true;
+        return true;
+    }
+    if (text == "false") {
+        out = false;
+        return true;
+    }
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        String s;
+        for (size_t i = 1; i + 1 < text.size(); ++i) {
+            char c = text[i];
+            if (c == '\\' && i + 2 < text.size()) {
+                const char n = text[++i];
+                s += n == 'n' ? '\n' : n == 't' ? '\t' : n;
+            } else if (c == '"') {
+                return false;
+            } else {
+                s += c;
+            }
+        }
+        out = std::move(s);
+        return true;
+    }
+    const char* b = text.data();
+    const char* e = b + text.size();
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        int64_t i = 0;
+        auto [p, ec] = std::from_chars(b, e, i);
+        if (ec == std::errc() && p == e) {
+            out = i;
+            return true;
+        }
+        return false;
+    }
+    double d = 0.0;
+    auto [p, ec] = std::from_chars(b, e, d);
+    if (ec == std::errc() && p == e && std::isfinite(d)) {
+        out = d;
+        return true;
+    }
+    return false;
+}
+
+String format_value(const Variant& v) {
+    switch (v.type()) {
+        case Variant::Type::BOOL: return v.as_bool() ? "true" : "false";
+        case Variant::Type::INT: return std::to_string(v.as_int());
+        case Variant::Type::FLOAT: {
+            const double d = std::isfinite(v.as_float()) ? v.as_float() : 0.0;
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", d);
+            String s = buf;
+            if (s.find_first_of(".e") == String::npos) s += ".0";
+            return s;
+        }
+        default: {
+            const String raw = v.is_string() ? v.as_string() : v.to_string();
+            String s = "\"";
+            for (char c : raw) {
+                if (c == '"' || c == '\\') {
+                    s += '\\';
+                    s += c;
+                } else if (c == '\n') {
+                    s += "\\n";
+                } else if (c == '\t') {
+                    s += "\\t";
+                } else if (c == '\r') {
+                    // dropped: a bare carriage return would be trimmed on reading
+                } else {
+                    s += c;
+                }
+            }
+            return s + "\"";
+        }
+    }
+}
+
+}  // namespace
+
+const ConfigFile::Section* ConfigFile::find_section(std::string_view name) const {
+    for (const auto& s : _sections)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+Variant ConfigFile::get_value(std::string_view section, std::string_view key, const Variant& def) const {
+    if (const Section* s = find_section(section))
+        for (const auto& [k, v] : s->keys)
+            if (k == key) return v;
+    return def;
+}
+
+void ConfigFile::set_value(const String& section, const String& key, const Variant& value) {
+    Section* target = const_cast<Section*>(find_section(section));
+    if (!target) {
+        _sections.push_back(Section{section, {}});
+        target = &_sections.back();
+    }
+    for (auto& [k, v] : target->keys) {
+        if (k == key) {
+            v = value;
+            return;
+        }
+    }
+    target->keys.emplace_back(key, value);
+}
+
+bool ConfigFile::has_section(std::string_view section) const { return find_section(section) != nullptr; }
+
+bool ConfigFile::has_section_key(std::string_view section, std::string_view key) const {
+    if (const Section* s = find_section(section))
+        for (const auto& kv : s->keys)
+            if (kv.first == key) return true;
+    return false;
+}
+
+std::vector<String> ConfigFile::get_sections() const {
+    std::vector<String> out;
+    for (const auto& s : _sections) out.push_back(s.name);
+    return out;
+}
+
+std::vector<String> ConfigFile::get_section_keys(std::string_view section) const {
+    std::vector<String> out;
+    if (const Section* s = find_section(section))
+        for (const auto& kv : s->keys) out.push_back(kv.first);
+    return out;
+}
+
+void ConfigFile::erase_section(std::string_view section) {
+    for (auto it = _sections.begin(); it != _sections.end(); ++it) {
+        if (it->name == section) {
+            _sections.erase(it);
+            return;
+        }
+    }
+}
+
+bool ConfigFile::parse(std::string_view text) {
+    _sections.clear();
+    String current;
+    bool have_section = false;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trim(text.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            if (line.back() != ']' || line.size() < 3) {
+                _sections.clear();
+                return false;
+            }
+            current = String(trim(line.substr(1, line.size() - 2)));
+            have_section = true;
+            if (!has_section(current)) _sections.push_back(Section{current, {}});
+            continue;
+        }
+        const size_t eq = line.find('=');
+        Variant value;
+        if (!have_section || eq == std::string_view::npos || trim(line.substr(0, eq)).empty() ||
+            !parse_value(line.substr(eq + 1), value)) {
+            _sections.clear();
+            return false;
+        }
+        set_value(current, String(trim(line.substr(0, eq))), value);
+    }
+    return true;
+}
+
+String ConfigFile::to_text() const {
+    String out;
+    for (const auto& s : _sections) {
+        if (!out.empty()) out += '\n';
+        out += '[' + s.name + "]\n";
+        for (const auto& [k, v] : s.keys) out += k + '=' + format_value(v) + '\n';
+    }
+    return out;
+}
+
+bool ConfigFile::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        _sections.clear();
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parse(buffer.str());
+}
+
+bool ConfigFile::save(const std::string& path) const {
+    const String text = to_text();
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log_error("ConfigFile", str_format("Can't write %s (errno %d)", tmp.c_str(), errno));
+        return false;
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        written += static_cast<size_t>(n);
+    }
+    const bool ok = written == text.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        log_error("ConfigFile", str_format("Can't save %s (errno %d)", path.c_str(), errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
