@@ -1,6 +1,7 @@
 // The small server records: ground item visibility and expiry, quest state walk, node ids.
 #include <gtest/gtest.h>
 
+#include "shared/classes/enemy_data.h"
 #include "shared/classes/energy_orb_data.h"
 #include "shared/classes/ground_item_data.h"
 #include "shared/classes/quest_def.h"
@@ -23,6 +24,24 @@ TEST(GroundItemData, PrivateToOwnerUntilItsTickThenPublicUntilExpiry) {
     EXPECT_FALSE(item.is_expired(199));
     EXPECT_TRUE(item.is_expired(200));
     EXPECT_TRUE(item.is_expired(201));
+}
+
+TEST(EnemyData, Defaults) {
+    const EnemyData enemy(12);
+    EXPECT_EQ(enemy.id, 12);
+    EXPECT_EQ(enemy.state, EnemyData::IDLE);
+    EXPECT_EQ(EnemyData::DEAD, 4);
+    EXPECT_EQ(enemy.aggro_radius, 4);
+    EXPECT_EQ(enemy.deaggro_radius, 10);
+    EXPECT_EQ(enemy.locked_to_peer_id, -1);
+    EXPECT_EQ(enemy.attack_speed, 4);
+    EXPECT_EQ(enemy.attack_style, "melee");
+    EXPECT_EQ(enemy.respawn_ticks, 25);
+    EXPECT_EQ(enemy.last_attack_tick, -4);
+    EXPECT_EQ(enemy.special_fire_tick, -1);
+    EXPECT_EQ(enemy.sweep_dir, 1);
+    EXPECT_TRUE(enemy.sweep_hit.empty());
+    EXPECT_TRUE(enemy.damage_dealt.empty());
 }
 
 TEST(EnergyOrbData, Defaults) {
