@@ -10,8 +10,9 @@ namespace {
 
 using T = ItemDB::ItemType;
 
-constexpr std::string_view LANTERN_MASTERIES[] = {"swordplay",  "axemastery",      "hammersmith", "bowmanship",
-                                                  "crossbowmanship", "throwing", "calling",     "casting"};
+constexpr std::string_view LANTERN_MASTERIES[] = {"swordplay",  "axemastery",      "hammersmith",
+                                                  "bowmanship", "crossbowmanship", "throwing",
+                                                  "calling",    "casting"};
 constexpr LampReward LANTERN_REWARD{.xp = 2500, .masteries = LANTERN_MASTERIES};
 
 constexpr std::string_view WARDENS_LEDGER_TEXT =
@@ -226,22 +227,29 @@ const ItemDefinition& ItemDB::find(std::string_view item_id) {
     return it == map.end() ? EMPTY_ROW : *it->second;
 }
 
-bool ItemDB::exists(std::string_view item_id) { return !find(item_id).empty(); }
+bool ItemDB::exists(std::string_view item_id) {
+    return !find(item_id).empty();
+}
 
 const ItemDefinition& ItemDB::get_item(std::string_view item_id) {
     const ItemDefinition& row = find(item_id);
-    if (row.empty()) log_error("ItemDB", str_format("Unknown item_id: %.*s", int(item_id.size()), item_id.data()));
+    if (row.empty())
+        log_error("ItemDB", str_format("Unknown item_id: %.*s", int(item_id.size()), item_id.data()));
     return row;
 }
 
-bool ItemDB::is_stackable(std::string_view item_id) { return get_item(item_id).stackable; }
+bool ItemDB::is_stackable(std::string_view item_id) {
+    return get_item(item_id).stackable;
+}
 
 std::string ItemDB::item_name(std::string_view item_id) {
     const ItemDefinition& row = find(item_id);
     return std::string(row.empty() ? item_id : row.name);
 }
 
-int ItemDB::item_type(std::string_view item_id) { return find(item_id).type; }
+int ItemDB::item_type(std::string_view item_id) {
+    return find(item_id).type;
+}
 
 std::string ItemDB::icon_path(std::string_view item_id) {
     const ItemDefinition& row = find(item_id);
@@ -262,6 +270,10 @@ bool ItemDB::is_wearable_type(int type) {
     return (type >= WEAPON_MELEE && type <= ARMOUR_RING) || type == ARMOUR_SHIELD;
 }
 
-bool ItemDB::is_edible_type(int type) { return type == FOOD_COOKED; }
+bool ItemDB::is_edible_type(int type) {
+    return type == FOOD_COOKED;
+}
 
-bool ItemDB::is_hotbar_type(int type) { return type == FOOD_COOKED || type == CONSUMABLE; }
+bool ItemDB::is_hotbar_type(int type) {
+    return type == FOOD_COOKED || type == CONSUMABLE;
+}
