@@ -7,6 +7,7 @@
 #include "shared/echo_db.h"
 #include "shared/item_db.h"
 #include "shared/mastery_db.h"
+#include "shared/station_db.h"
 
 namespace {
 void expect_items(const ItemQuantities& list, std::string_view where) {
@@ -67,4 +68,12 @@ TEST(ContentIntegrity, MasteriesNamedByContentExist) {
                 EXPECT_TRUE(MasteryDB::is_mastery(m)) << row.id << " " << m;
         }
     }
+}
+
+TEST(ContentIntegrity, RecipeStationsArePlacedTypesOrPortable) {
+    for (std::string_view station : CraftDB::STATION_TYPES) {
+        EXPECT_TRUE(StationDB::is_type(station) || CraftDB::is_portable_station(station)) << station;
+    }
+    for (std::string_view station : CraftDB::PORTABLE_STATIONS)
+        EXPECT_FALSE(StationDB::is_type(station)) << station;
 }
