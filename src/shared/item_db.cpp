@@ -94,7 +94,7 @@ constexpr ItemDefinition ROWS[] = {
     {.id = "watering_can_full", .name = "Watering Can (full)", .type = T::TOOL, .value = 5},
     {.id = "ring_mould", .name = "Ring Mould", .type = T::TOOL, .value = 5, .examine = "A mould for casting rings from a bar at the furnace."},
     {.id = "necklace_mould", .name = "Necklace Mould", .type = T::TOOL, .value = 5, .examine = "A mould for casting necklaces from a bar at the furnace."},
-    {.id = "amulet_mould", .name = "Amulet Mould", .type = T::TOOL, .value = 5, .examine = "A mould for casting amulets at the furnace; they still need stringing after."},
+    {.id = "amulet_mould", .name = "Amulet Mould", .type = T::TOOL, .value = 5, .examine = "A mould for casting amulets at the furnace; each one still needs stringing."},
     {.id = "small_net", .name = "Shrimping Net", .type = T::TOOL, .value = 5, .examine = "A small net for scooping shrimp out of the shallows."},
     {.id = "fly_fishing_rod", .name = "Fly Fishing Rod", .type = T::TOOL, .value = 15, .examine = "A light, whippy rod for casting feathered flies over running water."},
     {.id = "spinner", .name = "Spinner", .type = T::TOOL, .value = 12, .examine = "A bright spinning lure that tempts the bigger fish onto a fishing rod."},
