@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +41,13 @@ const StationList& empty_list() {
 const StationRecord& empty_row() {
     static const StationRecord EMPTY;
     return EMPTY;
+}
+
+// In 64 bits: a data file may hold any 32-bit coordinate, and the difference must not overflow.
+int64_t chebyshev(Vector2i a, Vector2i b) {
+    const int64_t dx = std::llabs(static_cast<int64_t>(a.x) - b.x);
+    const int64_t dy = std::llabs(static_cast<int64_t>(a.y) - b.y);
+    return std::max(dx, dy);
 }
 
 bool read_tile_int(const Variant& v, int& out) {
@@ -137,11 +146,11 @@ const StationRecord& StationDB::at_tile(std::string_view zone_id, Vector2i local
 const StationRecord& StationDB::find_near(std::string_view zone_id, Vector2i local, std::string_view type,
                                           int max_range, std::string_view shop_id) {
     const StationRecord* best = nullptr;
-    int best_distance = INT_MAX;
+    int64_t best_distance = INT64_MAX;
     for (const StationRecord& r : get_zone_stations(zone_id)) {
         if (r.type != type || (!shop_id.empty() && r.shop_id != shop_id)) continue;
         for (const Vector2i tile : footprint(r)) {
-            const int d = tile.chebyshev(local);
+            const int64_t d = chebyshev(tile, local);
             if (d < best_distance) {
                 best_distance = d;
                 best = &r;
