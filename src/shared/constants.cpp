@@ -12,6 +12,6 @@ bool Constants::init_platform(std::string_view os_name) {
     return IS_MOBILE;
 }
 
-Dictionary Constants::client_version() {
-    return Dictionary{{"version", String(GAME_VERSION)}, {"protocol", NetMsg::protocol_number()}};
+ClientVersion Constants::client_version() {
+    return ClientVersion{{"version", String(GAME_VERSION)}, {"protocol", NetMsg::protocol_number()}};
 }

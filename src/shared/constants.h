@@ -9,6 +9,9 @@
 #include "platform/core/vector2.h"
 #include "platform/core/vector2i.h"
 
+// The version record login and reconnect messages start from: "version" and "protocol".
+using ClientVersion = Dictionary;
+
 class Constants {
 public:
     static constexpr double TICK_RATE = 0.6;  // seconds per server tick
@@ -101,6 +104,6 @@ public:
     static bool init_platform(std::string_view os_name);
 
     // A fresh {"version", "protocol"} map per call; login and reconnect add their own keys.
-    static Dictionary client_version();
+    static ClientVersion client_version();
     static constexpr int get_max_wp(int will_level) { return 50 + 2 * will_level; }
 };

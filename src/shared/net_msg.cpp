@@ -7,8 +7,10 @@
 namespace {
 
 #define NET_MSG_DIRECTION_ENTRY(name, dir) NetMsg::Direction::dir,
+#define NET_MSG_RETIRED_ENTRY(name) NetMsg::Direction::NONE,
 constexpr std::array<NetMsg::Direction, NetMsg::MEMBER_COUNT> DIRECTIONS{
-    NET_MSG_TYPES(NET_MSG_DIRECTION_ENTRY)};
+    NET_MSG_TYPES(NET_MSG_DIRECTION_ENTRY, NET_MSG_RETIRED_ENTRY)};
+#undef NET_MSG_RETIRED_ENTRY
 #undef NET_MSG_DIRECTION_ENTRY
 
 }  // namespace

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// X(name, direction), in wire order. Entries may only be appended: every ordinal is on the wire.
+// X(name, direction) per message, R(name) for a retired ordinal, in wire order. Entries may only be appended:
+// every ordinal is on the wire.
 // clang-format off
-#define NET_MSG_TYPES(X)                                  \
+#define NET_MSG_TYPES(X, R)                               \
     /* requests of the client */                          \
     X(MSG_LOGIN, TO_SERVER)                               \
     X(MSG_RECONNECT, TO_SERVER)                           \
@@ -88,7 +89,7 @@
     X(MSG_PLAYER_UNSKULLED, TO_CLIENT)                    \
     X(MSG_PVP_DEATH, TO_CLIENT)                           \
     /* retired: nothing is sent under it, but it keeps the later numbers in place */ \
-    X(RESERVED_78, NONE)                                  \
+    R(RESERVED_78)                                        \
     X(MSG_RESOURCE_DEPLETED, TO_CLIENT)                   \
     X(MSG_RESOURCE_RESPAWNED, TO_CLIENT)                  \
     X(MSG_ECHO_UNLOCKED, TO_CLIENT)                       \
@@ -112,21 +113,24 @@
 
 class NetMsg {
 public:
-#define NET_MSG_ENUM_ENTRY(name, dir) name,
-    enum class MsgType : int32_t { NET_MSG_TYPES(NET_MSG_ENUM_ENTRY) };
+#define NET_MSG_ENUM_ENTRY(name, ...) name,
+    enum class MsgType : int32_t { NET_MSG_TYPES(NET_MSG_ENUM_ENTRY, NET_MSG_ENUM_ENTRY) };
 #undef NET_MSG_ENUM_ENTRY
 
     // Which way a message travels; the reserved ordinal goes nowhere.
     enum class Direction { NONE, TO_SERVER, TO_CLIENT };
 
-    // One plain-int constant per message, as handlers switch on the wire integer.
+    // One plain-int constant per message, as handlers switch on the wire integer; a retired
+    // ordinal gets none, so nothing can send it.
 #define NET_MSG_CONSTANT(name, dir) static constexpr int32_t name = static_cast<int32_t>(MsgType::name);
-    NET_MSG_TYPES(NET_MSG_CONSTANT)
+#define NET_MSG_NO_CONSTANT(name)
+    NET_MSG_TYPES(NET_MSG_CONSTANT, NET_MSG_NO_CONSTANT)
+#undef NET_MSG_NO_CONSTANT
 #undef NET_MSG_CONSTANT
 
     // Number of ordinals, the reserved one included; this is the protocol number.
-#define NET_MSG_COUNT_ENTRY(name, dir) +1
-    static constexpr int32_t MEMBER_COUNT = 0 NET_MSG_TYPES(NET_MSG_COUNT_ENTRY);
+#define NET_MSG_COUNT_ENTRY(name, ...) +1
+    static constexpr int32_t MEMBER_COUNT = 0 NET_MSG_TYPES(NET_MSG_COUNT_ENTRY, NET_MSG_COUNT_ENTRY);
 #undef NET_MSG_COUNT_ENTRY
 
     static constexpr int32_t protocol_number() {

@@ -20,7 +20,7 @@ TEST(NetMsg, OrdinalsAtEveryGroupEdge) {
         {NetMsg::MSG_PING, 68},
         {NetMsg::MSG_PONG, 69},
         {NetMsg::MSG_PVP_DEATH, 77},
-        {NetMsg::RESERVED_78, 78},
+        {static_cast<int32_t>(NetMsg::MsgType::RESERVED_78), 78},
         {NetMsg::MSG_RESOURCE_DEPLETED, 79},
         {NetMsg::MSG_ENEMY_SPECIAL, 91},
         {NetMsg::MSG_LOGOUT, 92},
