@@ -167,3 +167,36 @@ TEST(SceneTree, ChangeSceneHappensAtFrameEnd) {
     EXPECT_EQ(first.get(), nullptr);
     EXPECT_EQ(tree.get_current_scene()->get_name(), "Second");
 }
+
+TEST(SceneTree, InputGoesToInputThenInterfaceThenUnhandledUntilHandled) {
+    struct Listener : Node {
+        std::vector<std::string>* log = nullptr;
+        bool consume = false;
+        explicit Listener(const std::string& n) : Node(n) {
+            set_process_input(true);
+            set_process_unhandled_input(true);
+        }
+        void _input(const InputEvent&) override { log->push_back("input " + get_name()); }
+        void _unhandled_input(const InputEvent&) override {
+            log->push_back("unhandled " + get_name());
+            if (consume) get_tree()->set_input_as_handled();
+        }
+    };
+    SceneTree tree;
+    std::vector<std::string> log;
+    auto* a = tree.get_root()->add_child(std::make_unique<Listener>("a"));
+    auto* b = tree.get_root()->add_child(std::make_unique<Listener>("b"));
+    a->log = b->log = &log;
+    b->consume = true;
+    bool gui_consumes = false;
+    tree.set_gui_input_handler([&](const InputEvent&) {
+        log.push_back("gui");
+        return gui_consumes;
+    });
+    tree.push_input(InputEvent::mouse_button({1, 1}, MouseButton::LEFT, true));
+    EXPECT_EQ(log, (std::vector<std::string>{"input b", "input a", "gui", "unhandled b"}));
+    log.clear();
+    gui_consumes = true;
+    tree.push_input(InputEvent::key_event(Key::M, true));
+    EXPECT_EQ(log, (std::vector<std::string>{"input b", "input a", "gui"}));
+}

@@ -11,6 +11,7 @@
 
 #include <sigc++/trackable.h>
 
+#include "platform/core/input_event.h"
 #include "platform/core/signal.h"
 #include "platform/core/variant.h"
 
@@ -67,6 +68,12 @@ public:
     void set_process(bool enabled) { _process_enabled = enabled; }
     bool is_processing() const { return _process_enabled; }
 
+    // ---- input (see SceneTree::push_input for the order) ----
+    void set_process_input(bool enabled) { _input_enabled = enabled; }
+    void set_process_unhandled_input(bool enabled) { _unhandled_input_enabled = enabled; }
+    bool is_processing_input() const { return _input_enabled; }
+    bool is_processing_unhandled_input() const { return _unhandled_input_enabled; }
+
     // ---- groups (join order kept by the tree) ----
     void add_to_group(const String& group);
     void remove_from_group(const String& group);
@@ -98,6 +105,9 @@ protected:
     virtual void _exit_tree() {}
     virtual void _ready() {}
     virtual void _process(double /*delta*/) {}
+    // Call get_tree()->set_input_as_handled() to stop the event going further.
+    virtual void _input(const InputEvent& /*event*/) {}
+    virtual void _unhandled_input(const InputEvent& /*event*/) {}
 
 private:
     friend class SceneTree;
@@ -111,6 +121,8 @@ private:
     SceneTree* _tree = nullptr;
     std::vector<String> _groups;
     bool _process_enabled = false;
+    bool _input_enabled = false;
+    bool _unhandled_input_enabled = false;
     bool _ready_done = false;
     bool _queued_for_deletion = false;
     int _process_slot = -1;  // index in the tree's list for the frame being processed

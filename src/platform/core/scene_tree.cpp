@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/tween.h"
@@ -223,4 +224,27 @@ void SceneTree::flush_deletes() {
             }
         }
     }
+}
+
+void SceneTree::collect_input_nodes(Node* node, bool unhandled, std::vector<NodeRef<Node>>& out) {
+    if (unhandled ? node->_unhandled_input_enabled : node->_input_enabled) out.emplace_back(node);
+    for (const auto& c : node->_children) collect_input_nodes(c.get(), unhandled, out);
+}
+
+void SceneTree::push_input(const InputEvent& event) {
+    Input::update(event);
+    _input_handled = false;
+    std::vector<NodeRef<Node>> nodes;
+    collect_input_nodes(_root.get(), false, nodes);
+    for (auto it = nodes.rbegin(); it != nodes.rend() && !_input_handled; ++it)
+        if (Node* n = it->get(); n && n->_tree == this && n->_input_enabled) n->_input(event);
+    if (_input_handled) return;
+    if (_gui_input && _gui_input(event)) {
+        _input_handled = true;
+        return;
+    }
+    nodes.clear();
+    collect_input_nodes(_root.get(), true, nodes);
+    for (auto it = nodes.rbegin(); it != nodes.rend() && !_input_handled; ++it)
+        if (Node* n = it->get(); n && n->_tree == this && n->_unhandled_input_enabled) n->_unhandled_input(event);
 }

@@ -44,6 +44,16 @@ public:
     double get_unix_time() const;
     void set_unix_time(double unix_seconds);
 
+    // Input order: every node's _input (last in tree order first), then the interface layer's
+    // handler (controls, top layer first), then _unhandled_input (same order). Any stage may
+    // mark the event handled, which ends its journey.
+    void push_input(const InputEvent& event);
+    void set_input_as_handled() { _input_handled = true; }
+    bool is_input_handled() const { return _input_handled; }
+    // The interface layer installs this; it returns true when a control consumed the event.
+    using GuiInputHandler = std::function<bool(const InputEvent&)>;
+    void set_gui_input_handler(GuiInputHandler handler) { _gui_input = std::move(handler); }
+
     // Nodes of a group in join order.
     std::vector<Node*> get_nodes_in_group(std::string_view group) const;
     Node* get_first_node_in_group(std::string_view group) const;
@@ -87,6 +97,10 @@ private:
         bool bound;
         NodeRef<Node> owner;
     };
+
+    void collect_input_nodes(Node* node, bool unhandled, std::vector<NodeRef<Node>>& out);
+    GuiInputHandler _gui_input;
+    bool _input_handled = false;
 
     std::unique_ptr<Node> _root;
     NodeRef<Node> _current_scene;
