@@ -1,0 +1,93 @@
+// Appearance ids and the cutting of villager strip sheets into animations.
+#include "shared/villager_appearance.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace {
+
+struct Parts {
+    std::string_view gender, skin, outfit;
+};
+
+// Exactly three parts, each from its list, the outfit from the gender's own four.
+bool split_valid(std::string_view id, Parts& out) {
+    const size_t a = id.find('/');
+    if (a == std::string_view::npos) return false;
+    const size_t b = id.find('/', a + 1);
+    if (b == std::string_view::npos || id.find('/', b + 1) != std::string_view::npos) return false;
+    out = {id.substr(0, a), id.substr(a + 1, b - a - 1), id.substr(b + 1)};
+    const auto& skins = VillagerAppearance::SKINS;
+    if (std::find(skins.begin(), skins.end(), out.skin) == skins.end()) return false;
+    for (const auto& g : VillagerAppearance::OUTFITS) {
+        if (g.gender != out.gender) continue;
+        return std::find(g.outfits.begin(), g.outfits.end(), out.outfit) != g.outfits.end();
+    }
+    return false;
+}
+
+double anim_speed(std::string_view name) {
+    for (const auto& s : VillagerAppearance::ANIM_SPEED) {
+        if (s.name == name) return s.fps;
+    }
+    return 0.0;
+}
+
+std::string joined(std::string_view a, std::string_view b, std::string_view c) {
+    return std::string(a) + "/" + std::string(b) + "/" + std::string(c);
+}
+
+}  // namespace
+
+bool VillagerAppearance::is_valid(std::string_view id) {
+    Parts parts;
+    return split_valid(id, parts);
+}
+
+std::string VillagerAppearance::sanitized(std::string_view id) {
+    return is_valid(id) ? std::string(id) : std::string(DEFAULT_ID);
+}
+
+std::vector<std::string> VillagerAppearance::all_ids() {
+    std::vector<std::string> ids;
+    for (std::string_view gender : GENDERS) {
+        for (std::string_view skin : SKINS) {
+            for (const auto& g : OUTFITS) {
+                if (g.gender != gender) continue;
+                for (std::string_view outfit : g.outfits) ids.push_back(joined(gender, skin, outfit));
+            }
+        }
+    }
+    return ids;
+}
+
+std::string VillagerAppearance::sheet_stem(std::string_view id) {
+    Parts parts;
+    if (!split_valid(id, parts)) split_valid(DEFAULT_ID, parts);
+    const auto arg = [](std::string_view v) { return std::string(v); };
+    return str_format("%s/%s/%s/villager-%s", arg(SHEET_FOLDER).c_str(), arg(parts.gender).c_str(),
+                      arg(parts.skin).c_str(), arg(parts.outfit).c_str());
+}
+
+VillagerFrames VillagerAppearance::build_frames(std::string_view id, const ImageSizeSource& images) {
+    VillagerFrames set;
+    const std::string stem = sheet_stem(id);
+    for (const Anim& anim : ANIMS) {
+        const std::string path = str_format("%s-%s.png", stem.c_str(), std::string(anim.name).c_str());
+        const std::optional<Vector2i> size = images.image_size(path);
+        if (!size) {
+            log_warning("VillagerAppearance", str_format("Missing sheet: %s", path.c_str()));
+            continue;
+        }
+        // Frames are square, as wide as the strip is high; a ragged remainder is ignored.
+        const int h = size->y;
+        const int n = h > 0 && size->x > 0 ? size->x / h : 0;
+        if (n == 0) continue;
+        VillagerAnimation out{std::string(anim.name), anim.loops, anim_speed(anim.name), path, {}};
+        out.frames.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) out.frames.emplace_back(i * h, 0, h, h);
+        set.animations.push_back(std::move(out));
+    }
+    return set;
+}
