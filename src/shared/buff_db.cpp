@@ -31,7 +31,7 @@ constexpr S ARCANE_WARD[] = {{"damage_reduction_pct", 10.0}};
 constexpr S ARCANE_TEMPEST[] = {{"spell_damage_pct", 20.0}};
 constexpr S NULLIFICATION[] = {{"block_chance_pct", 20.0}};
 
-const BuffDB::BuffDefinition EMPTY_BUFF{};
+const BuffDefinition EMPTY_BUFF{};
 
 }  // namespace
 
@@ -42,7 +42,7 @@ constinit const std::array<BuffDB::TierRequirement, 3> BuffDB::TIER_WILL_REQ = {
 }};
 
 // clang-format off
-constinit const std::array<BuffDB::BuffDefinition, 21> BuffDB::BUFFS = {{
+constinit const std::array<BuffDefinition, 21> BuffDB::BUFFS = {{
     {"steady_aim",      "Steady Aim",       C::MELEE,  Tier::T1, 1, STEADY_AIM},
     {"iron_skin",       "Iron Skin",        C::MELEE,  Tier::T1, 1, IRON_SKIN},
     {"battle_focus",    "Battle Focus",     C::MELEE,  Tier::T1, 1, BATTLE_FOCUS},
@@ -67,14 +67,7 @@ constinit const std::array<BuffDB::BuffDefinition, 21> BuffDB::BUFFS = {{
 }};
 // clang-format on
 
-double BuffDB::BuffDefinition::stat(std::string_view key) const {
-    for (const StatPct& s : stats) {
-        if (s.key == key) return s.pct;
-    }
-    return 0.0;
-}
-
-const BuffDB::BuffDefinition& BuffDB::get_buff(std::string_view buff_id) {
+const BuffDefinition& BuffDB::get_buff(std::string_view buff_id) {
     for (const BuffDefinition& row : BUFFS) {
         if (row.id == buff_id) return row;
     }

@@ -3,37 +3,20 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <string_view>
 #include <vector>
 
+#include "shared/buff_definition.h"
+
 class BuffDB {
 public:
-    enum class BuffCategory : int { MELEE = 0, RANGED = 1, MAGIC = 2 };
-    enum class BuffTier : int { T1 = 1, T2 = 2, T3 = 3 };
+    using BuffCategory = ::BuffCategory;
+    using BuffTier = ::BuffTier;
+    using StatPct = BuffStatPct;
 
     struct TierRequirement {
         BuffTier tier;
         int will_level;
-    };
-
-    // One stat key ("melee_accuracy_pct", ...) and its percentage; negative lowers the stat.
-    struct StatPct {
-        std::string_view key;
-        double pct = 0.0;
-    };
-
-    struct BuffDefinition {
-        std::string_view id;  // empty for the row of an unknown buff
-        std::string_view name;
-        BuffCategory category = BuffCategory::MELEE;
-        BuffTier tier = BuffTier::T1;
-        int wp_drain = 0;
-        std::span<const StatPct> stats;
-
-        bool empty() const { return id.empty(); }
-        // A key the row lacks counts as 0.
-        double stat(std::string_view key) const;
     };
 
     static const std::array<TierRequirement, 3> TIER_WILL_REQ;
@@ -46,5 +29,3 @@ public:
     static int get_req_will_level(std::string_view buff_id);
     static std::vector<std::string_view> get_buffs_for_category(BuffCategory category);
 };
-
-using BuffDefinition = BuffDB::BuffDefinition;

@@ -54,7 +54,7 @@ constexpr D WATCHER_TABLE[] = {{"watchers_eye", 1, 1, "1/10"}};
 
 constexpr std::string_view SEALED_WORKINGS_STATES[] = {"THE_SEAL", "THE_FORK", "THE_DESERTER", "WARD_SONG",
                                                        "WORKINGS"};
-constexpr ItemQuantity SEALED_WORKINGS_ITEMS[] = {{"stilling_fork", 1}, {"vorlune_parchment", 1}};
+constexpr EnemyQuestItem SEALED_WORKINGS_ITEMS[] = {{"stilling_fork", 1}, {"vorlune_parchment", 1}};
 constexpr EnemyQuestDrop ACOLYTE_QUEST_DROPS[] = {
     {"sealed_workings", SEALED_WORKINGS_STATES, SEALED_WORKINGS_ITEMS, "stilling_fork"}};
 

@@ -9,16 +9,11 @@
 #include "platform/core/content_files.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
+#include "shared/world_map.h"
 
 namespace {
 
 const CropDefinition EMPTY_CROP{};
-
-// Patch files are looked up only for these, so no outside text ever shapes a path.
-constexpr std::string_view KNOWN_ZONES[] = {
-    "town",        "northfields", "cinderforge", "kingsfordnw",     "kingsfordne",
-    "kingsfordsw", "kingsfordse", "testgrounds", "cinderforgemine", "sealedworkings",
-};
 
 std::mutex g_cache_mutex;
 std::map<std::string, std::vector<FarmPatchRecord>, std::less<>> g_cache;
@@ -129,8 +124,8 @@ String FarmingDB::state_at(const Dictionary& patch, double now) {
 }
 
 std::vector<FarmPatchRecord> FarmingDB::get_zone_patches(std::string_view zone_id) {
-    if (std::find(std::begin(KNOWN_ZONES), std::end(KNOWN_ZONES), zone_id) == std::end(KNOWN_ZONES))
-        return {};
+    // Patch files exist only for the known zones, so no outside text ever shapes a path.
+    if (!WorldMap::is_zone(zone_id)) return {};
     std::lock_guard lock(g_cache_mutex);
     auto it = g_cache.find(zone_id);
     if (it == g_cache.end()) it = g_cache.emplace(std::string(zone_id), load_zone(zone_id)).first;

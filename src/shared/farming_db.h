@@ -10,33 +10,8 @@
 #include "platform/core/rect2.h"
 #include "platform/core/variant.h"
 #include "platform/core/vector2i.h"
-
-struct CropDefinition {
-    std::string_view seed_id;  // empty for the row of an unknown seed
-    std::string_view crop;
-    std::string_view produce;
-    int req_level = 1;
-    int grow_minutes = 0;
-    int plant_xp = 0;
-    int harvest_xp = 0;
-    std::array<int, 2> yield = {0, 0};  // [minimum, maximum] per harvest
-    // Image stem in the crop art folder: stage s is "<art>_<s>.png".
-    std::string_view art;
-
-    bool empty() const { return seed_id.empty(); }
-};
-
-// One patch of a zone's patch file, in zone-local tiles.
-struct FarmPatchRecord {
-    std::string id;  // empty for "no patch"
-    int x = 0;
-    int y = 0;
-    int w = 3;
-    int h = 2;
-
-    bool empty() const { return id.empty(); }
-    bool operator==(const FarmPatchRecord&) const = default;
-};
+#include "shared/crop_definition.h"
+#include "shared/farm_patch_record.h"
 
 class FarmingDB {
 public:

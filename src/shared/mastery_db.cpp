@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "shared/constants.h"
+
 namespace {
 
 constexpr std::string_view EARTH_TIMBER[] = {"mining", "woodcutting", "farming"};
@@ -102,11 +104,11 @@ int MasteryDB::mastery_to_skill_level(int mastery_level) {
 }
 
 std::string_view MasteryDB::get_rank(int mastery_level) {
-    // The same boundaries at which echoes unlock.
-    if (mastery_level <= 10) return RANKS[0];
-    if (mastery_level <= 20) return RANKS[1];
-    if (mastery_level <= 30) return RANKS[2];
-    return RANKS[3];
+    // The same boundaries at which echoes unlock; past the last rank's floor, the top rank.
+    for (size_t i = 0; i + 1 < RANKS.size(); ++i) {
+        if (mastery_level <= Constants::MASTERY_RANK_LEVELS[i]) return RANKS[i];
+    }
+    return RANKS.back();
 }
 
 int MasteryDB::derive_level(std::span<const int> mastery_levels) {

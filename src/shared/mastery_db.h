@@ -7,12 +7,7 @@
 #include <string>
 #include <string_view>
 
-struct GuildDefinition {
-    std::string_view id;
-    std::string_view name;
-    std::string_view type;
-    std::span<const std::string_view> masteries;
-};
+#include "shared/guild_definition.h"
 
 struct CombatSkillMasteries {
     std::string_view skill;

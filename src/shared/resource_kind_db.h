@@ -3,43 +3,11 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
-struct FishingCatch {
-    std::string_view item;
-    int level = 1;
-    int xp = 0;
-};
-
-struct FishingMethod {
-    std::string_view verb;                    // empty for the row of "no such method"
-    std::span<const std::string_view> tools;  // all of them are needed
-    std::string_view bait;                    // used up per catch; "" for none
-    std::string_view start;                   // shown when the player starts
-    std::span<const FishingCatch> catches;
-
-    bool empty() const { return verb.empty(); }
-};
-
-struct ResourceKindDefinition {
-    std::string_view id;  // empty for the row of an unknown kind
-    std::string_view type;
-    std::string_view name;
-    std::string_view skill;
-    std::string_view loot_item_id;
-    int xp_reward = 0;
-    int req_level = 1;
-    std::string_view tool_required;
-    // Absent values leave the server's node record at its own defaults.
-    std::optional<int> respawn_ticks;
-    std::optional<double> deplete_chance;
-    std::span<const FishingMethod> methods;
-
-    bool empty() const { return id.empty(); }
-};
+#include "shared/resource_kind_definition.h"
 
 class ResourceKindDB {
 public:

@@ -9,12 +9,12 @@ namespace {
 
 using T = SpellDB::Technique;
 
-const SpellDB::SpellDefinition EMPTY_SPELL{};
+const SpellDefinition EMPTY_SPELL{};
 
 }  // namespace
 
 // clang-format off
-constinit const std::array<SpellDB::SpellDefinition, 16> SpellDB::SPELLS = {{
+constinit const std::array<SpellDefinition, 16> SpellDB::SPELLS = {{
     {"bolt_i",     "Energy Bolt I",     T::BOLT,   1, 3,  1,  2},
     {"lance_i",    "Energy Lance I",    T::LANCE,  1, 3,  5,  2},
     {"siphon_i",   "Energy Siphon I",   T::SIPHON, 1, 4,  9,  3},
@@ -41,14 +41,14 @@ constinit const std::array<std::string_view, 16> SpellDB::SPELL_ORDER = {
 };
 // clang-format on
 
-const SpellDB::SpellDefinition* SpellDB::find(std::string_view spell_id) {
+const SpellDefinition* SpellDB::find(std::string_view spell_id) {
     for (const SpellDefinition& row : SPELLS) {
         if (row.id == spell_id) return &row;
     }
     return nullptr;
 }
 
-const SpellDB::SpellDefinition& SpellDB::get_spell(std::string_view spell_id) {
+const SpellDefinition& SpellDB::get_spell(std::string_view spell_id) {
     if (const SpellDefinition* row = find(spell_id)) return *row;
     log_error("SpellDB",
               str_format("Unknown spell_id: %.*s", static_cast<int>(spell_id.size()), spell_id.data()));

@@ -5,21 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/spell_definition.h"
+
 class SpellDB {
 public:
-    enum class Technique : int { BOLT = 0, LANCE = 1, SIPHON = 2, NOVA = 3 };
-
-    struct SpellDefinition {
-        std::string_view id;  // empty for the row of an unknown spell
-        std::string_view name;
-        Technique technique = Technique::BOLT;
-        int tier = 0;
-        int wp_cost = 0;
-        int req_level = 1;
-        int base_max_hit = 0;
-
-        bool empty() const { return id.empty(); }
-    };
+    using Technique = SpellTechnique;
 
     // Rows in the order the player's list shows them.
     static const std::array<SpellDefinition, 16> SPELLS;
@@ -35,5 +25,3 @@ public:
 private:
     static const SpellDefinition* find(std::string_view spell_id);
 };
-
-using SpellDefinition = SpellDB::SpellDefinition;

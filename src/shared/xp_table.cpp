@@ -11,7 +11,7 @@ namespace {
 XPTable::SkillTable build_skill_table() {
     XPTable::SkillTable table{};
     int64_t sum = 0;
-    for (int level = 2; level <= XPTable::MAX_SKILL_LEVEL; ++level) {
+    for (int level = 2; level <= Constants::MAX_SKILL_LEVEL; ++level) {
         const double x = level - 1;
         sum += static_cast<int64_t>(std::floor(x + 300.0 * std::pow(2.0, x / 7.0)));
         // The quarter is taken of the running sum; per-level quarters drift low.
@@ -23,7 +23,7 @@ XPTable::SkillTable build_skill_table() {
 XPTable::MasteryTable build_mastery_table() {
     XPTable::MasteryTable table{};
     int64_t sum = 0;
-    for (int level = 2; level <= XPTable::MASTERY_MAX_LEVEL; ++level) {
+    for (int level = 2; level <= Constants::MASTERY_MAX_LEVEL; ++level) {
         const double x = level - 1;
         sum += static_cast<int64_t>(std::floor(x + 300.0 * std::pow(2.0, x / 5.0)));
         table[static_cast<size_t>(level - 1)] = sum;
@@ -59,7 +59,7 @@ const XPTable::MasteryTable& XPTable::mastery_table() {
 }
 
 int64_t XPTable::get_xp(int level) {
-    if (level < 1 || level > MAX_SKILL_LEVEL) {
+    if (level < 1 || level > Constants::MAX_SKILL_LEVEL) {
         log_error("XPTable", str_format("Level %d out of range", level));
         return 0;
     }
@@ -71,7 +71,7 @@ int XPTable::get_level(int64_t xp) {
 }
 
 int64_t XPTable::get_mastery_xp(int level) {
-    if (level < 1 || level > MASTERY_MAX_LEVEL) {
+    if (level < 1 || level > Constants::MASTERY_MAX_LEVEL) {
         log_error("XPTable", str_format("Mastery level %d out of range", level));
         return 0;
     }

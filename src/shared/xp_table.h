@@ -5,13 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "shared/constants.h"
+
 class XPTable {
 public:
-    static constexpr int MAX_SKILL_LEVEL = 99;
-    static constexpr int MASTERY_MAX_LEVEL = 40;
-
-    using SkillTable = std::array<int64_t, MAX_SKILL_LEVEL>;
-    using MasteryTable = std::array<int64_t, MASTERY_MAX_LEVEL>;
+    using SkillTable = std::array<int64_t, Constants::MAX_SKILL_LEVEL>;
+    using MasteryTable = std::array<int64_t, Constants::MASTERY_MAX_LEVEL>;
 
     // Entry L - 1 is the total XP at which level L is reached.
     static const SkillTable& skill_table();
