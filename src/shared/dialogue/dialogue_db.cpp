@@ -597,9 +597,8 @@ const DialogueStateNode* DialogueDB::_node(const DialogueBlock& block, std::stri
     return nullptr;
 }
 
-const DialogueLines& DialogueDB::_lines(std::string_view npc_id, const DialogueBlock& block,
-                                        const DialogueStateNode& state_node, const QuestProgress& progress,
-                                        int variant_index) {
+const DialogueLines& DialogueDB::node_lines(const DialogueBlock& block, const DialogueStateNode& state_node,
+                                            const QuestProgress& progress, int variant_index) {
     const DialogueNode& node = state_node.node;
     switch (node.kind) {
         case DialogueNode::Kind::LINES:
@@ -608,8 +607,8 @@ const DialogueLines& DialogueDB::_lines(std::string_view npc_id, const DialogueB
             const int count = static_cast<int>(node.variants.size());
             if (count == 0) {
                 // A set with nothing in it is a content fault; say so rather than divide by zero.
-                log_error("DialogueDB", str_format("Empty variant set: %.*s %s %s", static_cast<int>(npc_id.size()),
-                                                   npc_id.data(), block.quest.c_str(), state_node.state.c_str()));
+                log_error("DialogueDB", str_format("Empty variant set: %s %s", block.quest.c_str(),
+                                                   state_node.state.c_str()));
                 return no_lines();
             }
             const int index = ((variant_index % count) + count) % count;
@@ -657,7 +656,7 @@ const DialogueLines& DialogueDB::pages_for(std::string_view npc_id, std::string_
     if (!entry->quests.empty()) {
         const DialogueBlock& block = entry->quests.front();
         if (const DialogueStateNode* state_node = _node(block, quest_state)) {
-            return _lines(npc_id, block, *state_node, progress, 0);
+            return node_lines(block, *state_node, progress, 0);
         }
     }
     return entry->pages;
@@ -675,7 +674,7 @@ const DialogueLines& DialogueDB::pages_for_player(std::string_view npc_id, const
         if (state.empty() && !QuestDB::can_start(block.quest, state_of)) continue;
         if (const DialogueStateNode* state_node = _node(block, state)) {
             const QuestProgress progress = progress_of ? progress_of(block.quest) : QuestProgress();
-            return _lines(npc_id, block, *state_node, progress, variant_index);
+            return node_lines(block, *state_node, progress, variant_index);
         }
     }
     return entry->pages;

@@ -27,11 +27,11 @@ public:
                                                  const QuestProgressLookup& progress_of, int variant_index = 0);
     static int variant_count(std::string_view npc_id, std::string_view quest_id, std::string_view state);
     static std::vector<std::reference_wrapper<const DialogueLines>> all_page_groups(std::string_view npc_id);
+    // The lines of one state node of a block: fixed lines, the side of a split, or a variant.
+    static const DialogueLines& node_lines(const DialogueBlock& block, const DialogueStateNode& state_node,
+                                           const QuestProgress& progress, int variant_index);
 
 private:
     static const DialogueEntry* _find(std::string_view npc_id);
     static const DialogueStateNode* _node(const DialogueBlock& block, std::string_view state);
-    static const DialogueLines& _lines(std::string_view npc_id, const DialogueBlock& block,
-                                       const DialogueStateNode& state_node, const QuestProgress& progress,
-                                       int variant_index);
 };
