@@ -132,7 +132,8 @@ std::string ExamineDB::resource(std::string_view kind) {
     if (!text.empty()) return std::string(text);
     const KindInfo info = resource_kind_info(kind);
     if (!info.found) return "Nothing special.";
-    if (info.type == "crop") return "A " + std::string(info.name.empty() ? "plant" : info.name) + ". It can be picked.";
+    if (info.type == "crop")
+        return "A " + std::string(info.name.empty() ? "plant" : info.name) + ". It can be picked.";
     return "A " + std::string(info.name.empty() ? kind : info.name) + ".";
 }
 
@@ -140,6 +141,7 @@ std::string ExamineDB::item(std::string_view item_id) {
     const ItemDefinition& row = ItemDB::find(item_id);
     if (!row.examine.empty()) return std::string(row.examine);
     const std::string name = lower(row.name.empty() ? item_id : row.name);
-    const bool vowel = !name.empty() && std::string_view("aeiou").find(name.front()) != std::string_view::npos;
+    const bool vowel =
+        !name.empty() && std::string_view("aeiou").find(name.front()) != std::string_view::npos;
     return std::string("It's ") + (vowel ? "an " : "a ") + name + ".";
 }

@@ -43,7 +43,9 @@ const PickpocketTarget* PickpocketDB::_find(std::string_view key) {
     return nullptr;
 }
 
-bool PickpocketDB::has_target(std::string_view key) { return _find(key) != nullptr; }
+bool PickpocketDB::has_target(std::string_view key) {
+    return _find(key) != nullptr;
+}
 
 const PickpocketTarget& PickpocketDB::get_target(std::string_view key) {
     static constexpr PickpocketTarget empty{};

@@ -24,7 +24,8 @@ public:
     static const DialogueLines& pages_for(std::string_view npc_id, std::string_view quest_state,
                                           const QuestProgress& progress = QuestProgress());
     static const DialogueLines& pages_for_player(std::string_view npc_id, const QuestStateLookup& state_of,
-                                                 const QuestProgressLookup& progress_of, int variant_index = 0);
+                                                 const QuestProgressLookup& progress_of,
+                                                 int variant_index = 0);
     static int variant_count(std::string_view npc_id, std::string_view quest_id, std::string_view state);
     static std::vector<std::reference_wrapper<const DialogueLines>> all_page_groups(std::string_view npc_id);
     // The lines of one state node of a block: fixed lines, the side of a split, or a variant.

@@ -35,7 +35,7 @@ struct DialogueBlock {
 struct DialogueEntry {
     String id{};  // "" marks the empty row
     bool has_pages = false;
-    DialogueLines pages{};  // spoken when no quest block applies
+    DialogueLines pages{};                // spoken when no quest block applies
     std::vector<DialogueBlock> quests{};  // walked in order; the first that applies wins
 
     bool empty() const { return id.empty(); }

@@ -21,7 +21,8 @@ const std::vector<PuzzleDefinition> PuzzleDB::PUZZLES = {
         .fail_damage = 2,
         .need_item_text = "You strike the stone with your knuckles. Nothing. It wants to be struck with "
                           "something that sings.",
-        .fail_text = "The note jars against the others. The fork bucks in your hand and the song falls silent.",
+        .fail_text =
+            "The note jars against the others. The fork bucks in your hand and the song falls silent.",
         .solved_text = "The four notes weave into one. Deep in the rock, the sealed gate sighs and opens.",
         .idle_text = "A weathered stone, smoothed by hands. It stays silent.",
     },
@@ -31,8 +32,7 @@ const std::vector<PuzzleDefinition> PuzzleDB::PUZZLES = {
         .quest = "sealed_workings",
         .states = {"WORKINGS"},
         .order = {"ledger"},
-        .solved_text = "Under the dust lies a warden's ledger, its last pages written in a shaking hand. You "
-                       "take it.",
+        .solved_text = "Under the dust lies a ledger, its last pages written in a hurried hand. You take it.",
         .idle_text = "An old lectern, thick with dust. There is nothing more here for you.",
     },
     {
@@ -44,10 +44,10 @@ const std::vector<PuzzleDefinition> PuzzleDB::PUZZLES = {
         .answer = {{"a", "chain"}, {"b", "candle"}, {"c", "skull"}},
         .submit = "keystone",
         .submit_item = "stilling_fork",
-        .submit_need_text = "The keystone is cold and dead under your hand. The wardens struck it with "
-                            "something.",
-        .fail_text = "The fork's note dies against the keystone. The dials grind back a little. Not that "
-                     "order.",
+        .submit_need_text =
+            "The keystone is cold and dead under your hand. The wardens struck it with something.",
+        .fail_text =
+            "The fork's note dies against the keystone. The dials grind back a little. Not that order.",
         .solved_text = "The keystone answers the fork with a long, low chime. Stone slides on stone, and the "
                        "vault opens.",
         .idle_text = "Three stone dials carved with candles, skulls, chains and bones. They will not turn.",
@@ -74,7 +74,9 @@ const PuzzleDefinition* PuzzleDB::_find(std::string_view puzzle_id) {
     return nullptr;
 }
 
-bool PuzzleDB::has_puzzle(std::string_view puzzle_id) { return _find(puzzle_id) != nullptr; }
+bool PuzzleDB::has_puzzle(std::string_view puzzle_id) {
+    return _find(puzzle_id) != nullptr;
+}
 
 const PuzzleDefinition& PuzzleDB::get_puzzle(std::string_view puzzle_id) {
     static const PuzzleDefinition empty;

@@ -28,12 +28,13 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
         .steps =
             {
                 {"ARRIVAL",
-                 "You woke on the edge of a small town with no memory of the road that brought you. The Elder "
-                 "was waiting by the square, as if he had expected you.",
+                 "You woke on the edge of a small town with no memory of the road that brought you. The "
+                 "Elder was waiting by the square, as if he had expected you.",
                  {}},
                 {"PREPARATIONS",
-                 "The town lights its great bonfire at dusk, and the Elder has asked you to help make ready. There "
-                 "is wood to cut, food to gather, rats to clear and a fire cradle to fetch from Garrow the smith.",
+                 "The town lights its great bonfire at dusk, and the Elder has asked you to help make ready. "
+                 "There is wood to cut, food to gather, rats to clear and a fire cradle to fetch from Garrow "
+                 "the smith.",
                  {
                      {.id = "chop",
                       .text = "Chop logs from the trees around town",
@@ -43,7 +44,8 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
                       .count = 5},
                      {.id = "stack",
                       .text = "Bring five logs to Mara at the bonfire",
-                      .tip = "Mara is stacking the bonfire in the square. She will take the logs off your hands.",
+                      .tip = "Mara is stacking the bonfire in the square. She will take the logs off your "
+                             "hands.",
                       .event = "talk_npc",
                       .target = "mara",
                       .after = "chop",
@@ -64,7 +66,8 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
                       .after = "rod"},
                      {.id = "cook",
                       .text = "Cook a shrimp",
-                      .tip = "Use raw shrimp on a fire or a range. Some will burn; that is how everyone learns.",
+                      .tip =
+                          "Use raw shrimp on a fire or a range. Some will burn; that is how everyone learns.",
                       .event = "cook",
                       .target = "cooked_shrimp"},
                      {.id = "eat",
@@ -110,8 +113,8 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
                       .after = "sell"},
                      {.id = "package",
                       .text = "Fetch the fire cradle from Garrow in Cinderforge",
-                      .tip = "Follow the road to Cinderforge. Garrow's smithy is by the furnace. Ask him again if "
-                             "you lose the cradle.",
+                      .tip = "Follow the road to Cinderforge. Garrow's smithy is by the furnace. Ask him "
+                             "again if you lose the cradle.",
                       .event = "talk_npc",
                       .target = "cf_smith",
                       .gives = {{"fire_cradle", 1}},
@@ -125,28 +128,28 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
                       .hand_in = {{"fire_cradle", 1}}},
                  }},
                 {"DUSK",
-                 "Everything is ready and the light is going. The town is gathering at the bonfire in the square; "
-                 "you should be there when it is lit.",
+                 "Everything is ready and the light is going. The town is gathering at the bonfire in the "
+                 "square; you should be there when it is lit.",
                  {}},
                 {"BONFIRE",
-                 "The bonfire roared up, and something in the flames turned to look at you. A wisp has come out of "
-                 "the fire, and it will not leave your side.",
+                 "The bonfire roared up, and something in the flames turned to look at you. A wisp has come "
+                 "out of the fire, and it will not leave your side.",
                  {}},
                 {"MORNING",
-                 "You woke at first light with the wisp still beside you. A stranger named Sable arrived in the "
-                 "night and wants a word with you.",
+                 "You woke at first light with the wisp still beside you. A stranger named Sable arrived in "
+                 "the night and wants a word with you.",
                  {}},
                 {"COMPLETE",
-                 "Sable told you what the wisp is: a guardian that chose you at the fire. Whatever brought you to "
-                 "this town, you are part of it now.",
+                 "Sable told you what the wisp is: a guardian that chose you at the fire. Whatever brought "
+                 "you to this town, you are part of it now.",
                  {}},
             },
     },
     {
         .id = "garrows_apprentice",
         .name = "Garrow's Apprentice",
-        .start_hint = "Garrow, the smith of Cinderforge, is short of hands. Speak to him at his smithy if you "
-                      "want to learn the trade.",
+        .start_hint = "Garrow, the smith of Cinderforge, is short of hands. Speak to him at his smithy if "
+                      "you want to learn the trade.",
         .states = {"ORE", "FORGE", "COMPLETE"},
         .requirements = {{"the_awakening", "COMPLETE"}},
         .rewards = {.xp = {{"mining", 150}, {"toolcraft", 100}, {"weaponcraft", 150}}},
@@ -154,8 +157,8 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
         .steps =
             {
                 {"ORE",
-                 "Garrow has agreed to teach you smithing, starting where every smith starts: in the mine. He "
-                 "wants copper and tin to make bronze.",
+                 "Garrow has agreed to teach you smithing, starting where every smith starts: in the mine. "
+                 "He wants copper and tin to make bronze.",
                  {
                      {.id = "tools",
                       .text = "Get a pickaxe and hammer from Garrow",
@@ -177,8 +180,8 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
                       .after = "tools"},
                  }},
                 {"FORGE",
-                 "With ore in hand, it is time for the fire. Garrow wants to see you smelt bronze and shape it "
-                 "into a sword.",
+                 "With ore in hand, it is time for the fire. Garrow wants to see you smelt bronze and shape "
+                 "it into a sword.",
                  {
                      {.id = "smelt",
                       .text = "Smelt a bronze bar at the furnace",
@@ -199,8 +202,8 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
                       .after = "smith"},
                  }},
                 {"COMPLETE",
-                 "Garrow turned your first sword over in his hands and called it honest work. The forge is open "
-                 "to you whenever you want it.",
+                 "Garrow turned your first sword over in his hands and called it honest work. The forge is "
+                 "open to you whenever you want it.",
                  {}},
             },
     },
@@ -218,8 +221,9 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
         .steps =
             {
                 {"RUMOURS",
-                 "Wren swears she hears singing behind the sealed gate at the bottom of the mine. Nobody else "
-                 "will talk about it, but Ashling the charcoal burner has seen strangers on the hill road.",
+                 "Wren swears she hears singing behind the sealed gate at the bottom of the mine. Nobody "
+                 "else will talk about it, but Ashling the charcoal burner has seen strangers on the hill "
+                 "road.",
                  {
                      {.id = "ashling",
                       .text = "Ask Ashling about the strangers",
@@ -244,13 +248,14 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
                  {
                      {.id = "acolyte",
                       .text = "Defeat a Vorlune acolyte",
-                      .tip = "The acolytes lurk in the lower tunnels of the mine. They hit harder than they look.",
+                      .tip = "The acolytes lurk in the lower tunnels of the mine. They hit harder than they "
+                             "look.",
                       .event = "kill",
                       .target = "vorlune_acolyte"},
                  }},
                 {"THE_FORK",
-                 "The acolyte carried a stilling fork, an old tuning fork of dark metal. It hums when you hold it "
-                 "near the gate. Garrow might know who made it.",
+                 "The acolyte carried a stilling fork, an old tuning fork of dark metal. It hums when you "
+                 "hold it near the gate. Garrow might know who made it.",
                  {
                      {.id = "garrow",
                       .text = "Show the stilling fork to Garrow",
@@ -261,20 +266,20 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
                  }},
                 {"THE_DESERTER",
                  "The fork rang in Garrow's smithy. He says it was forged for the wardens who sealed the "
-                 "workings, and that one of them, Idris, walked away from his post and still lives as a hermit "
-                 "in the hills.",
+                 "workings, and that one of them, Idris, walked away from his post and still lives as a "
+                 "hermit in the hills.",
                  {
                      {.id = "idris",
                       .text = "Find Idris the hermit, without the fork",
-                      .tip = "Garrow warned that Idris will not speak to anyone carrying the fork. Leave it in "
-                             "the bank first.",
+                      .tip = "Garrow warned that Idris will not speak to anyone carrying the fork. Leave it "
+                             "in the bank first.",
                       .event = "talk_npc",
                       .target = "idris",
                       .without = "stilling_fork"},
                  }},
                 {"WARD_SONG",
-                 "Idris told you that the gate answers a song, not a key. Four ward stones stand before it, and "
-                 "each must be struck with the fork in the right order.",
+                 "Idris told you that the gate answers a song, not a key. Four ward stones stand before it, "
+                 "and each must be struck with the fork in the right order.",
                  {
                      {.id = "song",
                       .text = "Strike the ward stones in order",
@@ -283,8 +288,8 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
                       .target = "ward_song"},
                  }},
                 {"WORKINGS",
-                 "The gate opened on the old workings, silent and cold. The wardens kept records here; a "
-                 "lectern near the entrance still holds their ledger.",
+                 "The gate opened on the old workings, silent and cold. Someone has hidden a ledger on a "
+                 "lectern just inside; it may tell you who has been using this place.",
                  {
                      {.id = "ledger",
                       .text = "Take the ledger from the lectern",
@@ -294,18 +299,18 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
                       .gives = {{"wardens_ledger", 1}}},
                  }},
                 {"THE_VAULT",
-                 "The ledger speaks of a vault at the heart of the workings, locked with three dials and a "
-                 "keystone. The last warden wrote the order down, in his own way.",
+                 "Deeper in lies a vault, locked with three dials and a keystone. Idris remembers the "
+                 "wardens' rhyme for the dials: the chain holds, the candle lights, the skull remembers.",
                  {
                      {.id = "vault",
                       .text = "Open the vault",
-                      .tip = "Read the ledger. Set the three dials, then strike the keystone with the fork.",
+                      .tip = "Set the three dials as the rhyme goes, then strike the keystone with the fork.",
                       .event = "interact",
                       .target = "vault_dials"},
                  }},
                 {"THE_WATCHER",
-                 "The vault was not a treasury but a prison. Wisps were bound inside it, and something was left "
-                 "to guard them: the Watcher.",
+                 "The vault was not a treasury but a prison. Wisps were bound inside it, and something was "
+                 "left to guard them: the Watcher.",
                  {
                      {.id = "watcher",
                       .text = "Defeat the Watcher",
@@ -323,7 +328,9 @@ const std::vector<QuestDefinition> QuestDB::QUESTS = {
 
 std::vector<QuestDefinition> QuestDB::test_quests;
 
-const std::vector<QuestDefinition>& QuestDB::_active() { return test_quests.empty() ? QUESTS : test_quests; }
+const std::vector<QuestDefinition>& QuestDB::_active() {
+    return test_quests.empty() ? QUESTS : test_quests;
+}
 
 const QuestDefinition* QuestDB::_find(std::string_view quest_id) {
     for (const QuestDefinition& quest : _active()) {
@@ -363,23 +370,30 @@ std::vector<String> QuestDB::all_quest_ids() {
     return ids;
 }
 
-bool QuestDB::has_quest(std::string_view quest_id) { return _find(quest_id) != nullptr; }
+bool QuestDB::has_quest(std::string_view quest_id) {
+    return _find(quest_id) != nullptr;
+}
 
 const QuestDefinition& QuestDB::get_quest(std::string_view quest_id) {
     if (const QuestDefinition* quest = _find(quest_id)) return *quest;
-    log_error("QuestDB", str_format("Unknown quest: %.*s", static_cast<int>(quest_id.size()), quest_id.data()));
+    log_error("QuestDB",
+              str_format("Unknown quest: %.*s", static_cast<int>(quest_id.size()), quest_id.data()));
     return empty_quest();
 }
 
-const std::vector<String>& QuestDB::get_states(std::string_view quest_id) { return get_quest(quest_id).states; }
+const std::vector<String>& QuestDB::get_states(std::string_view quest_id) {
+    return get_quest(quest_id).states;
+}
 
-const std::vector<QuestObjective>& QuestDB::objectives_for(std::string_view quest_id, std::string_view state) {
+const std::vector<QuestObjective>& QuestDB::objectives_for(std::string_view quest_id,
+                                                           std::string_view state) {
     static const std::vector<QuestObjective> none;
     const QuestStep* step = _step(get_quest(quest_id), state);
     return step ? step->objectives : none;
 }
 
-bool QuestDB::objectives_done(std::string_view quest_id, std::string_view state, const QuestProgress& progress) {
+bool QuestDB::objectives_done(std::string_view quest_id, std::string_view state,
+                              const QuestProgress& progress) {
     const std::vector<QuestObjective>& objectives = objectives_for(quest_id, state);
     if (objectives.empty()) return false;
     for (const QuestObjective& objective : objectives) {
@@ -394,8 +408,8 @@ bool QuestDB::has_reached(std::string_view quest_id, std::string_view needed_sta
     if (quest.empty()) return false;
     const int needed = _position(quest, needed_state);
     if (needed < 0) {
-        log_error("QuestDB", str_format("%s has no state %.*s", quest.id.c_str(), static_cast<int>(needed_state.size()),
-                                        needed_state.data()));
+        log_error("QuestDB", str_format("%s has no state %.*s", quest.id.c_str(),
+                                        static_cast<int>(needed_state.size()), needed_state.data()));
         return false;
     }
     const int current = _position(quest, current_state);
@@ -458,9 +472,12 @@ std::vector<JournalLine> QuestDB::journal_lines(std::string_view quest_id, std::
         for (const QuestObjective& objective : step->objectives) {
             const int64_t need = objective.count;
             // The server's counts are outside data: below 0 shows as 0, above the need as the need.
-            const int64_t have = std::clamp<int64_t>(progress_count(progress, objective.id), 0, std::max<int64_t>(need, 0));
+            const int64_t have =
+                std::clamp<int64_t>(progress_count(progress, objective.id), 0, std::max<int64_t>(need, 0));
             String text = objective.text;
-            if (need > 1) text += str_format(" (%lld/%lld)", static_cast<long long>(have), static_cast<long long>(need));
+            if (need > 1)
+                text +=
+                    str_format(" (%lld/%lld)", static_cast<long long>(have), static_cast<long long>(need));
             bool available = true;
             if (!objective.after.empty()) {
                 int64_t after_need = 1;

@@ -22,7 +22,7 @@ class QuestDBTestScope;
 class QuestDB {
 public:
     static constexpr std::array<std::string_view, 11> EVENTS = {
-        "talk_npc", "dialogue_end", "interact", "gather", "cook", "eat",
+        "talk_npc", "dialogue_end", "interact", "gather", "cook",   "eat",
         "craft",    "kill",         "buy",      "sell",   "deposit"};
 
     static const std::vector<QuestDefinition> QUESTS;
@@ -32,8 +32,10 @@ public:
     static bool has_quest(std::string_view quest_id);
     static const QuestDefinition& get_quest(std::string_view quest_id);
     static const std::vector<String>& get_states(std::string_view quest_id);
-    static const std::vector<QuestObjective>& objectives_for(std::string_view quest_id, std::string_view state);
-    static bool objectives_done(std::string_view quest_id, std::string_view state, const QuestProgress& progress);
+    static const std::vector<QuestObjective>& objectives_for(std::string_view quest_id,
+                                                             std::string_view state);
+    static bool objectives_done(std::string_view quest_id, std::string_view state,
+                                const QuestProgress& progress);
     static bool has_reached(std::string_view quest_id, std::string_view needed_state,
                             std::string_view current_state);
     static bool can_start(std::string_view quest_id, const QuestStateLookup& state_of);

@@ -1,9 +1,9 @@
 // Dialogue table: which pages each NPC speaks for a player's quest states and progress.
 #include "shared/dialogue/dialogue_db.h"
 
-#include <map>
-
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "support/log_capture.h"
 
@@ -92,7 +92,8 @@ TEST(DialogueDB, HoldsEveryNpcWithItsBlocksInOrder) {
         {"idris",
          "Idris",
          true,
-         {{"sealed_workings", {"THE_DESERTER", "WARD_SONG", "WORKINGS", "THE_VAULT", "THE_WATCHER", "COMPLETE"}}}},
+         {{"sealed_workings",
+           {"THE_DESERTER", "WARD_SONG", "WORKINGS", "THE_VAULT", "THE_WATCHER", "COMPLETE"}}}},
         {"gate_sergeant", "Sergeant Bram", true, {}},
         {"town_crier", "Town Crier", true, {}},
         {"citizen", "Citizen", true, {}},
@@ -120,7 +121,8 @@ TEST(DialogueDB, HoldsEveryNpcWithItsBlocksInOrder) {
         for (size_t b = 0; b < entry.quests.size(); ++b) {
             EXPECT_EQ(entry.quests[b].quest, cases[i].blocks[b].first) << entry.id;
             States states;
-            for (const DialogueStateNode& state_node : entry.quests[b].by_state) states.push_back(state_node.state);
+            for (const DialogueStateNode& state_node : entry.quests[b].by_state)
+                states.push_back(state_node.state);
             EXPECT_EQ(states, cases[i].blocks[b].second) << entry.id;
         }
         // Every page has text and is spoken by the NPC, by narration, or (Idris) as the hermit.
@@ -154,7 +156,8 @@ TEST(DialogueDB, PagesChosenForEachAwakeningStateOfTheElder) {
         Player player;
         player.states["the_awakening"] = c.state;
         player.progress["the_awakening"] = c.progress;
-        const DialogueLines& pages = DialogueDB::pages_for_player("elder", player.state_of(), player.progress_of());
+        const DialogueLines& pages =
+            DialogueDB::pages_for_player("elder", player.state_of(), player.progress_of());
         EXPECT_EQ(&pages, c.expected) << c.state;
         EXPECT_FALSE(pages.empty()) << c.state;
     }
@@ -175,8 +178,9 @@ TEST(DialogueDB, SplitsFollowTheirObjectiveProgress) {
         const char* objective;
         int need;
     } cases[] = {
-        {"farmer", "potatoes", 1}, {"fishing_tutor", "rod", 1}, {"mara", "stack", 1},   {"innkeeper", "feast", 1},
-        {"old_moss", "rats", 3},   {"cf_smith", "package", 1},  {"elder", "cradle", 1},
+        {"farmer", "potatoes", 1}, {"fishing_tutor", "rod", 1}, {"mara", "stack", 1},
+        {"innkeeper", "feast", 1}, {"old_moss", "rats", 3},     {"cf_smith", "package", 1},
+        {"elder", "cradle", 1},
     };
     for (const auto& c : cases) {
         const DialogueNode& node = node_of(c.npc, "the_awakening", "PREPARATIONS");
@@ -186,7 +190,8 @@ TEST(DialogueDB, SplitsFollowTheirObjectiveProgress) {
         player.states["the_awakening"] = "PREPARATIONS";
         for (const int count : {-1, 0, c.need - 1, c.need, c.need + 4}) {
             player.progress["the_awakening"] = Dictionary{{c.objective, count}};
-            const DialogueLines& pages = DialogueDB::pages_for_player(c.npc, player.state_of(), player.progress_of());
+            const DialogueLines& pages =
+                DialogueDB::pages_for_player(c.npc, player.state_of(), player.progress_of());
             EXPECT_EQ(&pages, count >= c.need ? &node.done : &node.todo) << c.npc << " " << count;
         }
     }
@@ -287,15 +292,18 @@ TEST(DialogueDB, SplitOnAnObjectiveTheStepLacksNeedsOne) {
 }
 
 TEST(DialogueDB, SingleQuestChoiceReadsOnlyTheFirstBlock) {
-    EXPECT_EQ(&DialogueDB::pages_for("elder", "COMPLETE"), &node_of("elder", "sealed_workings", "COMPLETE").lines);
+    EXPECT_EQ(&DialogueDB::pages_for("elder", "COMPLETE"),
+              &node_of("elder", "sealed_workings", "COMPLETE").lines);
     EXPECT_TRUE(DialogueDB::pages_for("elder", "ARRIVAL").empty());  // the second block is not consulted
-    EXPECT_EQ(&DialogueDB::pages_for("farmer", "PREPARATIONS"), &node_of("farmer", "the_awakening", "PREPARATIONS").todo);
+    EXPECT_EQ(&DialogueDB::pages_for("farmer", "PREPARATIONS"),
+              &node_of("farmer", "the_awakening", "PREPARATIONS").todo);
     EXPECT_EQ(&DialogueDB::pages_for("farmer", "PREPARATIONS", {{"potatoes", 1}}),
               &node_of("farmer", "the_awakening", "PREPARATIONS").done);
     EXPECT_EQ(&DialogueDB::pages_for("farmer", ""), &pages_of("farmer"));
     EXPECT_EQ(&DialogueDB::pages_for("shopkeeper", "ORE"), &pages_of("shopkeeper"));
     // A variant set answers its first variant.
-    EXPECT_EQ(&DialogueDB::pages_for("sable", "COMPLETE"), &node_of("sable", "sealed_workings", "COMPLETE").variants[0]);
+    EXPECT_EQ(&DialogueDB::pages_for("sable", "COMPLETE"),
+              &node_of("sable", "sealed_workings", "COMPLETE").variants[0]);
 }
 
 TEST(DialogueDB, UnknownNpcWarnsAndGivesNothing) {
@@ -322,10 +330,10 @@ TEST(DialogueDB, QuestForAndPageGroups) {
         const char* npc;
         size_t groups;
     } cases[] = {
-        {"elder", 7},      // no defaults; sealed COMPLETE; ARRIVAL, split (2), DUSK, MORNING, COMPLETE
-        {"farmer", 3},     // defaults, todo, done
-        {"sable", 7},      // defaults, five variants, MORNING
-        {"cf_smith", 8},   // defaults, split (2), THE_DESERTER, split (2), FORGE, COMPLETE
+        {"elder", 7},     // no defaults; sealed COMPLETE; ARRIVAL, split (2), DUSK, MORNING, COMPLETE
+        {"farmer", 3},    // defaults, todo, done
+        {"sable", 7},     // defaults, five variants, MORNING
+        {"cf_smith", 8},  // defaults, split (2), THE_DESERTER, split (2), FORGE, COMPLETE
         {"shopkeeper", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(DialogueDB::all_page_groups(c.npc).size(), c.groups) << c.npc;

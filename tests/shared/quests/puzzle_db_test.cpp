@@ -1,9 +1,9 @@
 // Puzzle table: live states, solutions and the texts each outcome needs.
 #include "shared/quests/puzzle_db.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "puzzle_db_test_scope.h"
 #include "shared/quests/quest_db.h"

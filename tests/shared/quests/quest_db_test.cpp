@@ -1,11 +1,11 @@
 // Quest table and rules: state order, reach, starting, event routing and the journal view.
 #include "shared/quests/quest_db.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "quest_db_test_scope.h"
 #include "support/log_capture.h"
@@ -142,39 +142,165 @@ TEST(QuestDB, ObjectivesMatchTheirTable) {
         const char* without;
     } cases[] = {
         {"the_awakening", "PREPARATIONS", "chop", "gather", "logs", 5, "", {}, {}, "", "", ""},
-        {"the_awakening", "PREPARATIONS", "stack", "talk_npc", "mara", 1, "chop", {{"logs", 5}}, {}, "", "", ""},
-        {"the_awakening", "PREPARATIONS", "rod", "talk_npc", "fishing_tutor", 1, "", {}, {{"small_net", 1}},
-         "fish", "", ""},
+        {"the_awakening",
+         "PREPARATIONS",
+         "stack",
+         "talk_npc",
+         "mara",
+         1,
+         "chop",
+         {{"logs", 5}},
+         {},
+         "",
+         "",
+         ""},
+        {"the_awakening",
+         "PREPARATIONS",
+         "rod",
+         "talk_npc",
+         "fishing_tutor",
+         1,
+         "",
+         {},
+         {{"small_net", 1}},
+         "fish",
+         "",
+         ""},
         {"the_awakening", "PREPARATIONS", "fish", "gather", "raw_shrimp", 2, "rod", {}, {}, "", "", ""},
         {"the_awakening", "PREPARATIONS", "cook", "cook", "cooked_shrimp", 1, "", {}, {}, "", "", ""},
         {"the_awakening", "PREPARATIONS", "eat", "eat", "cooked_shrimp", 1, "", {}, {}, "", "", ""},
         {"the_awakening", "PREPARATIONS", "moss", "talk_npc", "old_moss", 1, "", {}, {}, "", "", ""},
         {"the_awakening", "PREPARATIONS", "rats", "kill", "rat", 3, "moss", {}, {}, "", "", ""},
-        {"the_awakening", "PREPARATIONS", "potatoes", "talk_npc", "farmer", 1, "", {}, {{"potato", 5}}, "", "", ""},
-        {"the_awakening", "PREPARATIONS", "feast", "talk_npc", "innkeeper", 1, "potatoes", {{"potato", 5}}, {}, "",
-         "", ""},
+        {"the_awakening",
+         "PREPARATIONS",
+         "potatoes",
+         "talk_npc",
+         "farmer",
+         1,
+         "",
+         {},
+         {{"potato", 5}},
+         "",
+         "",
+         ""},
+        {"the_awakening",
+         "PREPARATIONS",
+         "feast",
+         "talk_npc",
+         "innkeeper",
+         1,
+         "potatoes",
+         {{"potato", 5}},
+         {},
+         "",
+         "",
+         ""},
         {"the_awakening", "PREPARATIONS", "sell", "sell", "logs", 1, "", {}, {}, "", "", ""},
         {"the_awakening", "PREPARATIONS", "bank", "deposit", "coins", 1, "sell", {}, {}, "", "", ""},
-        {"the_awakening", "PREPARATIONS", "package", "talk_npc", "cf_smith", 1, "", {}, {{"fire_cradle", 1}},
-         "cradle", "", ""},
-        {"the_awakening", "PREPARATIONS", "cradle", "talk_npc", "elder", 1, "package", {{"fire_cradle", 1}}, {}, "",
-         "", ""},
-        {"garrows_apprentice", "ORE", "tools", "talk_npc", "cf_smith", 1, "", {}, {{"pickaxe", 1}, {"hammer", 1}},
-         "", "", ""},
+        {"the_awakening",
+         "PREPARATIONS",
+         "package",
+         "talk_npc",
+         "cf_smith",
+         1,
+         "",
+         {},
+         {{"fire_cradle", 1}},
+         "cradle",
+         "",
+         ""},
+        {"the_awakening",
+         "PREPARATIONS",
+         "cradle",
+         "talk_npc",
+         "elder",
+         1,
+         "package",
+         {{"fire_cradle", 1}},
+         {},
+         "",
+         "",
+         ""},
+        {"garrows_apprentice",
+         "ORE",
+         "tools",
+         "talk_npc",
+         "cf_smith",
+         1,
+         "",
+         {},
+         {{"pickaxe", 1}, {"hammer", 1}},
+         "",
+         "",
+         ""},
         {"garrows_apprentice", "ORE", "copper", "gather", "copper_ore", 1, "tools", {}, {}, "", "", ""},
         {"garrows_apprentice", "ORE", "tin", "gather", "tin_ore", 1, "tools", {}, {}, "", "", ""},
         {"garrows_apprentice", "FORGE", "smelt", "craft", "bronze_bar", 1, "", {}, {}, "", "", ""},
         {"garrows_apprentice", "FORGE", "smith", "craft", "bronze_sword", 1, "smelt", {}, {}, "", "", ""},
         {"garrows_apprentice", "FORGE", "show", "talk_npc", "cf_smith", 1, "smith", {}, {}, "", "", ""},
         {"sealed_workings", "RUMOURS", "ashling", "talk_npc", "cf_burner", 1, "", {}, {}, "", "", ""},
-        {"sealed_workings", "RUMOURS", "outpost", "talk_npc", "vo_gate_warden", 1, "ashling", {}, {}, "", "", ""},
-        {"sealed_workings", "RUMOURS", "seal", "interact", "cinderforgemine_sealed_gate", 1, "", {}, {}, "", "", ""},
+        {"sealed_workings",
+         "RUMOURS",
+         "outpost",
+         "talk_npc",
+         "vo_gate_warden",
+         1,
+         "ashling",
+         {},
+         {},
+         "",
+         "",
+         ""},
+        {"sealed_workings",
+         "RUMOURS",
+         "seal",
+         "interact",
+         "cinderforgemine_sealed_gate",
+         1,
+         "",
+         {},
+         {},
+         "",
+         "",
+         ""},
         {"sealed_workings", "THE_SEAL", "acolyte", "kill", "vorlune_acolyte", 1, "", {}, {}, "", "", ""},
-        {"sealed_workings", "THE_FORK", "garrow", "talk_npc", "cf_smith", 1, "", {}, {}, "", "stilling_fork", ""},
-        {"sealed_workings", "THE_DESERTER", "idris", "talk_npc", "idris", 1, "", {}, {}, "", "", "stilling_fork"},
+        {"sealed_workings",
+         "THE_FORK",
+         "garrow",
+         "talk_npc",
+         "cf_smith",
+         1,
+         "",
+         {},
+         {},
+         "",
+         "stilling_fork",
+         ""},
+        {"sealed_workings",
+         "THE_DESERTER",
+         "idris",
+         "talk_npc",
+         "idris",
+         1,
+         "",
+         {},
+         {},
+         "",
+         "",
+         "stilling_fork"},
         {"sealed_workings", "WARD_SONG", "song", "interact", "ward_song", 1, "", {}, {}, "", "", ""},
-        {"sealed_workings", "WORKINGS", "ledger", "interact", "vault_lectern", 1, "", {}, {{"wardens_ledger", 1}},
-         "", "", ""},
+        {"sealed_workings",
+         "WORKINGS",
+         "ledger",
+         "interact",
+         "vault_lectern",
+         1,
+         "",
+         {},
+         {{"wardens_ledger", 1}},
+         "",
+         "",
+         ""},
         {"sealed_workings", "THE_VAULT", "vault", "interact", "vault_dials", 1, "", {}, {}, "", "", ""},
         {"sealed_workings", "THE_WATCHER", "watcher", "kill", "watcher", 1, "", {}, {}, "", "", ""},
     };
@@ -202,7 +328,8 @@ TEST(QuestDB, ObjectivesMatchTheirTable) {
         EXPECT_EQ(objective->without, c.without) << c.id;
     }
     // Table order within a step is the journal's order.
-    const std::vector<QuestObjective>& preparations = QuestDB::objectives_for("the_awakening", "PREPARATIONS");
+    const std::vector<QuestObjective>& preparations =
+        QuestDB::objectives_for("the_awakening", "PREPARATIONS");
     ASSERT_EQ(preparations.size(), 14u);
     EXPECT_EQ(preparations.front().id, "chop");
     EXPECT_EQ(preparations.back().id, "cradle");
@@ -268,7 +395,8 @@ TEST(QuestDB, ObjectivesDoneNeedsEveryCount) {
     // A state without objectives advances by triggers alone, never by counts.
     EXPECT_FALSE(QuestDB::objectives_done("the_awakening", "DUSK", all));
     EXPECT_FALSE(QuestDB::objectives_done("garrows_apprentice", "FORGE", {}));
-    EXPECT_TRUE(QuestDB::objectives_done("garrows_apprentice", "FORGE", {{"smelt", 1}, {"smith", 1}, {"show", 1}}));
+    EXPECT_TRUE(
+        QuestDB::objectives_done("garrows_apprentice", "FORGE", {{"smelt", 1}, {"smith", 1}, {"show", 1}}));
 }
 
 TEST(QuestDB, CanStartNeedsEachRequiredStateReached) {
@@ -277,7 +405,8 @@ TEST(QuestDB, CanStartNeedsEachRequiredStateReached) {
     const struct {
         const char* awakening;
         bool garrow;
-    } cases[] = {{"", false}, {"ARRIVAL", false}, {"MORNING", false}, {"THE_WAY_OUT", false}, {"COMPLETE", true}};
+    } cases[] = {
+        {"", false}, {"ARRIVAL", false}, {"MORNING", false}, {"THE_WAY_OUT", false}, {"COMPLETE", true}};
     for (const auto& c : cases) {
         const auto lookup = states_of({{"the_awakening", c.awakening}});
         EXPECT_EQ(QuestDB::can_start("garrows_apprentice", lookup), c.garrow) << c.awakening;
@@ -367,7 +496,8 @@ TEST(QuestDB, JournalBeforeStartIsTheHintAlone) {
 
 TEST(QuestDB, JournalInForgeShowsPastParagraphsAndObjectiveStates) {
     const QuestDefinition& quest = QuestDB::get_quest("garrows_apprentice");
-    const std::vector<JournalLine> lines = QuestDB::journal_lines("garrows_apprentice", "FORGE", {{"smelt", 1}});
+    const std::vector<JournalLine> lines =
+        QuestDB::journal_lines("garrows_apprentice", "FORGE", {{"smelt", 1}});
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], (JournalLine{quest.steps[0].journal, true, Kind::JOURNAL, "", true}));
     EXPECT_EQ(lines[1], (JournalLine{quest.steps[1].journal, false, Kind::JOURNAL, "", true}));
@@ -384,13 +514,15 @@ TEST(QuestDB, JournalCountsAreCappedAndNeverBelowZero) {
         const char* suffix;
         bool done;
     } cases[] = {
-        {7, " (5/5)", true}, {5, " (5/5)", true},  {4, " (4/5)", false},       {Variant(), " (0/5)", false},
-        {-3, " (0/5)", false}, {"many", " (0/5)", false}, {2.9, " (2/5)", false},
+        {7, " (5/5)", true},          {5, " (5/5)", true},   {4, " (4/5)", false},
+        {Variant(), " (0/5)", false}, {-3, " (0/5)", false}, {"many", " (0/5)", false},
+        {2.9, " (2/5)", false},
     };
     for (const auto& c : cases) {
         Dictionary progress;
         if (!c.count.is_nil()) progress["chop"] = c.count;
-        const std::vector<JournalLine> lines = QuestDB::journal_lines("the_awakening", "PREPARATIONS", progress);
+        const std::vector<JournalLine> lines =
+            QuestDB::journal_lines("the_awakening", "PREPARATIONS", progress);
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[2].text, chop + c.suffix) << c.count.to_string();
         EXPECT_EQ(lines[2].done, c.done) << c.count.to_string();
@@ -412,8 +544,9 @@ TEST(QuestDB, JournalAvailabilityWaitsForTheAfterObjectiveCount) {
         {{{"chop", -1}, {"rod", 0}}, false, false},
     };
     for (const auto& c : cases) {
-        const std::vector<JournalLine> lines = QuestDB::journal_lines("the_awakening", "PREPARATIONS", c.progress);
-        ASSERT_EQ(lines.size(), 16u);  // two paragraphs, fourteen objectives
+        const std::vector<JournalLine> lines =
+            QuestDB::journal_lines("the_awakening", "PREPARATIONS", c.progress);
+        ASSERT_EQ(lines.size(), 16u);     // two paragraphs, fourteen objectives
         EXPECT_TRUE(lines[2].available);  // chop has no "after"
         EXPECT_EQ(lines[3].available, c.stack_available);
         EXPECT_EQ(lines[5].available, c.fish_available);
@@ -424,7 +557,8 @@ TEST(QuestDB, JournalLinesPerStateHaveTheirKinds) {
     for (const QuestDefinition& quest : QuestDB::QUESTS) {
         for (size_t position = 0; position < quest.states.size(); ++position) {
             const bool complete = position + 1 == quest.states.size();
-            const std::vector<JournalLine> lines = QuestDB::journal_lines(quest.id, quest.states[position], {});
+            const std::vector<JournalLine> lines =
+                QuestDB::journal_lines(quest.id, quest.states[position], {});
             const size_t objectives = complete ? 0 : quest.steps[position].objectives.size();
             ASSERT_EQ(lines.size(), position + 1 + objectives + (complete ? 1 : 0))
                 << quest.id << " " << quest.states[position];
