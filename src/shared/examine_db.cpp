@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "shared/item_db.h"
+#include "shared/resource_kind_db.h"
 
 constexpr std::array<ExamineText, 31> ExamineDB::NPCS = {{
     {"elder", "The town's Elder. He has lit the bonfire more times than anyone can remember."},
@@ -99,18 +100,6 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-// What the examine fallback needs to know of a gathering kind.
-struct KindInfo {
-    bool found = false;
-    std::string_view type;
-    std::string_view name;
-};
-
-KindInfo resource_kind_info(std::string_view kind) {
-    (void)kind;
-    return {};
-}
-
 }  // namespace
 
 std::string ExamineDB::npc(std::string_view npc_id, std::string_view display_name) {
@@ -130,11 +119,12 @@ std::string ExamineDB::enemy(std::string_view enemy_type, std::string_view displ
 std::string ExamineDB::resource(std::string_view kind) {
     const std::string_view text = written(RESOURCES, kind);
     if (!text.empty()) return std::string(text);
-    const KindInfo info = resource_kind_info(kind);
-    if (!info.found) return "Nothing special.";
-    if (info.type == "crop")
-        return "A " + std::string(info.name.empty() ? "plant" : info.name) + ". It can be picked.";
-    return "A " + std::string(info.name.empty() ? kind : info.name) + ".";
+    // Silent presence test first: an unknown kind is "Nothing special.", not an error.
+    if (!ResourceKindDB::has_kind(kind)) return "Nothing special.";
+    const ResourceKindDefinition& row = ResourceKindDB::get_kind(kind);
+    if (row.type == "crop")
+        return "A " + std::string(row.name.empty() ? "plant" : row.name) + ". It can be picked.";
+    return "A " + std::string(row.name.empty() ? kind : row.name) + ".";
 }
 
 std::string ExamineDB::item(std::string_view item_id) {

@@ -6,6 +6,9 @@
 #include <set>
 
 #include "shared/dialogue/dialogue_db.h"
+#include "shared/enemy_db.h"
+#include "shared/item_db.h"
+#include "shared/resource_kind_db.h"
 #include "support/log_capture.h"
 
 TEST(ExamineDB, WritesASentenceForEveryNpcEnemyAndNamedNode) {
@@ -73,4 +76,38 @@ TEST(ExamineDB, ItemsUseTheirOwnSentenceOrTheirNameWithItsArticle) {
     };
     for (const auto& c : cases) EXPECT_EQ(ExamineDB::item(c.item_id), c.expected) << c.item_id;
     EXPECT_EQ(logs.size(), 0u);
+}
+
+TEST(ExamineDB, WrittenRowsNameRealEnemiesAndKinds) {
+    for (const ExamineText& row : ExamineDB::ENEMIES) EXPECT_TRUE(EnemyDB::has_enemy(row.id)) << row.id;
+    for (const ExamineText& row : ExamineDB::RESOURCES)
+        EXPECT_TRUE(ResourceKindDB::has_kind(row.id)) << row.id;
+}
+
+TEST(ExamineDB, UnwrittenCropsArePlantsThatCanBePicked) {
+    LogCapture logs;
+    const struct {
+        const char* kind;
+        const char* expected;
+    } cases[] = {
+        {"crop_carrot", "A carrot plant. It can be picked."},
+        {"crop_bok_choy", "A bok choy plant. It can be picked."},
+        {"crop_parsnip", "A parsnip plant. It can be picked."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExamineDB::resource(c.kind), c.expected);
+    // Every kind of the gathering table has an answer of its own, never the unknown one.
+    for (const ResourceKindDefinition& row : ResourceKindDB::KINDS) {
+        EXPECT_NE(ExamineDB::resource(row.id), "Nothing special.") << row.id;
+    }
+    EXPECT_EQ(logs.size(), 0u);
+}
+
+TEST(ExamineDB, EveryCatalogueSentenceIsUsedAsWritten) {
+    size_t written = 0;
+    for (const ItemDefinition& row : ItemDB::ITEMS) {
+        if (row.examine.empty()) continue;
+        ++written;
+        EXPECT_EQ(ExamineDB::item(row.id), row.examine) << row.id;
+    }
+    EXPECT_EQ(written, 16u);
 }
