@@ -5,4 +5,6 @@ bool GroundItemData::is_visible_to(int peer_id, int current_tick) const {
     return current_tick >= private_until_tick || peer_id == owner_peer_id;
 }
 
-bool GroundItemData::is_expired(int current_tick) const { return current_tick >= despawn_at_tick; }
+bool GroundItemData::is_expired(int current_tick) const {
+    return current_tick >= despawn_at_tick;
+}

@@ -14,7 +14,8 @@ public:
     int64_t quantity = 1;
 
     ItemStack() = default;
-    explicit ItemStack(String item_id_, int64_t quantity_ = 1) : item_id(std::move(item_id_)), quantity(quantity_) {}
+    explicit ItemStack(String item_id_, int64_t quantity_ = 1)
+        : item_id(std::move(item_id_)), quantity(quantity_) {}
 
     // ItemStackDict: {"item_id": String, "quantity": int}.
     Dictionary to_dict() const;

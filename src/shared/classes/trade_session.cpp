@@ -13,14 +13,15 @@ std::optional<TradeSession> TradeSession::create(int peer_a, int peer_b) {
 
 bool TradeSession::set_offer(int peer_id, std::vector<ItemStack> offer) {
     if (peer_id != peer_a && peer_id != peer_b) {
-        log_warning("TradeSession", str_format("peer_id %d is not a member of this trade (a=%d, b=%d)", peer_id,
-                                               peer_a, peer_b));
+        log_warning("TradeSession", str_format("peer_id %d is not a member of this trade (a=%d, b=%d)",
+                                               peer_id, peer_a, peer_b));
         return false;
     }
     for (const ItemStack& stack : offer) {
         if (stack.quantity < 1) {
-            log_warning("TradeSession", str_format("Refused quantity %lld for item %s in an offer",
-                                                   static_cast<long long>(stack.quantity), stack.item_id.c_str()));
+            log_warning("TradeSession",
+                        str_format("Refused quantity %lld for item %s in an offer",
+                                   static_cast<long long>(stack.quantity), stack.item_id.c_str()));
             return false;
         }
     }
@@ -42,4 +43,6 @@ void TradeSession::reset_confirmations() {
     confirmed_b = false;
 }
 
-bool TradeSession::both_confirmed() const { return confirmed_a && confirmed_b; }
+bool TradeSession::both_confirmed() const {
+    return confirmed_a && confirmed_b;
+}

@@ -40,11 +40,12 @@ TEST(ItemStack, FromDictRefusesQuantitiesBelowOne) {
         Variant quantity;
         bool accepted;
     };
-    const Case cases[] = {{0, false}, {-3, false}, {-9'000'000'000'000'000'000.0, false}, {0.5, false},
-                          {1, true},  {2.9, true}};
+    const Case cases[] = {{0, false},   {-3, false}, {-9'000'000'000'000'000'000.0, false},
+                          {0.5, false}, {1, true},   {2.9, true}};
     for (const Case& c : cases) {
         LogCapture logs;
-        const auto stack = ItemStack::from_dict(Dictionary{{"item_id", "bronze_arrow"}, {"quantity", c.quantity}});
+        const auto stack =
+            ItemStack::from_dict(Dictionary{{"item_id", "bronze_arrow"}, {"quantity", c.quantity}});
         EXPECT_EQ(stack.has_value(), c.accepted) << c.quantity.to_string();
         EXPECT_EQ(logs.count_containing("[ItemStack] Refused quantity"), c.accepted ? 0u : 1u);
     }
