@@ -25,7 +25,7 @@ TEST(ConfigFile, RoundTripKeepsOrderAndTypes) {
     cfg.set_value("audio", "music_volume", 0.8);
     cfg.set_value("audio", "muted", false);
     cfg.set_value("display", "mode", 2);
-    cfg.set_value("audio", "name", "quote \" and \\ and\nnewline — ok");
+    cfg.set_value("audio", "name", "quote \" and \\ and\nnewline\r — ok");
     cfg.set_value("display", "scale", 1.0);
     const std::string dir = temp_dir();
     const std::string path = dir + "/settings.cfg";
@@ -38,7 +38,7 @@ TEST(ConfigFile, RoundTripKeepsOrderAndTypes) {
     EXPECT_EQ(back.get_value("audio", "muted"), Variant(false));
     EXPECT_EQ(back.get_value("display", "mode"), Variant(2));
     EXPECT_EQ(back.get_value("display", "scale"), Variant(1.0));  // stays a real
-    EXPECT_EQ(back.get_value("audio", "name"), Variant("quote \" and \\ and\nnewline — ok"));
+    EXPECT_EQ(back.get_value("audio", "name"), Variant("quote \" and \\ and\nnewline\r — ok"));
     EXPECT_EQ(back.get_value("audio", "missing", 7), Variant(7));
     std::filesystem::remove_all(dir);
 }
@@ -51,6 +51,7 @@ TEST(ConfigFile, MalformedTextIsRefusedWhole) {
         "[audio\nvolume=1\n",      // broken header
         "[audio]\nvolume=1.5.5\n",
         "[audio]\nname=\"open\n",
+        "[\t]\nx=1\n",             // a section without a name would not write back
     };
     for (const char* text : bad) {
         ConfigFile cfg;

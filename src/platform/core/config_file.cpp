@@ -37,7 +37,7 @@ bool parse_value(std::string_view text, Variant& out) {
             char c = text[i];
             if (c == '\\' && i + 2 < text.size()) {
                 const char n = text[++i];
-                s += n == 'n' ? '\n' : n == 't' ? '\t' : n;
+                s += n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
             } else if (c == '"') {
                 return false;
             } else {
@@ -91,7 +91,7 @@ String format_value(const Variant& v) {
                 } else if (c == '\t') {
                     s += "\\t";
                 } else if (c == '\r') {
-                    // dropped: a bare carriage return would be trimmed on reading
+                    s += "\\r";  // a bare one would be trimmed away on reading
                 } else {
                     s += c;
                 }
@@ -174,11 +174,11 @@ bool ConfigFile::parse(std::string_view text) {
         start = end + 1;
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3) {
+            current = line.back() == ']' ? String(trim(line.substr(1, line.size() - 2))) : String();
+            if (current.empty()) {
                 _sections.clear();
                 return false;
             }
-            current = String(trim(line.substr(1, line.size() - 2)));
             have_section = true;
             if (!has_section(current)) _sections.push_back(Section{current, {}});
             continue;
