@@ -5,8 +5,16 @@ client_link(platform_core nlohmann_json::nlohmann_json PkgConfig::SIGCPP OpenSSL
 client_layer(shared src/shared)
 client_link(shared platform_core)
 
+# WebSocket (Beast, header-only) over TLS and MessagePack; msgpack must not pull in Boost's own adaptors.
+find_package(Boost 1.74 REQUIRED)
+find_package(msgpack CONFIG REQUIRED)
 client_layer(platform_net src/platform/net)
-client_link(platform_net platform_core)
+client_link(platform_net platform_core shared Boost::headers OpenSSL::SSL msgpackc-cxx)
+if(platform_net_IS_STATIC)
+  target_compile_definitions(platform_net PUBLIC MSGPACK_NO_BOOST)
+else()
+  target_compile_definitions(platform_net INTERFACE MSGPACK_NO_BOOST)
+endif()
 
 client_layer(platform_render src/platform/render)
 client_link(platform_render platform_core)
