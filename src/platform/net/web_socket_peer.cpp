@@ -1,0 +1,346 @@
+// The Beast side of WebSocketPeer, kept in this one file because Beast is slow to compile.
+// All completion handlers run inside poll(), on the caller's thread.
+#include "platform/net/web_socket_peer.h"
+
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <cerrno>
+#include <chrono>
+#include <deque>
+
+#include "platform/core/log.h"
+#include "platform/net/web_socket_url.h"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr const char* TAG = "WebSocketPeer";
+constexpr size_t READ_CHUNK = 64 * 1024;
+constexpr int CLOSE_ABNORMAL = 1006;
+
+std::chrono::steady_clock::duration seconds(double s) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+}
+
+// What the connection shares with its owner, whichever stream type carries it.
+struct Shared {
+    String url;
+    WebSocketUrl parts;
+    PeerLimits limits;
+    WebSocketPeer::State state = WebSocketPeer::State::CONNECTING;
+    bool opened = false;
+    int close_code = -1;
+    std::deque<PackedByteArray> inbound;
+};
+
+class Link {
+public:
+    virtual ~Link() = default;
+    virtual void start() = 0;
+    virtual bool send(const PackedByteArray& packet) = 0;
+    virtual void close(int code, const String& reason) = 0;
+    // Drops the socket at once; pending handlers then run with an error and do nothing.
+    virtual void abort() = 0;
+};
+
+template <typename Ws>
+class LinkOf final : public Link {
+public:
+    static constexpr bool TLS = !std::is_same_v<Ws, websocket::stream<beast::tcp_stream>>;
+
+    template <typename... StreamArgs>
+    LinkOf(asio::io_context& io, Shared& shared, StreamArgs&&... stream_args)
+        : _shared(shared), _resolver(io), _ws(std::forward<StreamArgs>(stream_args)...) {}
+
+    void start() override {
+        _resolver.async_resolve(_shared.parts.host, std::to_string(_shared.parts.port),
+                                [this](beast::error_code ec, tcp::resolver::results_type results) {
+                                    if (ec) return fail("resolve", ec);
+                                    on_resolved(results);
+                                });
+    }
+
+    bool send(const PackedByteArray& packet) override {
+        if (_shared.state != WebSocketPeer::State::OPEN) {
+            log_error(TAG, str_format("Send on a connection that is not open (%s) dropped.", _shared.url.c_str()));
+            return false;
+        }
+        const PeerLimits& lim = _shared.limits;
+        if (packet.size() > lim.outbound_bytes || _queued_bytes + packet.size() > lim.outbound_bytes ||
+            _outbound.size() >= lim.max_queued_packets) {
+            log_error(TAG, str_format("Outbound packet of %zu bytes dropped: %zu bytes in %zu packets already "
+                                      "queued, limits %zu bytes and %zu packets.",
+                                      packet.size(), _queued_bytes, _outbound.size(), lim.outbound_bytes,
+                                      lim.max_queued_packets));
+            return false;
+        }
+        _outbound.push_back(packet);
+        _queued_bytes += packet.size();
+        if (!_writing) write_next();
+        return true;
+    }
+
+    void close(int code, const String& reason) override {
+        using State = WebSocketPeer::State;
+        if (_shared.state == State::CLOSED || _shared.state == State::CLOSING) return;
+        if (_shared.state == State::CONNECTING) {
+            // Nothing to say goodbye to yet: abandon the attempt.
+            _shared.state = State::CLOSED;
+            abort_socket();
+            return;
+        }
+        _shared.state = State::CLOSING;
+        websocket::close_reason why(static_cast<websocket::close_code>(code), reason);
+        _ws.async_close(why, [this, code](beast::error_code) { finish(code); });
+    }
+
+    void abort() override {
+        _shared.state = WebSocketPeer::State::CLOSED;
+        abort_socket();
+    }
+
+private:
+    void on_resolved(const tcp::resolver::results_type& results) {
+        auto& lowest = beast::get_lowest_layer(_ws);
+        lowest.expires_after(seconds(_shared.limits.handshake_timeout_s));
+        lowest.async_connect(results, [this](beast::error_code ec, const tcp::endpoint&) {
+            if (ec) return fail("connect", ec);
+            if constexpr (TLS) {
+                start_tls();
+            } else {
+                start_ws();
+            }
+        });
+    }
+
+    void start_tls() {
+        if constexpr (TLS) {
+            SSL* ssl = _ws.next_layer().native_handle();
+            const WebSocketUrl& u = _shared.parts;
+            bool ok = true;
+            if (u.host_is_ip()) {
+                ok = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), u.host.c_str()) == 1;
+            } else {
+                ok = SSL_set_tlsext_host_name(ssl, u.host.c_str()) == 1 && SSL_set1_host(ssl, u.host.c_str()) == 1;
+            }
+            if (!ok) {
+                log_warning(TAG, str_format("Can't set up the certificate check for %s.", u.host.c_str()));
+                return fail_quietly();
+            }
+            _ws.next_layer().async_handshake(asio::ssl::stream_base::client, [this](beast::error_code ec) {
+                if (ec) return fail("TLS handshake", ec);
+                start_ws();
+            });
+        }
+    }
+
+    void start_ws() {
+        beast::get_lowest_layer(_ws).expires_never();
+        websocket::stream_base::timeout opt{};
+        opt.handshake_timeout = seconds(_shared.limits.handshake_timeout_s);
+        opt.idle_timeout = websocket::stream_base::none();
+        opt.keep_alive_pings = false;
+        _ws.set_option(opt);
+        _ws.binary(true);
+        // The inbound limit is ours (see on_read): over it a message is skipped, not fatal.
+        _ws.read_message_max(0);
+        _ws.async_handshake(_shared.parts.host_header(), _shared.parts.target, [this](beast::error_code ec) {
+            if (ec) return fail("handshake", ec);
+            if (_shared.state != WebSocketPeer::State::CONNECTING) return;
+            _shared.state = WebSocketPeer::State::OPEN;
+            _shared.opened = true;
+            read_next();
+        });
+    }
+
+    void read_next() {
+        _ws.async_read_some(_rx, READ_CHUNK, [this](beast::error_code ec, size_t n) { on_read(ec, n); });
+    }
+
+    void on_read(beast::error_code ec, size_t n) {
+        if (ec) {
+            if (ec == websocket::error::closed) {
+                finish(_ws.reason().code);
+            } else if (_shared.state != WebSocketPeer::State::CLOSED) {
+                fail("read", ec);
+            }
+            return;
+        }
+        _message_bytes += n;
+        const PeerLimits& lim = _shared.limits;
+        if (_message_bytes > lim.inbound_bytes) {
+            _skipping = true;
+            _rx.clear();
+        }
+        if (_ws.is_message_done()) {
+            if (_skipping) {
+                log_warning(TAG, str_format("Inbound packet of %zu bytes over the %zu-byte limit dropped.",
+                                            _message_bytes, lim.inbound_bytes));
+            } else if (!_ws.got_binary()) {
+                log_warning(TAG, str_format("Text packet of %zu bytes dropped: only binary packets are taken.",
+                                            _message_bytes));
+            } else if (_shared.inbound.size() >= lim.max_queued_packets) {
+                log_warning(TAG, str_format("Inbound packet dropped: %zu packets already queued.",
+                                            _shared.inbound.size()));
+            } else {
+                const auto* p = static_cast<const uint8_t*>(_rx.data().data());
+                _shared.inbound.emplace_back(p, p + _rx.size());
+            }
+            _rx.clear();
+            _message_bytes = 0;
+            _skipping = false;
+        }
+        read_next();
+    }
+
+    void write_next() {
+        _writing = true;
+        _ws.async_write(asio::buffer(_outbound.front()), [this](beast::error_code ec, size_t) {
+            _writing = false;
+            _queued_bytes -= _outbound.front().size();
+            _outbound.pop_front();
+            if (ec) {
+                if (_shared.state == WebSocketPeer::State::OPEN) fail("write", ec);
+                return;
+            }
+            if (!_outbound.empty() && _shared.state == WebSocketPeer::State::OPEN) write_next();
+        });
+    }
+
+    void fail(const char* step, const beast::error_code& ec) {
+        if (_shared.state == WebSocketPeer::State::CLOSED) return;
+        if (ec != asio::error::operation_aborted) {
+            log_warning(TAG, str_format("Connection to %s: %s failed: %s", _shared.url.c_str(), step,
+                                        ec.message().c_str()));
+        }
+        fail_quietly();
+    }
+
+    void fail_quietly() {
+        if (_shared.opened) _shared.close_code = CLOSE_ABNORMAL;
+        _shared.state = WebSocketPeer::State::CLOSED;
+        abort_socket();
+    }
+
+    void finish(int code) {
+        if (_shared.state == WebSocketPeer::State::CLOSED) return;
+        _shared.close_code = code > 0 ? code : 1005;  // 1005: closed without a status code
+        _shared.state = WebSocketPeer::State::CLOSED;
+        abort_socket();
+    }
+
+    void abort_socket() {
+        _resolver.cancel();
+        beast::error_code ignored;
+        beast::get_lowest_layer(_ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(_ws).socket().close(ignored);
+    }
+
+    Shared& _shared;
+    tcp::resolver _resolver;
+    Ws _ws;
+    beast::flat_buffer _rx;
+    size_t _message_bytes = 0;
+    bool _skipping = false;
+    std::deque<PackedByteArray> _outbound;
+    size_t _queued_bytes = 0;
+    bool _writing = false;
+};
+
+using PlainWs = websocket::stream<beast::tcp_stream>;
+using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+}  // namespace
+
+// Declaration order is destruction order reversed: the link goes before the context it runs on.
+struct WebSocketPeer::Impl {
+    asio::io_context io{1};
+    std::unique_ptr<asio::ssl::context> tls;
+    Shared shared;
+    std::unique_ptr<Link> link;
+};
+
+std::unique_ptr<WebSocketPeer> WebSocketPeer::connect_to_url(const String& url, const PeerLimits& limits,
+                                                             int* error, const PeerTrust& trust) {
+    auto refuse = [&](int code) -> std::unique_ptr<WebSocketPeer> {
+        if (error) *error = code;
+        return nullptr;
+    };
+    const auto parts = WebSocketUrl::parse(url);
+    if (!parts) return refuse(EINVAL);
+
+    auto impl = std::make_unique<Impl>();
+    impl->shared.url = url;
+    impl->shared.parts = *parts;
+    impl->shared.limits = limits;
+    if (parts->secure) {
+        impl->tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+        auto& ctx = *impl->tls;
+        beast::error_code ec;
+        ctx.set_verify_mode(asio::ssl::verify_peer, ec);
+        if (!ec && trust.system_store) ctx.set_default_verify_paths(ec);
+        for (const String& pem : trust.extra_authorities_pem) {
+            if (ec) break;
+            ctx.add_certificate_authority(asio::buffer(pem), ec);
+        }
+        if (ec) {
+            log_warning(TAG, str_format("Can't set up TLS for %s: %s", url.c_str(), ec.message().c_str()));
+            return refuse(EPROTO);
+        }
+        impl->link = std::make_unique<LinkOf<TlsWs>>(impl->io, impl->shared, impl->io, ctx);
+    } else {
+        impl->link = std::make_unique<LinkOf<PlainWs>>(impl->io, impl->shared, impl->io);
+    }
+    impl->link->start();
+    if (error) *error = 0;
+    return std::unique_ptr<WebSocketPeer>(new WebSocketPeer(std::move(impl)));
+}
+
+WebSocketPeer::WebSocketPeer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+WebSocketPeer::~WebSocketPeer() {
+    // Cancel whatever is in flight and let its handlers run (and see CLOSED) while the link they
+    // point at still exists; handlers that arrive later die with the context, never invoked.
+    _impl->link->abort();
+    _impl->io.restart();
+    for (int round = 0; round < 64 && _impl->io.poll() > 0; ++round) {
+    }
+    _impl->link.reset();
+}
+
+void WebSocketPeer::poll() {
+    if (_impl->io.stopped()) _impl->io.restart();
+    _impl->io.poll();
+}
+
+WebSocketPeer::State WebSocketPeer::get_ready_state() const { return _impl->shared.state; }
+bool WebSocketPeer::was_opened() const { return _impl->shared.opened; }
+const String& WebSocketPeer::get_url() const { return _impl->shared.url; }
+size_t WebSocketPeer::get_available_packet_count() const { return _impl->shared.inbound.size(); }
+
+PackedByteArray WebSocketPeer::get_packet() {
+    auto& q = _impl->shared.inbound;
+    if (q.empty()) return {};
+    PackedByteArray p = std::move(q.front());
+    q.pop_front();
+    return p;
+}
+
+bool WebSocketPeer::send(const PackedByteArray& packet) { return _impl->link->send(packet); }
+
+void WebSocketPeer::close(int code, const String& reason) { _impl->link->close(code, reason); }
+
+int WebSocketPeer::get_close_code() const { return _impl->shared.close_code; }
