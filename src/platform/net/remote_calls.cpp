@@ -1,0 +1,182 @@
+// Frames are [method, channel, args]; the server's first frame ["_peer", 0, [id]] names us.
+#include "platform/net/remote_calls.h"
+
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/net/msgpack_codec.h"
+
+namespace {
+
+constexpr const char* TAG = "RemoteCalls";
+constexpr const char* PEER_METHOD = "_peer";
+constexpr auto CLOSE_GRACE = std::chrono::seconds(2);
+
+}  // namespace
+
+RemoteCalls::RemoteCalls() = default;
+RemoteCalls::~RemoteCalls() = default;
+
+void RemoteCalls::declare(const String& method, RpcMode mode, RpcChannel channel,
+                          std::vector<Variant::Type> arg_types, Handler handler) {
+    Method m{method, mode, channel, std::move(arg_types), std::move(handler)};
+    for (Method& existing : _methods) {
+        if (existing.name == method) {
+            existing = std::move(m);
+            return;
+        }
+    }
+    _methods.push_back(std::move(m));
+}
+
+const RemoteCalls::Method* RemoteCalls::find(const String& name) const {
+    for (const Method& m : _methods) {
+        if (m.name == name) return &m;
+    }
+    return nullptr;
+}
+
+void RemoteCalls::set_peer(std::unique_ptr<WebSocketPeer> peer) {
+    if (_peer) retire(std::move(_peer));
+    _peer = std::move(peer);
+    ++_generation;
+    _unique_id = 0;
+    _status = _peer ? Status::CONNECTING : Status::DISCONNECTED;
+}
+
+void RemoteCalls::retire(std::unique_ptr<WebSocketPeer> peer) {
+    // Say goodbye properly where there is a connection to say it on; keep polling it quietly.
+    if (peer->get_ready_state() == WebSocketPeer::State::OPEN) peer->close(1000);
+    if (peer->get_ready_state() == WebSocketPeer::State::CLOSING) {
+        _retired.push_back({std::move(peer), std::chrono::steady_clock::now() + CLOSE_GRACE});
+    }
+}
+
+void RemoteCalls::poll_retired() {
+    const auto now = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < _retired.size();) {
+        _retired[i].peer->poll();
+        if (_retired[i].peer->get_ready_state() == WebSocketPeer::State::CLOSED || now >= _retired[i].give_up) {
+            _retired.erase(_retired.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void RemoteCalls::poll() {
+    if (_polling) return;
+    _polling = true;
+    poll_retired();
+    if (!_peer) {
+        _polling = false;
+        return;
+    }
+    const uint64_t generation = _generation;
+    _peer->poll();
+    while (_peer && generation == _generation && _peer->get_available_packet_count() > 0) {
+        handle_packet(_peer->get_packet());
+    }
+    if (_peer && generation == _generation && _peer->get_ready_state() == WebSocketPeer::State::CLOSED) {
+        const bool was_connected = _status == Status::CONNECTED;
+        _peer.reset();
+        ++_generation;
+        _status = Status::DISCONNECTED;
+        _unique_id = 0;
+        _polling = false;
+        if (was_connected) {
+            if (on_server_disconnected) on_server_disconnected();
+        } else if (on_connection_failed) {
+            on_connection_failed();
+        }
+        return;
+    }
+    _polling = false;
+}
+
+void RemoteCalls::handle_packet(const PackedByteArray& packet) {
+    String error;
+    const auto value = MsgpackCodec::decode(packet, &error);
+    if (!value) {
+        log_warning(TAG, str_format("Malformed frame dropped: %s.", error.c_str()));
+        return;
+    }
+    const Array& frame = value->as_array();
+    if (!value->is_array() || frame.size() != 3 || !frame[0].is_string() || !frame[1].is_int() ||
+        !frame[2].is_array() || frame[1].as_int() < 0 || frame[1].as_int() > 1) {
+        log_warning(TAG, "Malformed frame dropped: not [method, channel, args].");
+        return;
+    }
+    const String& name = frame[0].as_string();
+    const Array& args = frame[2].as_array();
+    if (name == PEER_METHOD) {
+        take_peer_id(args);
+        return;
+    }
+    if (_status != Status::CONNECTED) {
+        log_warning(TAG, str_format("Call of %s before the peer id dropped.", name.c_str()));
+        return;
+    }
+    const Method* m = find(name);
+    if (!m) {
+        log_error(TAG, str_format("Unknown method called by the server: %s", name.c_str()));
+        return;
+    }
+    // On a client every frame comes from the server, the authority.
+    const int sender = SERVER_PEER_ID;
+    if (m->mode == RpcMode::AUTHORITY && sender != SERVER_PEER_ID) {
+        log_error(TAG, str_format("Peer %d may not call %s; call dropped.", sender, name.c_str()));
+        return;
+    }
+    if (args.size() != m->arg_types.size()) {
+        log_error(TAG, str_format("%s takes %zu arguments, got %zu; call dropped.", name.c_str(),
+                                  m->arg_types.size(), args.size()));
+        return;
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+        const Variant::Type want = m->arg_types[i];
+        if (want != ANY && args[i].type() != want) {
+            log_error(TAG, str_format("%s argument %zu must be %s, got %s; call dropped.", name.c_str(), i + 1,
+                                      Variant::type_name(want), Variant::type_name(args[i].type())));
+            return;
+        }
+    }
+    if (!m->handler) return;
+    // The handler may redeclare methods or swap the peer: run a copy, not the table's entry.
+    const Handler handler = m->handler;
+    const int outer_sender = _sender_id;
+    _sender_id = sender;
+    handler(args);
+    _sender_id = outer_sender;
+}
+
+void RemoteCalls::take_peer_id(const Array& args) {
+    if (_status == Status::CONNECTED) {
+        log_warning(TAG, "Peer id already assigned; frame dropped.");
+        return;
+    }
+    const int64_t id = args.size() == 1 && args[0].is_int() ? args[0].as_int() : 0;
+    if (id <= SERVER_PEER_ID || id > std::numeric_limits<int32_t>::max()) {
+        log_warning(TAG, str_format("Bad peer id frame dropped: %s.", Variant(args).to_string().c_str()));
+        return;
+    }
+    _unique_id = static_cast<int>(id);
+    _status = Status::CONNECTED;
+    if (on_connected) on_connected();
+}
+
+bool RemoteCalls::rpc(int peer_id, const String& method, const Array& args) {
+    if (_status != Status::CONNECTED || !_peer) return false;
+    if (peer_id != SERVER_PEER_ID) {
+        log_error(TAG, str_format("No peer %d to call %s on: a client reaches only the server.", peer_id,
+                                  method.c_str()));
+        return false;
+    }
+    const Method* m = find(method);
+    if (!m) {
+        log_error(TAG, str_format("Call of undeclared method %s not sent.", method.c_str()));
+        return false;
+    }
+    const int channel = static_cast<int>(m->channel);
+    return _peer->send(MsgpackCodec::encode(Array{method, channel, args}));
+}
