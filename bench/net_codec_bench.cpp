@@ -21,10 +21,17 @@ Variant forty_key_frame() {
     for (int i = 0; i < 40; ++i) {
         const String key = "key_" + std::to_string(i);
         switch (i % 4) {
-            case 0: payload.set(key, i * 1000); break;
-            case 1: payload.set(key, "value number " + std::to_string(i)); break;
-            case 2: payload.set(key, i * 0.25); break;
-            default: payload.set(key, Array{i, i + 1, Dictionary{{"item_id", "bronze_sword"}, {"quantity", 1}}});
+            case 0:
+                payload.set(key, i * 1000);
+                break;
+            case 1:
+                payload.set(key, "value number " + std::to_string(i));
+                break;
+            case 2:
+                payload.set(key, i * 0.25);
+                break;
+            default:
+                payload.set(key, Array{i, i + 1, Dictionary{{"item_id", "bronze_sword"}, {"quantity", 1}}});
         }
     }
     return Array{"_recv_reliable", 0, Array{38, payload}};

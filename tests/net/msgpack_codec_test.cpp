@@ -60,7 +60,8 @@ TEST(MsgpackCodec, WritesTheDocumentedBytes) {
     EXPECT_EQ(MsgpackCodec::encode(PackedInt32Array{1, -2}),
               bytes({0xd7, 0x01, 0x01, 0, 0, 0, 0xfe, 0xff, 0xff, 0xff}));
     EXPECT_EQ(MsgpackCodec::encode(PackedByteArray{9}), bytes({0xc4, 0x01, 0x09}));
-    EXPECT_EQ(MsgpackCodec::encode(Dictionary{{"b", 1}, {"a", 2}}), bytes({0x82, 0xa1, 'b', 1, 0xa1, 'a', 2}));
+    EXPECT_EQ(MsgpackCodec::encode(Dictionary{{"b", 1}, {"a", 2}}),
+              bytes({0x82, 0xa1, 'b', 1, 0xa1, 'a', 2}));
 }
 
 TEST(MsgpackCodec, ReadsForeignForms) {

@@ -45,11 +45,13 @@ protected:
                       [this](const Array& a) { received.push_back(a); });
         calls.declare("receive_reliable", RpcMode::ANY_PEER, RpcChannel::RELIABLE, {T::INT, T::DICTIONARY},
                       [](const Array&) {
-                          log_error("Client", "receive_reliable called on client — this should never happen.");
+                          log_error("Client",
+                                    "receive_reliable called on client — this should never happen.");
                       });
-        calls.declare("receive_unreliable", RpcMode::ANY_PEER, RpcChannel::UNRELIABLE, {T::INT, T::DICTIONARY},
-                      [](const Array&) {
-                          log_error("Client", "receive_unreliable called on client — this should never happen.");
+        calls.declare("receive_unreliable", RpcMode::ANY_PEER, RpcChannel::UNRELIABLE,
+                      {T::INT, T::DICTIONARY}, [](const Array&) {
+                          log_error("Client",
+                                    "receive_unreliable called on client — this should never happen.");
                       });
         calls.on_connected = [this] {
             events.push_back("connected");
@@ -62,7 +64,8 @@ protected:
     void connect_to(const StubServer& s) { calls.set_peer(WebSocketPeer::connect_to_url(s.url())); }
 
     bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds t = 3000ms) {
-        return StubServer::pump_until(done, [this] { calls.poll(); }, t);
+        return StubServer::pump_until(
+            done, [this] { calls.poll(); }, t);
     }
     // Polls for a while to show that nothing more happens.
     void pump_for(std::chrono::milliseconds t) {
@@ -265,7 +268,8 @@ TEST_F(RemoteCallsTest, BadInboundFramesAreLoggedAndDropped) {
     server.send(77, Dictionary{{"still", "alive"}});
     ASSERT_TRUE(pump_until([&] { return received.size() == 1; }));
     EXPECT_EQ(received[0].get_int(0), 77);
-    for (const Case& c : cases) EXPECT_TRUE(log.has(c.level, c.line)) << c.line << "\n" << ::testing::PrintToString(log.lines());
+    for (const Case& c : cases)
+        EXPECT_TRUE(log.has(c.level, c.line)) << c.line << "\n" << ::testing::PrintToString(log.lines());
     EXPECT_EQ(calls.get_status(), Status::CONNECTED);
     EXPECT_EQ(calls.get_unique_id(), 2);
 }
@@ -292,7 +296,8 @@ TEST_F(RemoteCallsTest, ServerEntryPointOnTheClientOnlyLogs) {
     server.send_frame(Array{"receive_reliable", 0, Array{1, Dictionary{}}});
     server.send_frame(Array{"receive_unreliable", 1, Array{1, Dictionary{}}});
     ASSERT_TRUE(pump_until([&] { return log.size() >= 2; }));
-    EXPECT_TRUE(log.has(LogLevel::ERROR, "[Client] receive_reliable called on client — this should never happen."));
+    EXPECT_TRUE(
+        log.has(LogLevel::ERROR, "[Client] receive_reliable called on client — this should never happen."));
     EXPECT_TRUE(
         log.has(LogLevel::ERROR, "[Client] receive_unreliable called on client — this should never happen."));
     EXPECT_TRUE(received.empty());
@@ -338,8 +343,10 @@ TEST_F(RemoteCallsTest, OutboundMistakesAreLogged) {
     ASSERT_TRUE(connected());
     EXPECT_FALSE(calls.rpc(3, "receive_reliable", Array{1, Dictionary{}}));
     EXPECT_FALSE(calls.rpc(1, "no_such_method", Array{}));
-    EXPECT_FALSE(calls.rpc(1, "receive_reliable", Array{1, Dictionary{{"b", PackedByteArray(600 * 1024, 0)}}}));
-    EXPECT_TRUE(log.has("[RemoteCalls] No peer 3 to call receive_reliable on: a client reaches only the server."));
+    EXPECT_FALSE(
+        calls.rpc(1, "receive_reliable", Array{1, Dictionary{{"b", PackedByteArray(600 * 1024, 0)}}}));
+    EXPECT_TRUE(
+        log.has("[RemoteCalls] No peer 3 to call receive_reliable on: a client reaches only the server."));
     EXPECT_TRUE(log.has("[RemoteCalls] Call of undeclared method no_such_method not sent."));
     EXPECT_EQ(log.count_containing("[WebSocketPeer] Outbound packet of "), 1u);
 }

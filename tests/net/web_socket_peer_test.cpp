@@ -25,7 +25,8 @@ PeerLimits quick_limits() {
 }
 
 bool pump(WebSocketPeer& peer, const std::function<bool()>& done, std::chrono::milliseconds t = 3000ms) {
-    return StubServer::pump_until(done, [&] { peer.poll(); }, t);
+    return StubServer::pump_until(
+        done, [&] { peer.poll(); }, t);
 }
 
 bool reaches(WebSocketPeer& peer, State s) {
@@ -156,8 +157,9 @@ TEST(WebSocketPeer, OversizedInboundPacketIsDroppedAndTheNextOneArrives) {
     ASSERT_TRUE(pump(*peer, [&] { return peer->get_available_packet_count() == 2; }));
     EXPECT_EQ(peer->get_packet().size(), 1024u * 1024u);
     EXPECT_EQ(peer->get_packet(), PackedByteArray{0x03});
-    EXPECT_TRUE(log.has(LogLevel::WARNING,
-                        "[WebSocketPeer] Inbound packet of 1048577 bytes over the 1048576-byte limit dropped."));
+    EXPECT_TRUE(
+        log.has(LogLevel::WARNING,
+                "[WebSocketPeer] Inbound packet of 1048577 bytes over the 1048576-byte limit dropped."));
     EXPECT_EQ(peer->get_ready_state(), State::OPEN);
 }
 

@@ -127,7 +127,8 @@ public:
         if (!_open) return;
         _open = false;
         if (clean) {
-            _ws.async_close(websocket::close_code::normal, [self = this->shared_from_this()](beast::error_code) {});
+            _ws.async_close(websocket::close_code::normal,
+                            [self = this->shared_from_this()](beast::error_code) {});
         } else {
             beast::error_code ignored;
             beast::get_lowest_layer(_ws).socket().close(ignored);
@@ -189,12 +190,12 @@ private:
     void write_next() {
         _writing = true;
         _ws.binary(_out.front().binary);
-        _ws.async_write(asio::buffer(_out.front().bytes), [self = this->shared_from_this()](beast::error_code ec,
-                                                                                            size_t) {
-            self->_writing = false;
-            self->_out.pop_front();
-            if (!ec && !self->_out.empty()) self->write_next();
-        });
+        _ws.async_write(asio::buffer(_out.front().bytes),
+                        [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                            self->_writing = false;
+                            self->_out.pop_front();
+                            if (!ec && !self->_out.empty()) self->write_next();
+                        });
     }
 
     StubServer::Impl& _server;
@@ -308,7 +309,9 @@ StubServer::~StubServer() {
     if (s.thread.joinable()) s.thread.join();
 }
 
-int StubServer::port() const { return _impl->port; }
+int StubServer::port() const {
+    return _impl->port;
+}
 
 String StubServer::url(const String& host) const {
     return str_format("%s://%s:%d", _impl->tls ? "wss" : "ws", host.c_str(), _impl->port);
@@ -339,11 +342,15 @@ void StubServer::send(int msg_type, const Dictionary& payload, bool reliable) {
                          Array{msg_type, payload}));
 }
 
-void StubServer::send_frame(const Variant& frame) { send_raw(MsgpackCodec::encode(frame)); }
+void StubServer::send_frame(const Variant& frame) {
+    send_raw(MsgpackCodec::encode(frame));
+}
 
 void StubServer::send_raw(const PackedByteArray& bytes, bool binary) {
     Impl& s = *_impl;
-    asio::post(s.io, [&s, bytes, binary] { s.each_open([&](StubSession& x) { x.enqueue({bytes, binary}); }); });
+    asio::post(s.io, [&s, bytes, binary] {
+        s.each_open([&](StubSession& x) { x.enqueue({bytes, binary}); });
+    });
 }
 
 void StubServer::drop(bool clean) {

@@ -44,8 +44,8 @@ TestCertificate TestCertificate::make(const String& common_name, const std::vect
     X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(common_name.c_str()),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(common_name.c_str()), -1, -1, 0);
     X509_set_issuer_name(cert, name);
     add_ext(cert, NID_basic_constraints, "critical,CA:TRUE");
     add_ext(cert, NID_key_usage, "critical,digitalSignature,keyCertSign");

@@ -29,7 +29,9 @@ void pack_float64(PackedByteArray& out, double d) {
 
 void pack_value(msgpack::packer<ByteSink>& pk, PackedByteArray& out, const Variant& v) {
     switch (v.type()) {
-        case Variant::Type::NIL: pk.pack_nil(); break;
+        case Variant::Type::NIL:
+            pk.pack_nil();
+            break;
         case Variant::Type::BOOL:
             if (v.as_bool()) {
                 pk.pack_true();
@@ -37,8 +39,12 @@ void pack_value(msgpack::packer<ByteSink>& pk, PackedByteArray& out, const Varia
                 pk.pack_false();
             }
             break;
-        case Variant::Type::INT: pk.pack_int64(v.as_int()); break;
-        case Variant::Type::FLOAT: pack_float64(out, v.as_float()); break;
+        case Variant::Type::INT:
+            pk.pack_int64(v.as_int());
+            break;
+        case Variant::Type::FLOAT:
+            pack_float64(out, v.as_float());
+            break;
         case Variant::Type::STRING: {
             const String& s = v.as_string();
             pk.pack_str(static_cast<uint32_t>(s.size()));
@@ -93,7 +99,8 @@ public:
     bool visit_nil() { return put(Variant()); }
     bool visit_boolean(bool v) { return put(Variant(v)); }
     bool visit_positive_integer(uint64_t v) {
-        if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return fail("integer out of range");
+        if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return fail("integer out of range");
         return put(Variant(static_cast<int64_t>(v)));
     }
     bool visit_negative_integer(int64_t v) { return put(Variant(v)); }
@@ -118,7 +125,8 @@ public:
         } else {
             for (size_t i = 0; i < a.size(); ++i) {
                 uint32_t u = 0;
-                for (int b = 0; b < 4; ++b) u |= static_cast<uint32_t>(static_cast<uint8_t>(src[i * 4 + b])) << (8 * b);
+                for (int b = 0; b < 4; ++b)
+                    u |= static_cast<uint32_t>(static_cast<uint8_t>(src[i * 4 + b])) << (8 * b);
                 a[i] = static_cast<int32_t>(u);
             }
         }

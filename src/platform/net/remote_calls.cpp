@@ -56,7 +56,8 @@ void RemoteCalls::poll_retired() {
     const auto now = std::chrono::steady_clock::now();
     for (size_t i = 0; i < _retired.size();) {
         _retired[i].peer->poll();
-        if (_retired[i].peer->get_ready_state() == WebSocketPeer::State::CLOSED || now >= _retired[i].give_up) {
+        if (_retired[i].peer->get_ready_state() == WebSocketPeer::State::CLOSED ||
+            now >= _retired[i].give_up) {
             _retired.erase(_retired.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -136,8 +137,8 @@ void RemoteCalls::handle_packet(const PackedByteArray& packet) {
     for (size_t i = 0; i < args.size(); ++i) {
         const Variant::Type want = m->arg_types[i];
         if (want != ANY && args[i].type() != want) {
-            log_error(TAG, str_format("%s argument %zu must be %s, got %s; call dropped.", name.c_str(), i + 1,
-                                      Variant::type_name(want), Variant::type_name(args[i].type())));
+            log_error(TAG, str_format("%s argument %zu must be %s, got %s; call dropped.", name.c_str(),
+                                      i + 1, Variant::type_name(want), Variant::type_name(args[i].type())));
             return;
         }
     }

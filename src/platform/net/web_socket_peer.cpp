@@ -75,16 +75,18 @@ public:
 
     bool send(const PackedByteArray& packet) override {
         if (_shared.state != WebSocketPeer::State::OPEN) {
-            log_error(TAG, str_format("Send on a connection that is not open (%s) dropped.", _shared.url.c_str()));
+            log_error(TAG,
+                      str_format("Send on a connection that is not open (%s) dropped.", _shared.url.c_str()));
             return false;
         }
         const PeerLimits& lim = _shared.limits;
         if (packet.size() > lim.outbound_bytes || _queued_bytes + packet.size() > lim.outbound_bytes ||
             _outbound.size() >= lim.max_queued_packets) {
-            log_error(TAG, str_format("Outbound packet of %zu bytes dropped: %zu bytes in %zu packets already "
-                                      "queued, limits %zu bytes and %zu packets.",
-                                      packet.size(), _queued_bytes, _outbound.size(), lim.outbound_bytes,
-                                      lim.max_queued_packets));
+            log_error(TAG,
+                      str_format("Outbound packet of %zu bytes dropped: %zu bytes in %zu packets already "
+                                 "queued, limits %zu bytes and %zu packets.",
+                                 packet.size(), _queued_bytes, _outbound.size(), lim.outbound_bytes,
+                                 lim.max_queued_packets));
             return false;
         }
         _outbound.push_back(packet);
@@ -134,7 +136,8 @@ private:
             if (u.host_is_ip()) {
                 ok = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), u.host.c_str()) == 1;
             } else {
-                ok = SSL_set_tlsext_host_name(ssl, u.host.c_str()) == 1 && SSL_set1_host(ssl, u.host.c_str()) == 1;
+                ok = SSL_set_tlsext_host_name(ssl, u.host.c_str()) == 1 &&
+                     SSL_set1_host(ssl, u.host.c_str()) == 1;
             }
             if (!ok) {
                 log_warning(TAG, str_format("Can't set up the certificate check for %s.", u.host.c_str()));
@@ -190,8 +193,9 @@ private:
                 log_warning(TAG, str_format("Inbound packet of %zu bytes over the %zu-byte limit dropped.",
                                             _message_bytes, lim.inbound_bytes));
             } else if (!_ws.got_binary()) {
-                log_warning(TAG, str_format("Text packet of %zu bytes dropped: only binary packets are taken.",
-                                            _message_bytes));
+                log_warning(TAG,
+                            str_format("Text packet of %zu bytes dropped: only binary packets are taken.",
+                                       _message_bytes));
             } else if (_shared.inbound.size() >= lim.max_queued_packets) {
                 log_warning(TAG, str_format("Inbound packet dropped: %zu packets already queued.",
                                             _shared.inbound.size()));
@@ -326,10 +330,18 @@ void WebSocketPeer::poll() {
     _impl->io.poll();
 }
 
-WebSocketPeer::State WebSocketPeer::get_ready_state() const { return _impl->shared.state; }
-bool WebSocketPeer::was_opened() const { return _impl->shared.opened; }
-const String& WebSocketPeer::get_url() const { return _impl->shared.url; }
-size_t WebSocketPeer::get_available_packet_count() const { return _impl->shared.inbound.size(); }
+WebSocketPeer::State WebSocketPeer::get_ready_state() const {
+    return _impl->shared.state;
+}
+bool WebSocketPeer::was_opened() const {
+    return _impl->shared.opened;
+}
+const String& WebSocketPeer::get_url() const {
+    return _impl->shared.url;
+}
+size_t WebSocketPeer::get_available_packet_count() const {
+    return _impl->shared.inbound.size();
+}
 
 PackedByteArray WebSocketPeer::get_packet() {
     auto& q = _impl->shared.inbound;
@@ -339,8 +351,14 @@ PackedByteArray WebSocketPeer::get_packet() {
     return p;
 }
 
-bool WebSocketPeer::send(const PackedByteArray& packet) { return _impl->link->send(packet); }
+bool WebSocketPeer::send(const PackedByteArray& packet) {
+    return _impl->link->send(packet);
+}
 
-void WebSocketPeer::close(int code, const String& reason) { _impl->link->close(code, reason); }
+void WebSocketPeer::close(int code, const String& reason) {
+    _impl->link->close(code, reason);
+}
 
-int WebSocketPeer::get_close_code() const { return _impl->shared.close_code; }
+int WebSocketPeer::get_close_code() const {
+    return _impl->shared.close_code;
+}

@@ -9,10 +9,10 @@
 #include "platform/core/variant.h"
 
 struct PeerLimits {
-    size_t inbound_bytes = 1024 * 1024;     // largest packet taken in
-    size_t outbound_bytes = 512 * 1024;     // bytes that may wait to be sent
-    size_t max_queued_packets = 4096;       // packets that may wait, either way
-    double handshake_timeout_s = 10.0;      // TCP + TLS + WebSocket opening, and the closing handshake
+    size_t inbound_bytes = 1024 * 1024;  // largest packet taken in
+    size_t outbound_bytes = 512 * 1024;  // bytes that may wait to be sent
+    size_t max_queued_packets = 4096;    // packets that may wait, either way
+    double handshake_timeout_s = 10.0;   // TCP + TLS + WebSocket opening, and the closing handshake
 };
 
 // Certificates a wss:// peer accepts: the system's trust store, plus any PEM authorities given.

@@ -38,8 +38,8 @@ bool parse_port(std::string_view s, int& port) {
 bool host_chars_ok(const String& host) {
     if (host.empty() || host.size() > 253) return false;
     for (unsigned char c : host) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '.' || c == '_' || c == ':';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '.' || c == '_' || c == ':';
         if (!ok) return false;
     }
     return true;
@@ -120,4 +120,6 @@ String WebSocketUrl::host_header() const {
     return port == def ? h : h + ":" + std::to_string(port);
 }
 
-bool WebSocketUrl::host_is_ip() const { return is_ipv4(host) || is_ipv6(host); }
+bool WebSocketUrl::host_is_ip() const {
+    return is_ipv4(host) || is_ipv6(host);
+}
