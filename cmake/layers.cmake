@@ -20,7 +20,7 @@ client_layer(platform_render src/platform/render)
 client_link(platform_render platform_core)
 
 client_layer(platform_audio src/platform/audio)
-client_link(platform_audio platform_core)
+client_link(platform_audio platform_core SDL2::SDL2 SDL2_mixer::SDL2_mixer)
 
 client_layer(platform_ui src/platform/ui)
 client_link(platform_ui platform_render)

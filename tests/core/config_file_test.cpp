@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -92,4 +93,34 @@ TEST(ConfigFile, KillDuringSaveLeavesOldOrNewFileNeverTorn) {
         }
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(ConfigFile, ListsRoundTripAndBadListsAreRefused) {
+    ConfigFile cfg;
+    cfg.set_value("tips", "seen", Variant(Array{"right_click", "a, b", "quote \" ] [", 3, true}));
+    cfg.set_value("tips", "none", Variant(Array{}));
+    ConfigFile back;
+    ASSERT_TRUE(back.parse(cfg.to_text())) << cfg.to_text();
+    EXPECT_EQ(back.get_value("tips", "seen"), Variant(Array{"right_click", "a, b", "quote \" ] [", 3, true}));
+    EXPECT_EQ(back.get_value("tips", "none"), Variant(Array{}));
+
+    const char* bad[] = {
+        "[t]\nseen=[\"a\",]\n",     // empty element
+        "[t]\nseen=[\"a\" \"b\"]\n",  // no comma
+        "[t]\nseen=[[1]]\n",        // nested
+        "[t]\nseen=[\"a]\n",        // open quote
+        "[t]\nseen=[1\n",           // unclosed
+    };
+    for (const char* text : bad) {
+        ConfigFile c;
+        EXPECT_FALSE(c.parse(text)) << text;
+    }
+}
+
+TEST(ConfigFile, FailedSaveKeepsTheErrorNumber) {
+    ConfigFile cfg;
+    cfg.set_value("a", "b", 1);
+    errno = 0;
+    EXPECT_FALSE(cfg.save("/nonexistent-dir-for-test/settings.cfg"));
+    EXPECT_EQ(errno, ENOENT);
 }

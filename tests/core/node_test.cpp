@@ -200,3 +200,16 @@ TEST(SceneTree, InputGoesToInputThenInterfaceThenUnhandledUntilHandled) {
     tree.push_input(InputEvent::key_event(Key::M, true));
     EXPECT_EQ(log, (std::vector<std::string>{"input b", "input a", "gui"}));
 }
+
+TEST(SceneTree, NodeAddedReportsEveryEnteringNodeParentFirst) {
+    SceneTree tree;
+    std::vector<String> seen;
+    tree.node_added.connect([&](Node* n) { seen.push_back(n->get_name()); });
+    auto branch = std::make_unique<Node>("branch");
+    branch->add_child(std::make_unique<Node>("leaf"));
+    tree.get_root()->add_child(std::move(branch));
+    EXPECT_EQ(seen, (std::vector<String>{"branch", "leaf"}));
+    auto* leaf = tree.get_root()->find_child("leaf");
+    tree.get_root()->find_child("branch")->remove_child(leaf);  // left outside the tree: not re-added
+    EXPECT_EQ(seen.size(), 2u);
+}

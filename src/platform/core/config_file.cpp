@@ -21,8 +21,44 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-bool parse_value(std::string_view text, Variant& out) {
+bool parse_value(std::string_view text, Variant& out, bool allow_list = true);
+
+// "[v, v, ...]" of scalar values (one level: a list holds no lists).
+bool parse_list(std::string_view inner, Variant& out) {
+    Array items;
+    inner = trim(inner);
+    if (inner.empty()) {
+        out = std::move(items);
+        return true;
+    }
+    bool in_quote = false;
+    size_t start = 0;
+    for (size_t i = 0; i <= inner.size(); ++i) {
+        if (i < inner.size()) {
+            const char c = inner[i];
+            if (in_quote && c == '\\') {
+                ++i;
+                continue;
+            }
+            if (c == '"') in_quote = !in_quote;
+            if (in_quote || c != ',') continue;
+        } else if (in_quote) {
+            return false;
+        }
+        Variant item;
+        if (!parse_value(inner.substr(start, i - start), item, false)) return false;
+        items.push_back(std::move(item));
+        start = i + 1;
+    }
+    out = std::move(items);
+    return true;
+}
+
+bool parse_value(std::string_view text, Variant& out, bool allow_list) {
     text = trim(text);
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+        return allow_list && parse_list(text.substr(1, text.size() - 2), out);
+    }
     if (text == "true") {
         out = true;
         return true;
@@ -67,8 +103,18 @@ bool parse_value(std::string_view text, Variant& out) {
     return false;
 }
 
-String format_value(const Variant& v) {
+String format_value(const Variant& v, bool allow_list = true) {
     switch (v.type()) {
+        case Variant::Type::ARRAY:
+            if (allow_list) {
+                String s = "[";
+                for (const Variant& item : v.as_array()) {
+                    if (s.size() > 1) s += ", ";
+                    s += format_value(item, false);
+                }
+                return s + "]";
+            }
+            break;
         case Variant::Type::BOOL: return v.as_bool() ? "true" : "false";
         case Variant::Type::INT: return std::to_string(v.as_int());
         case Variant::Type::FLOAT: {
@@ -79,26 +125,25 @@ String format_value(const Variant& v) {
             if (s.find_first_of(".e") == String::npos) s += ".0";
             return s;
         }
-        default: {
-            const String raw = v.is_string() ? v.as_string() : v.to_string();
-            String s = "\"";
-            for (char c : raw) {
-                if (c == '"' || c == '\\') {
-                    s += '\\';
-                    s += c;
-                } else if (c == '\n') {
-                    s += "\\n";
-                } else if (c == '\t') {
-                    s += "\\t";
-                } else if (c == '\r') {
-                    s += "\\r";  // a bare one would be trimmed away on reading
-                } else {
-                    s += c;
-                }
-            }
-            return s + "\"";
+        default: break;
+    }
+    const String raw = v.is_string() ? v.as_string() : v.to_string();
+    String s = "\"";
+    for (char c : raw) {
+        if (c == '"' || c == '\\') {
+            s += '\\';
+            s += c;
+        } else if (c == '\n') {
+            s += "\\n";
+        } else if (c == '\t') {
+            s += "\\t";
+        } else if (c == '\r') {
+            s += "\\r";  // a bare one would be trimmed away on reading
+        } else {
+            s += c;
         }
     }
+    return s + "\"";
 }
 
 }  // namespace
@@ -221,7 +266,9 @@ bool ConfigFile::save(const std::string& path) const {
     const std::string tmp = path + ".tmp";
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log_error("ConfigFile", str_format("Can't write %s (errno %d)", tmp.c_str(), errno));
+        const int saved_errno = errno;
+        log_error("ConfigFile", str_format("Can't write %s (errno %d)", tmp.c_str(), saved_errno));
+        errno = saved_errno;
         return false;
     }
     size_t written = 0;
@@ -236,8 +283,11 @@ bool ConfigFile::save(const std::string& path) const {
     const bool ok = written == text.size() && ::fsync(fd) == 0;
     ::close(fd);
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        log_error("ConfigFile", str_format("Can't save %s (errno %d)", path.c_str(), errno));
+        // Callers report errno, so the clean-up must not replace it.
+        const int saved_errno = errno;
+        log_error("ConfigFile", str_format("Can't save %s (errno %d)", path.c_str(), saved_errno));
         ::unlink(tmp.c_str());
+        errno = saved_errno;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // A sectioned key-value settings file of our own:
 //   [section]
-//   key=value        (true/false, integers, reals with a point, "quoted strings")
+//   key=value        (true/false, integers, reals with a point, "quoted strings",
+//                     and one-level lists of these: ["a", "b"])
 // Sections and keys keep their order; saving is atomic (temporary file, flush, rename).
 #pragma once
 
@@ -30,7 +31,7 @@ public:
     // Absolute paths: the settings file lives in the user data directory, not the content root.
     // False when the file is missing, unreadable or malformed (contents then empty).
     bool load(const std::string& path);
-    // False when the file can't be written; the old file then stays as it was.
+    // False when the file can't be written (errno says why); the old file then stays as it was.
     bool save(const std::string& path) const;
 
 private:

@@ -189,6 +189,7 @@ void Node::propagate_enter(SceneTree* tree) {
     tree->node_entered(this);
     _enter_tree();
     tree_entered.emit();
+    tree->node_added.emit(this);
     // Index loop: an enter hook may add children.
     for (size_t i = 0; i < _children.size(); ++i) _children[i]->propagate_enter(tree);
 }

@@ -72,6 +72,9 @@ public:
     bool is_quit_requested() const { return _quit_requested; }
     int get_exit_code() const { return _exit_code; }
 
+    // Every node that enters the tree, after its own enter hook and before its children.
+    Signal<Node*> node_added;
+
     void set_paused(bool paused) { _paused = paused; }
     bool is_paused() const { return _paused; }
 
