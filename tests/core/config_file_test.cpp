@@ -98,11 +98,13 @@ TEST(ConfigFile, KillDuringSaveLeavesOldOrNewFileNeverTorn) {
 TEST(ConfigFile, ListsRoundTripAndBadListsAreRefused) {
     ConfigFile cfg;
     cfg.set_value("tips", "seen", Variant(Array{"right_click", "a, b", "quote \" ] [", 3, true}));
+    cfg.set_value("tips", "cr", "one\rtwo\r");
     cfg.set_value("tips", "none", Variant(Array{}));
     ConfigFile back;
     ASSERT_TRUE(back.parse(cfg.to_text())) << cfg.to_text();
     EXPECT_EQ(back.get_value("tips", "seen"), Variant(Array{"right_click", "a, b", "quote \" ] [", 3, true}));
     EXPECT_EQ(back.get_value("tips", "none"), Variant(Array{}));
+    EXPECT_EQ(back.get_value("tips", "cr"), Variant("one\rtwo\r"));
 
     const char* bad[] = {
         "[t]\nseen=[\"a\",]\n",     // empty element
