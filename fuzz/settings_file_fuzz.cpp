@@ -23,7 +23,9 @@ void remove_fixture() {
     std::filesystem::remove_all(fixture_dir(), ec);
 }
 
-bool in_range(double v) { return v >= 0.0 && v <= 1.0; }
+bool in_range(double v) {
+    return v >= 0.0 && v <= 1.0;
+}
 
 }  // namespace
 

@@ -23,7 +23,9 @@ AudioManager::~AudioManager() {
     if (_instance == this) _instance = nullptr;
 }
 
-AudioManager* AudioManager::get() { return _instance; }
+AudioManager* AudioManager::get() {
+    return _instance;
+}
 
 void AudioManager::_enter_tree() {
     _instance = this;
@@ -41,14 +43,16 @@ void AudioManager::_exit_tree() {
     if (_instance == this) _instance = nullptr;
 }
 
-std::shared_ptr<AudioStream> AudioManager::load_cached(Cache& cache, std::string_view name, AudioStream::Kind kind) {
+std::shared_ptr<AudioStream> AudioManager::load_cached(Cache& cache, std::string_view name,
+                                                       AudioStream::Kind kind) {
     const String key(name);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const bool music = kind == AudioStream::Kind::MUSIC;
     const String rel = str_format(music ? "audio/music/%s.ogg" : "audio/sfx/%s.ogg", key.c_str());
     std::shared_ptr<AudioStream> stream;
     if (!ContentFiles::exists(rel)) {
-        log_warning("AudioManager", str_format(music ? "Music not found: %s" : "SFX not found: %s", key.c_str()));
+        log_warning("AudioManager",
+                    str_format(music ? "Music not found: %s" : "SFX not found: %s", key.c_str()));
     } else {
         stream = AudioServer::get().load(ContentFiles::resolve(rel), kind);
         if (!stream)

@@ -15,7 +15,9 @@ Haptics::~Haptics() {
     if (_instance == this) _instance = nullptr;
 }
 
-Haptics* Haptics::get() { return _instance; }
+Haptics* Haptics::get() {
+    return _instance;
+}
 
 void Haptics::_enter_tree() {
     _instance = this;
@@ -23,7 +25,8 @@ void Haptics::_enter_tree() {
         _started = true;
         _active = !_headless && (Constants::IS_MOBILE || _web_touch);
     }
-    if (_active && !_node_added.connected()) _node_added = get_tree()->node_added.connect(this, &Haptics::_on_tree_node_added);
+    if (_active && !_node_added.connected())
+        _node_added = get_tree()->node_added.connect(this, &Haptics::_on_tree_node_added);
 }
 
 void Haptics::_exit_tree() {
@@ -43,13 +46,23 @@ void Haptics::vibrate(int duration_ms, double amplitude) {
     if (_device) _device->vibrate(duration_ms, amplitude);
 }
 
-void Haptics::tap() { vibrate(TAP_MS, 0.35); }
-void Haptics::hold() { vibrate(HOLD_MS, 0.55); }
-void Haptics::hit() { vibrate(HIT_MS, 0.8); }
-void Haptics::death() { vibrate(DEATH_MS, 1.0); }
+void Haptics::tap() {
+    vibrate(TAP_MS, 0.35);
+}
+void Haptics::hold() {
+    vibrate(HOLD_MS, 0.55);
+}
+void Haptics::hit() {
+    vibrate(HIT_MS, 0.8);
+}
+void Haptics::death() {
+    vibrate(DEATH_MS, 1.0);
+}
 
 void Haptics::success() {
     if (!_active) return;
     vibrate(PULSE_MS, 0.7);
-    if (SceneTree* tree = get_tree()) tree->create_timer(PULSE_GAP_SEC, [this] { vibrate(PULSE_MS, 0.7); }, this);
+    if (SceneTree* tree = get_tree())
+        tree->create_timer(
+            PULSE_GAP_SEC, [this] { vibrate(PULSE_MS, 0.7); }, this);
 }

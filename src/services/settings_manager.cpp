@@ -92,7 +92,9 @@ SettingsManager::~SettingsManager() {
     if (_instance == this) _instance = nullptr;
 }
 
-SettingsManager* SettingsManager::get() { return _instance; }
+SettingsManager* SettingsManager::get() {
+    return _instance;
+}
 
 std::string SettingsManager::default_path() {
     std::filesystem::path base;

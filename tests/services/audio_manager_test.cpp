@@ -31,8 +31,9 @@ struct AudioFixture : ::testing::Test {
         const char* d = mkdtemp(tmpl);
         ASSERT_NE(d, nullptr);
         dir = d;
-        for (const char* f : {"audio/sfx/hit_melee.ogg", "audio/sfx/chop.ogg", "audio/sfx/broken.ogg",
-                              "audio/music/main_theme.ogg", "audio/music/town.ogg", "audio/music/cinderforge.ogg"}) {
+        for (const char* f :
+             {"audio/sfx/hit_melee.ogg", "audio/sfx/chop.ogg", "audio/sfx/broken.ogg",
+              "audio/music/main_theme.ogg", "audio/music/town.ogg", "audio/music/cinderforge.ogg"}) {
             std::filesystem::create_directories((dir / f).parent_path());
             std::ofstream(dir / f) << "ogg";
         }
@@ -58,7 +59,9 @@ struct AudioFixture : ::testing::Test {
     }
     AudioStreamPlayer* music() const { return audio->get_node_as<AudioStreamPlayer>("MusicPlayer"); }
     std::string music_path() const { return music()->stream ? music()->stream->path() : ""; }
-    std::string track(const char* name) const { return (dir / "audio/music" / (std::string(name) + ".ogg")).string(); }
+    std::string track(const char* name) const {
+        return (dir / "audio/music" / (std::string(name) + ".ogg")).string();
+    }
     int music_voices(const char* name) const {
         int n = 0;
         for (const auto& [id, v] : fake->voices) n += v.path == track(name);

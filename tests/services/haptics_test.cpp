@@ -42,7 +42,8 @@ struct HapticsFixture : ::testing::Test {
 
     Haptics* start(bool mobile, bool headless = false, bool web_touch = false) {
         Constants::IS_MOBILE = mobile;
-        settings = tree.get_root()->add_child(std::make_unique<SettingsManager>("/nonexistent-dir/settings.cfg"));
+        settings =
+            tree.get_root()->add_child(std::make_unique<SettingsManager>("/nonexistent-dir/settings.cfg"));
         auto* h = tree.get_root()->add_child(
             std::make_unique<Haptics>(std::make_unique<FakeVibration>(&buzzes), headless, web_touch));
         h->set_button_probe([](Node* n) -> Signal<>* {

@@ -1,9 +1,10 @@
 // Screen fades on the stepped clock: timing, the scene change at full black, and take-overs.
+#include "services/scene_transition.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
-#include "services/scene_transition.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(TransitionFixture, FlashBlackHoldsThenClears) {
     EXPECT_NEAR(fade->get_opacity(), 1.0, 1e-6);
     run(0.45);
     EXPECT_NEAR(fade->get_opacity(), 1.0, 1e-6);  // still held at 0.75 s
-    run(0.2);                                      // 0.95 s: coming back
+    run(0.2);                                     // 0.95 s: coming back
     EXPECT_LT(fade->get_opacity(), 1.0);
     EXPECT_GT(fade->get_opacity(), 0.0);
     run(0.2);

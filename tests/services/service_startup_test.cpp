@@ -68,7 +68,8 @@ TEST_F(StartupFixture, ServicesStartInOrderAndSettingsReachTheBusesAndWindow) {
         ServiceStartup::start(tree, options("Linux"));
         std::vector<String> names;
         for (const auto& child : tree.get_root()->get_children()) names.push_back(child->get_name());
-        EXPECT_EQ(names, (std::vector<String>{"AudioManager", "SettingsManager", "Haptics", "SceneTransition"}));
+        EXPECT_EQ(names,
+                  (std::vector<String>{"AudioManager", "SettingsManager", "Haptics", "SceneTransition"}));
         EXPECT_NEAR(bus_db("Music"), -6.0206, 1e-4);
         EXPECT_NEAR(bus_db("SFX"), -20.0, 1e-9);
         EXPECT_TRUE(std::isinf(bus_db("Ambient")));

@@ -90,10 +90,10 @@ TEST_F(SettingsFixture, EveryKeyRoundTripsInTableOrder) {
     EXPECT_EQ(in.seen_tips, (std::vector<String>{"right_click", "will_intro"}));
 
     const std::string text = read();
-    const char* order[] = {"[audio]",       "music_volume",       "sfx_volume", "ambient_volume",
-                           "[display]",     "fullscreen",         "[gameplay]", "hp_bar_combat_only",
-                           "hide_roofs",    "haptics",            "show_quest_tracker",
-                           "quest_tracker_chosen", "[tips]",      "seen="};
+    const char* order[] = {"[audio]",    "music_volume", "sfx_volume",         "ambient_volume",
+                           "[display]",  "fullscreen",   "[gameplay]",         "hp_bar_combat_only",
+                           "hide_roofs", "haptics",      "show_quest_tracker", "quest_tracker_chosen",
+                           "[tips]",     "seen="};
     size_t at = 0;
     for (const char* piece : order) {
         const size_t found = text.find(piece, at);
@@ -111,7 +111,8 @@ TEST_F(SettingsFixture, MalformedFileGivesDefaultsAndIsLeftUntilTheNextSave) {
     s.music_volume = 0.3;  // a reload drops what was in memory too
     s.load_settings();
     expect_defaults(s);
-    EXPECT_TRUE(logs.has(LogLevel::WARNING, "[SettingsManager] Settings file is malformed; using the defaults."));
+    EXPECT_TRUE(
+        logs.has(LogLevel::WARNING, "[SettingsManager] Settings file is malformed; using the defaults."));
     EXPECT_EQ(read(), corrupt);
     s.music_volume = 0.4;
     ASSERT_TRUE(s.save_settings());
@@ -121,11 +122,12 @@ TEST_F(SettingsFixture, MalformedFileGivesDefaultsAndIsLeftUntilTheNextSave) {
 }
 
 TEST_F(SettingsFixture, WrongTypesTakeDefaultsAndVolumesAreClamped) {
-    write("[audio]\nmusic_volume=1.5\nsfx_volume=-0.25\nambient_volume=\"loud\"\n"
-          "[display]\nfullscreen=1\n"
-          "[gameplay]\nhp_bar_combat_only=\"no\"\nhide_roofs=0.0\nhaptics=[true]\n"
-          "show_quest_tracker=false\nquest_tracker_chosen=\"yes\"\n"
-          "[tips]\nseen=[\"a\", 3, \"b\"]\n");
+    write(
+        "[audio]\nmusic_volume=1.5\nsfx_volume=-0.25\nambient_volume=\"loud\"\n"
+        "[display]\nfullscreen=1\n"
+        "[gameplay]\nhp_bar_combat_only=\"no\"\nhide_roofs=0.0\nhaptics=[true]\n"
+        "show_quest_tracker=false\nquest_tracker_chosen=\"yes\"\n"
+        "[tips]\nseen=[\"a\", 3, \"b\"]\n");
     LogCapture logs;
     SettingsManager s(path);
     s.load_settings();
@@ -229,6 +231,8 @@ TEST_F(SettingsFixture, DefaultPathFollowsXdgDataHomeThenHome) {
     EXPECT_EQ(SettingsManager::default_path(), "/home/p/.local/share/tile_client/settings.cfg");
     EXPECT_EQ(SettingsManager().get_path(), "/home/p/.local/share/tile_client/settings.cfg");
     if (old_xdg) setenv("XDG_DATA_HOME", keep_xdg.c_str(), 1);
-    if (old_home) setenv("HOME", keep_home.c_str(), 1);
-    else unsetenv("HOME");
+    if (old_home)
+        setenv("HOME", keep_home.c_str(), 1);
+    else
+        unsetenv("HOME");
 }

@@ -1,9 +1,13 @@
 // One voice per player, re-gained in place when the volume or bus changes.
 #include "platform/audio/audio_stream_player.h"
 
-AudioStreamPlayer::~AudioStreamPlayer() { stop(); }
+AudioStreamPlayer::~AudioStreamPlayer() {
+    stop();
+}
 
-void AudioStreamPlayer::_exit_tree() { stop(); }
+void AudioStreamPlayer::_exit_tree() {
+    stop();
+}
 
 AudioServer* AudioStreamPlayer::voice_server() const {
     // A server replaced since the voice started has taken its voices with it.

@@ -74,7 +74,8 @@ std::shared_ptr<AudioStream> SdlAudioBackend::load(const std::string& path, Audi
     return std::make_shared<SdlMusic>(path, music);
 }
 
-AudioBackend::VoiceId SdlAudioBackend::play(const std::shared_ptr<AudioStream>& stream, float gain, bool loop) {
+AudioBackend::VoiceId SdlAudioBackend::play(const std::shared_ptr<AudioStream>& stream, float gain,
+                                            bool loop) {
     if (!_open || !stream) return NO_VOICE;
     if (auto* music = dynamic_cast<SdlMusic*>(stream.get())) {
         Mix_VolumeMusic(to_mix_volume(gain));

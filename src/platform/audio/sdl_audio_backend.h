@@ -27,6 +27,6 @@ private:
 
     bool _open = false;
     int _channels = 0;
-    int _music_slot = 0;  // == _channels
+    int _music_slot = 0;               // == _channels
     std::vector<int64_t> _generation;  // per slot, music last
 };
