@@ -45,9 +45,12 @@ void RemoteCalls::set_peer(std::unique_ptr<WebSocketPeer> peer) {
 }
 
 void RemoteCalls::retire(std::unique_ptr<WebSocketPeer> peer) {
-    // Say goodbye properly where there is a connection to say it on; keep polling it quietly.
-    if (peer->get_ready_state() == WebSocketPeer::State::OPEN) peer->close(1000);
-    if (peer->get_ready_state() == WebSocketPeer::State::CLOSING) {
+    // Say goodbye properly where there is a connection to say it on; an attempt still under way
+    // is abandoned. Either way the old peer is polled quietly until it is done, so dropping it
+    // never waits on the network.
+    peer->close(1000);
+    peer->poll();
+    if (!peer->is_finished()) {
         _retired.push_back({std::move(peer), std::chrono::steady_clock::now() + CLOSE_GRACE});
     }
 }
@@ -56,8 +59,7 @@ void RemoteCalls::poll_retired() {
     const auto now = std::chrono::steady_clock::now();
     for (size_t i = 0; i < _retired.size();) {
         _retired[i].peer->poll();
-        if (_retired[i].peer->get_ready_state() == WebSocketPeer::State::CLOSED ||
-            now >= _retired[i].give_up) {
+        if (_retired[i].peer->is_finished() || now >= _retired[i].give_up) {
             _retired.erase(_retired.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -167,7 +169,10 @@ void RemoteCalls::take_peer_id(const Array& args) {
 }
 
 bool RemoteCalls::rpc(int peer_id, const String& method, const Array& args) {
-    if (_status != Status::CONNECTED || !_peer) return false;
+    // The socket may have gone in this very poll, before the disconnect event: still silent.
+    if (_status != Status::CONNECTED || !_peer || _peer->get_ready_state() != WebSocketPeer::State::OPEN) {
+        return false;
+    }
     if (peer_id != SERVER_PEER_ID) {
         log_error(TAG, str_format("No peer %d to call %s on: a client reaches only the server.", peer_id,
                                   method.c_str()));

@@ -49,6 +49,9 @@ public:
     void close(int code = 1000, const String& reason = "");
     // The close code the other side sent, 1006 for a lost connection, -1 while none.
     int get_close_code() const;
+    // CLOSED and no network work left in flight (a cancelled name lookup may still be running
+    // for a moment), so destroying the peer cannot block.
+    bool is_finished() const;
 
     struct Impl;
 
