@@ -283,7 +283,7 @@ StubServer::StubServer(const Options& options) : _impl(std::make_unique<Impl>())
         if (ec) log_error(TAG, str_format("Bad test certificate: %s", ec.message().c_str()));
     }
     beast::error_code ec;
-    const tcp::endpoint where(asio::ip::make_address("127.0.0.1"), 0);
+    const tcp::endpoint where(asio::ip::make_address("127.0.0.1"), static_cast<uint16_t>(options.port));
     s.acceptor.open(where.protocol(), ec);
     if (!ec) s.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
     if (!ec) s.acceptor.bind(where, ec);

@@ -37,6 +37,7 @@ public:
         bool tls = false;
         String cert_pem;
         String key_pem;
+        int port = 0;  // 0: an ephemeral port
     };
 
     StubServer();

@@ -359,7 +359,9 @@ void WebSocketPeer::close(int code, const String& reason) {
     _impl->link->close(code, reason);
 }
 
-bool WebSocketPeer::is_finished() const { return _impl->shared.state == State::CLOSED && _impl->io.stopped(); }
+bool WebSocketPeer::is_finished() const {
+    return _impl->shared.state == State::CLOSED && _impl->io.stopped();
+}
 
 int WebSocketPeer::get_close_code() const {
     return _impl->shared.close_code;
