@@ -1,0 +1,372 @@
+// The client scene end to end over a real WebSocket against the stub server on 127.0.0.1:
+// login, characters, world entry, refusals, reconnection and logout. The frame clock moves
+// only when a test steps it; while waiting on the network the tree steps by zero.
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "client/client.h"
+#include "client/network_handler.h"
+#include "client/ui/character_select.h"
+#include "client/ui/login_screen.h"
+#include "platform/core/scene_registry.h"
+#include "platform/core/scene_tree.h"
+#include "platform/core/timer.h"
+#include "services/scene_transition.h"
+#include "shared/constants.h"
+#include "shared/net_msg.h"
+#include "support/log_capture.h"
+#include "support/stub_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using M = NetMsg;
+
+struct SessionFixture : ::testing::Test {
+    StubServer server;
+    SceneTree tree;
+    LogCapture logs;
+
+    void SetUp() override {
+        Client::register_scenes();
+        tree.get_root()->add_child(std::make_unique<SceneTransition>());
+        tree.set_current_scene(std::make_unique<Client>());
+        tree.step(0.0);
+    }
+
+    Client* client() const { return dynamic_cast<Client*>(tree.get_current_scene()); }
+    NetworkHandler* nh() const { return client()->get_network_handler(); }
+    LoginScreen* login() const { return client()->get_login_screen(); }
+    CharacterSelect* select() const { return client()->get_character_select(); }
+
+    // Frames at zero time until `done` holds (bounded).
+    bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 3000ms) {
+        return StubServer::pump_until(
+            done,
+            [this] {
+                tree.step(0.0);
+                std::this_thread::sleep_for(1ms);
+            },
+            timeout);
+    }
+    // Lets the network settle for a moment without moving the clock.
+    void settle(std::chrono::milliseconds how_long = 100ms) {
+        pump([] { return false; }, how_long);
+    }
+    void advance(double seconds, double dt = 0.05) {
+        for (double t = 0.0; t < seconds - 1e-9; t += dt) tree.step(dt);
+    }
+
+    std::vector<StubCall> calls_of(int msg_type) const {
+        std::vector<StubCall> out;
+        for (const StubCall& c : server.calls())
+            if (c.msg_type() == msg_type) out.push_back(c);
+        return out;
+    }
+    bool got(int msg_type, size_t count = 1) const { return calls_of(msg_type).size() >= count; }
+
+    void submit_login(bool is_register = false, const String& invite = "") {
+        ASSERT_NE(login(), nullptr);
+        login()->server_address = str_format("127.0.0.1:%d", server.port());
+        login()->username = "alice";
+        login()->password = "hunter2";
+        login()->invite = invite;
+        login()->attempt_login(is_register);
+    }
+
+    // Login answered by one character, selected, answered by world entry.
+    void enter_world(const Dictionary& login_ok = Dictionary{{"session_token", "tok-1"}}) {
+        server.answer(M::MSG_LOGIN, {{M::MSG_CHARACTER_LIST,
+                                      Dictionary{{"characters", Array{Dictionary{{"id", 5}, {"name", "Ann"}}}}}}});
+        server.answer(M::MSG_SELECT_CHARACTER, {{M::MSG_LOGIN_OK, login_ok}});
+        submit_login();
+        ASSERT_TRUE(pump([this] { return select() != nullptr; }));
+        select()->press_play(0);
+        ASSERT_TRUE(pump([this] { return client()->is_world_entered(); }));
+    }
+};
+
+}  // namespace
+
+TEST_F(SessionFixture, LoginCharacterListSelectAndWorldEntryWithDefaults) {
+    EXPECT_NE(login(), nullptr);
+    enter_world();
+
+    const auto logins = calls_of(M::MSG_LOGIN);
+    ASSERT_EQ(logins.size(), 1u);
+    const Dictionary& p = logins[0].payload();
+    EXPECT_EQ(p.get_string("username"), "alice");
+    EXPECT_EQ(p.get_string("password"), NetworkHandler::password_digest("hunter2"));
+    EXPECT_FALSE(p.get_bool("register", true));
+    EXPECT_EQ(p.get_string("invite", "x"), "");
+    EXPECT_EQ(p.get_int("protocol"), 96);
+    EXPECT_EQ(logins[0].method, "receive_reliable");
+    EXPECT_FALSE(client()->has_pending_login());
+
+    const auto selects = calls_of(M::MSG_SELECT_CHARACTER);
+    ASSERT_EQ(selects.size(), 1u);
+    EXPECT_EQ(selects[0].payload().get_int("character_id"), 5);
+
+    tree.step(0.0);  // frees happen at the frame's end
+    EXPECT_EQ(login(), nullptr);
+    EXPECT_EQ(select(), nullptr);
+    EXPECT_EQ(client()->get_ui()->get_child_count(), 0u);
+    EXPECT_EQ(nh()->get_session_token(), "tok-1");
+    EXPECT_EQ(client()->get_local_peer_id(), 2);
+    const WorldEntry& entry = client()->get_world_entry();
+    EXPECT_EQ(entry.zone, "town");
+    EXPECT_EQ(entry.tile, Vector2i(32, 32));
+    EXPECT_EQ(entry.hp_current, 10);
+    EXPECT_EQ(entry.wp_max, 10);
+    EXPECT_EQ(client()->get_will_level(), 1);
+    EXPECT_TRUE(logs.has("[Client] Connected to server."));
+    EXPECT_TRUE(logs.has(str_format("[Client] Connecting to ws://127.0.0.1:%d …", server.port())));
+}
+
+TEST_F(SessionFixture, WorldEntryReadsTheLoginPayload) {
+    const Dictionary ok{{"session_token", "t"},
+                        {"zone", "northfields"},
+                        {"tile", Dictionary{{"x", 70}, {"y", 12}}},
+                        {"will_level", 21},
+                        {"skills", Dictionary{{"melee", 1200}}},
+                        {"inventory", Array{Variant(), Dictionary{{"slot", 1}, {"item_id", "bread"}}}}};
+    enter_world(ok);
+    const WorldEntry& entry = client()->get_world_entry();
+    EXPECT_EQ(entry.zone, "northfields");
+    EXPECT_EQ(entry.tile, Vector2i(70, 12));
+    EXPECT_EQ(client()->get_will_level(), 21);
+    EXPECT_EQ(client()->get_skill_xp().get_int("melee"), 1200);
+    EXPECT_EQ(client()->get_inventory().size(), 2u);
+}
+
+TEST_F(SessionFixture, RegisterCarriesTheInviteCode) {
+    submit_login(true, "  INV-42 ");
+    ASSERT_TRUE(pump([this] { return got(M::MSG_LOGIN); }));
+    const Dictionary p = calls_of(M::MSG_LOGIN)[0].payload();
+    EXPECT_TRUE(p.get_bool("register"));
+    EXPECT_EQ(p.get_string("invite"), "INV-42");
+}
+
+TEST_F(SessionFixture, RefusalOnTheLoginScreen) {
+    server.answer(M::MSG_LOGIN, {{M::MSG_LOGIN_FAIL, Dictionary{{"reason", "Wrong password."}}}});
+    submit_login();
+    EXPECT_FALSE(login()->is_interactable());
+    ASSERT_TRUE(pump([this] { return login()->get_status() == "Wrong password."; }));
+    EXPECT_TRUE(login()->is_interactable());
+}
+
+TEST_F(SessionFixture, RefusalOnAPendingCreationSlotThenOnTheStatusLine) {
+    server.answer(M::MSG_LOGIN, {{M::MSG_CHARACTER_LIST, Dictionary{{"characters", Array{}}}}});
+    server.answer(M::MSG_CREATE_CHARACTER, {{M::MSG_LOGIN_FAIL, Dictionary{{"reason", "Name taken."}}}});
+    server.answer(M::MSG_SELECT_CHARACTER, {{M::MSG_LOGIN_FAIL, Dictionary{}}});
+    submit_login();
+    ASSERT_TRUE(pump([this] { return select() != nullptr; }));
+    select()->press_create(1);
+    select()->confirm_create("Cara", "female/skin1/base");
+    EXPECT_EQ(client()->get_pending_create_slot(), 1);
+    ASSERT_TRUE(pump([this] { return select()->get_create_error() == "Name taken."; }));
+    EXPECT_EQ(client()->get_pending_create_slot(), -1);
+    const auto creates = calls_of(M::MSG_CREATE_CHARACTER);
+    ASSERT_EQ(creates.size(), 1u);
+    EXPECT_EQ(creates[0].payload(), (Dictionary{{"name", "Cara"}, {"appearance", "female/skin1/base"}}));
+
+    // A later refusal, with no creation pending, goes to the status line.
+    select()->cancel_create();
+    client()->_on_character_selected(99);
+    ASSERT_TRUE(pump([this] { return select()->get_status() == "Unknown error."; }));
+    EXPECT_EQ(select()->get_slot(1).error, "");
+}
+
+TEST_F(SessionFixture, SecondCharacterListReplacesTheScreen) {
+    server.answer(M::MSG_LOGIN, {{M::MSG_CHARACTER_LIST, Dictionary{{"characters", Array{}}}}});
+    submit_login();
+    ASSERT_TRUE(pump([this] { return select() != nullptr; }));
+    CharacterSelect* first = select();
+    server.send(M::MSG_CHARACTER_LIST, Dictionary{{"characters", Array{Dictionary{{"id", 1}, {"name", "A"}}}}});
+    ASSERT_TRUE(pump([&] { return select() != first; }));
+    tree.step(0.0);
+    EXPECT_EQ(client()->get_ui()->get_child_count(), 1u);
+    EXPECT_TRUE(select()->get_slot(0).filled);
+}
+
+TEST_F(SessionFixture, ConnectedWithoutPendingLoginOrTokenSendsNothing) {
+    client()->connect_to_server("127.0.0.1", server.port());
+    ASSERT_TRUE(pump([this] { return logs.has("[Client] Connected to server."); }));
+    settle();
+    EXPECT_TRUE(server.calls().empty());
+}
+
+TEST_F(SessionFixture, SendsWhileNotConnectedAreDropped) {
+    nh()->send_move({1, 2});
+    client()->connect_to_server("127.0.0.1", server.port());
+    nh()->send_move({3, 4});  // still connecting
+    ASSERT_TRUE(pump([this] { return logs.has("[Client] Connected to server."); }));
+    nh()->send_move({5, 6});
+    ASSERT_TRUE(pump([this] { return got(M::MSG_MOVE); }));
+    settle();
+    const auto moves = calls_of(M::MSG_MOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].payload().get_int("tile_x"), 5);
+}
+
+TEST_F(SessionFixture, SecondLoginReplacesThePeer) {
+    server.answer(M::MSG_LOGIN, {{M::MSG_CHARACTER_LIST, Dictionary{{"characters", Array{}}}}});
+    submit_login();
+    ASSERT_TRUE(pump([this] { return select() != nullptr; }));
+    select()->press_back();
+    tree.step(0.0);
+    ASSERT_NE(login(), nullptr);
+    EXPECT_EQ(select(), nullptr);
+    submit_login();
+    ASSERT_TRUE(pump([this] { return got(M::MSG_LOGIN, 2); }));
+    ASSERT_TRUE(pump([this] { return server.open_connections() == 1; }));
+    EXPECT_EQ(server.accepted_connections(), 2u);
+    ASSERT_TRUE(pump([this] { return select() != nullptr; }));
+}
+
+TEST_F(SessionFixture, ServerEntryPointsCalledOnTheClientOnlyLog) {
+    client()->connect_to_server("127.0.0.1", server.port());
+    ASSERT_TRUE(pump([this] { return logs.has("[Client] Connected to server."); }));
+    server.send_frame(Array{"receive_reliable", 0, Array{M::MSG_LOGIN, Dictionary{}}});
+    server.send_frame(Array{"receive_unreliable", 1, Array{M::MSG_LOGIN, Dictionary{}}});
+    ASSERT_TRUE(pump([this] {
+        return logs.has(LogLevel::ERROR, "[Client] receive_unreliable called on client — this should never happen.");
+    }));
+    EXPECT_TRUE(logs.has(LogLevel::ERROR, "[Client] receive_reliable called on client — this should never happen."));
+}
+
+TEST_F(SessionFixture, UnreliableMessagesAreHandledAlike) {
+    client()->connect_to_server("127.0.0.1", server.port());
+    ASSERT_TRUE(pump([this] { return logs.has("[Client] Connected to server."); }));
+    int gained = 0;
+    nh()->xp_gain_received.connect([&gained](const String&, int xp) { gained = xp; });
+    server.send(M::MSG_XP_GAIN, Dictionary{{"skill", "melee"}, {"total_xp", 50}}, false);
+    ASSERT_TRUE(pump([&] { return gained == 50; }));
+}
+
+TEST_F(SessionFixture, DropWithTokenRetriesThreeTimesOneSecondApartThenReturns) {
+    enter_world();
+    Client* in_world = client();
+    server.set_mode(StubServer::Mode::REFUSE);
+    server.drop();
+    ASSERT_TRUE(pump([this] { return logs.has(LogLevel::WARNING, "[Client] Disconnected from server."); }));
+    for (int attempt = 1; attempt <= Constants::RECONNECT_ATTEMPTS; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(nh()->get_reconnect_attempts(), attempt);
+        const size_t connecting = logs.count_containing("[Client] Connecting to");
+        advance(0.95);
+        EXPECT_EQ(logs.count_containing("[Client] Connecting to"), connecting);  // not before 1.0 s
+        advance(0.1);
+        EXPECT_EQ(logs.count_containing("[Client] Connecting to"), connecting + 1);
+        const size_t failures = logs.count_containing("[Client] Connection failed.");
+        ASSERT_TRUE(pump([&] { return logs.count_containing("[Client] Connection failed.") == failures + 1; }));
+    }
+    EXPECT_EQ(nh()->get_session_token(), "");
+    EXPECT_TRUE(nh()->get_reconnect_timer()->is_stopped());
+    advance(0.7);  // the fade out, the change, the fade back
+    ASSERT_NE(client(), in_world);
+    EXPECT_FALSE(client()->is_world_entered());
+    EXPECT_NE(login(), nullptr);
+}
+
+TEST_F(SessionFixture, RefusedTokenCountsAsAnAttemptSoRetriesEnd) {
+    enter_world();
+    Client* in_world = client();
+    server.answer(M::MSG_RECONNECT, {{M::MSG_LOGIN_FAIL, Dictionary{{"reason", "Session expired."}}}});
+    server.drop();
+    for (int attempt = 1; attempt <= Constants::RECONNECT_ATTEMPTS; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(pump([&] { return nh()->get_reconnect_attempts() == attempt; }));
+        advance(1.05);
+        // The connection stands and the token goes out; the server refuses it and hangs up.
+        ASSERT_TRUE(pump([&] { return got(M::MSG_RECONNECT, static_cast<size_t>(attempt)); }));
+        EXPECT_EQ(calls_of(M::MSG_RECONNECT).back().payload().get_string("session_token"), "tok-1");
+        settle(50ms);
+        server.drop();
+    }
+    ASSERT_TRUE(pump([this] { return nh()->get_session_token().empty(); }));
+    advance(0.7);
+    EXPECT_NE(client(), in_world);
+    EXPECT_NE(login(), nullptr);
+}
+
+TEST_F(SessionFixture, ReconnectOkTakesTheNewPeerIdAndKeepsTheWorld) {
+    enter_world();
+    Client* in_world = client();
+    server.set_assign_id(9);
+    server.answer(M::MSG_RECONNECT, {{M::MSG_RECONNECT_OK, Dictionary{}}});
+    server.drop();
+    ASSERT_TRUE(pump([this] { return nh()->get_reconnect_attempts() == 1; }));
+    advance(1.05);
+    ASSERT_TRUE(pump([this] { return client()->get_local_peer_id() == 9; }));
+    EXPECT_TRUE(logs.has("[Client] Reconnected as peer 9"));
+    EXPECT_EQ(nh()->get_reconnect_attempts(), 0);
+    EXPECT_EQ(client(), in_world);
+    EXPECT_TRUE(client()->is_world_entered());
+    const auto reconnects = calls_of(M::MSG_RECONNECT);
+    ASSERT_EQ(reconnects.size(), 1u);
+    EXPECT_EQ(reconnects[0].payload(), (Dictionary{{"version", "0.9.0"}, {"protocol", 96}, {"session_token", "tok-1"}}));
+}
+
+TEST_F(SessionFixture, LogoutReturnsToAFreshLoginScreen) {
+    enter_world();
+    Client* in_world = client();
+    server.answer(M::MSG_LOGOUT, {{M::MSG_LOGGED_OUT, Dictionary{}}});
+    nh()->send_logout();
+    ASSERT_TRUE(pump([this] { return nh()->get_session_token().empty(); }));
+    ASSERT_TRUE(pump([this] { return server.open_connections() == 0; }));
+    EXPECT_FALSE(logs.has(LogLevel::WARNING, "[Client] Disconnected from server."));
+    advance(0.7);
+    ASSERT_NE(client(), in_world);
+    EXPECT_NE(login(), nullptr);
+    EXPECT_EQ(login()->get_status(), "");
+    // Nothing else follows: no reconnection from the old scene, none from the new.
+    settle();
+    advance(1.5);
+    EXPECT_EQ(server.accepted_connections(), 1u);
+}
+
+TEST_F(SessionFixture, LoginOkStraightFromTheLoginScreenFreesItAndEntersOnce) {
+    int players = 0;
+    SceneRegistry::register_scene("client/player/LocalPlayer", [&players] {
+        ++players;
+        return std::make_unique<Node>("LocalPlayer");
+    });
+    server.answer(M::MSG_LOGIN, {{M::MSG_LOGIN_OK, Dictionary{{"session_token", "t"}}}});
+    submit_login();
+    ASSERT_TRUE(pump([this] { return client()->is_world_entered(); }));
+    tree.step(0.0);
+    EXPECT_EQ(login(), nullptr);
+    EXPECT_EQ(client()->get_ui()->get_child_count(), 0u);
+    server.send(M::MSG_LOGIN_OK, Dictionary{{"session_token", "t2"}});
+    ASSERT_TRUE(pump([this] { return nh()->get_session_token() == "t2"; }));
+    EXPECT_EQ(players, 1);
+    EXPECT_EQ(client()->get_entities()->get_child_count(), 1u);
+    SceneRegistry::unregister_scene("client/player/LocalPlayer");
+}
+
+TEST_F(SessionFixture, FailedConnectionStatusSurvivesTheFadeBack) {
+    server.set_mode(StubServer::Mode::REFUSE);
+    submit_login();
+    Client* first = client();
+    ASSERT_TRUE(pump([this] { return login()->get_status() == "Could not connect to server."; }));
+    EXPECT_TRUE(login()->is_interactable());
+    advance(0.7);
+    ASSERT_NE(client(), first);
+    ASSERT_NE(login(), nullptr);
+    EXPECT_EQ(login()->get_status(), "Could not connect to server.");
+}
+
+TEST_F(SessionFixture, RefusalReasonSurvivesTheFadeBack) {
+    server.answer(M::MSG_LOGIN, {{M::MSG_LOGIN_FAIL, Dictionary{{"reason", "Banned."}}}});
+    submit_login();
+    Client* first = client();
+    ASSERT_TRUE(pump([this] { return login()->get_status() == "Banned."; }));
+    server.drop();
+    ASSERT_TRUE(pump([this] { return logs.has(LogLevel::WARNING, "[Client] Disconnected from server."); }));
+    advance(0.7);
+    ASSERT_NE(client(), first);
+    EXPECT_EQ(login()->get_status(), "Banned.");
+}
