@@ -12,6 +12,7 @@
 #include "platform/core/scene_tree.h"
 #include "platform/net/net_transport_peers.h"
 #include "platform/net/remote_calls.h"
+#include "services/audio_manager.h"
 #include "shared/constants.h"
 #include "shared/net_transport.h"
 
@@ -304,7 +305,9 @@ Node* Client::add_scene_once(Node* parent, std::string_view scene_path, std::str
 }
 
 // Music is the audio service's; without one the client stays silent.
-void Client::play_music(std::string_view /*track*/) {}
+void Client::play_music(std::string_view track) {
+    if (AudioManager* audio = AudioManager::get()) audio->play_track(track);
+}
 
 void Client::_on_login_succeeded(const Dictionary& payload) {
     // 1. No account screen outlives world entry, whichever screen the server answered on.
@@ -326,7 +329,7 @@ void Client::_on_login_succeeded(const Dictionary& payload) {
     // 4-5. Zone streaming around the tile and the click handler's resource maps come with the
     // renderer (World) and the click handler.
     // 6.
-    play_music(entry.zone);
+    if (AudioManager* audio = AudioManager::get()) audio->play_zone_music(entry.zone);
     // 7.
 #ifndef NDEBUG
     _path_debugger = add_scene_once(_entities, "client/debug/PathDebugger", "PathDebugger");

@@ -2,6 +2,9 @@
 // login, characters, world entry, refusals, reconnection and logout. The frame clock moves
 // only when a test steps it; while waiting on the network the tree steps by zero.
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -10,12 +13,16 @@
 #include "client/network_handler.h"
 #include "client/ui/character_select.h"
 #include "client/ui/login_screen.h"
+#include "platform/audio/audio_server.h"
+#include "platform/core/content_files.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/timer.h"
+#include "services/audio_manager.h"
 #include "services/scene_transition.h"
 #include "shared/constants.h"
 #include "shared/net_msg.h"
+#include "support/fake_audio_backend.h"
 #include "support/log_capture.h"
 #include "support/stub_server.h"
 
@@ -369,4 +376,54 @@ TEST_F(SessionFixture, RefusalReasonSurvivesTheFadeBack) {
     advance(0.7);
     ASSERT_NE(client(), first);
     EXPECT_EQ(login()->get_status(), "Banned.");
+}
+
+// ---- music ----
+
+namespace {
+
+struct MusicFixture : SessionFixture {
+    std::filesystem::path dir;
+    std::string old_root;
+    FakeAudioBackend* fake = nullptr;
+    std::unique_ptr<AudioServer> previous;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/clientmusicXXXXXX";
+        const char* d = mkdtemp(tmpl);
+        ASSERT_NE(d, nullptr);
+        dir = d;
+        for (const char* f : {"audio/music/main_theme.ogg", "audio/music/northfields.ogg"}) {
+            std::filesystem::create_directories((dir / f).parent_path());
+            std::ofstream(dir / f) << "ogg";
+        }
+        old_root = ContentFiles::root();
+        ContentFiles::set_root(dir.string());
+        auto backend = std::make_unique<FakeAudioBackend>();
+        fake = backend.get();
+        previous = AudioServer::install(std::make_unique<AudioServer>(std::move(backend)));
+        tree.get_root()->add_child(std::make_unique<AudioManager>());
+        SessionFixture::SetUp();
+    }
+    void TearDown() override {
+        tree.get_root()->get_node_or_null("AudioManager")->queue_free();
+        tree.step(0.0);
+        AudioServer::install(std::move(previous));
+        ContentFiles::set_root(old_root);
+        std::filesystem::remove_all(dir);
+    }
+    String playing() const {
+        for (const auto& [id, v] : fake->voices)
+            if (v.playing) return std::filesystem::path(v.path).stem().string();
+        return "";
+    }
+};
+
+}  // namespace
+
+TEST_F(MusicFixture, AccountScreensPlayTheMainThemeAndWorldEntryTheZoneTrack) {
+    EXPECT_EQ(playing(), "main_theme");
+    enter_world(Dictionary{{"session_token", "t"}, {"zone", "northfields"}});
+    advance(3.2);  // the cross-fade
+    EXPECT_EQ(playing(), "northfields");
 }
