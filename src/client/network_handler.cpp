@@ -255,12 +255,9 @@ void NetworkHandler::logged_out() {
     return_to_login();
 }
 
-// "world_time" (Unix seconds, a real) is the day clock's, and the day clock belongs to the
-// day-night layer under World; until that layer exists the time has nowhere to go.
-void NetworkHandler::sync_world_time(const Dictionary& payload) {
-    const Variant& world_time = payload.get("world_time");
-    if (!world_time.is_number()) return;
-}
+// "world_time" (Unix seconds, a real) sets the day clock of the day-night layer under World
+// before the signal goes out; until that layer is built there is no clock to set.
+void NetworkHandler::sync_world_time(const Dictionary& /*payload*/) {}
 
 // ---- dispatch ----
 

@@ -22,8 +22,10 @@
 #include "services/scene_transition.h"
 #include "shared/constants.h"
 #include "shared/net_msg.h"
+#include "shared/tick_codec.h"
 #include "support/fake_audio_backend.h"
 #include "support/log_capture.h"
+#include "support/stub_scenario.h"
 #include "support/stub_server.h"
 
 namespace {
@@ -426,4 +428,34 @@ TEST_F(MusicFixture, AccountScreensPlayTheMainThemeAndWorldEntryTheZoneTrack) {
     enter_world(Dictionary{{"session_token", "t"}, {"zone", "northfields"}});
     advance(3.2);  // the cross-fade
     EXPECT_EQ(playing(), "northfields");
+}
+
+// ---- the stand-in server's default scenario ----
+
+TEST_F(SessionFixture, DefaultScenarioEntersTownAndWalksTheMove) {
+    StubScenario scenario(server);
+    std::vector<Vector2i> tiles;
+    nh()->tick_state_received.connect([&tiles](const Dictionary& tick) {
+        for (const PlayerTickRecord& p : TickCodec::players(tick.get("p")))
+            if (p.peer_id == StubScenario::PLAYER_PEER_ID) tiles.push_back(p.tile);
+    });
+    auto pump_scenario = [&](const std::function<bool()>& done) {
+        return pump([&] {
+            scenario.poll();
+            return done();
+        }, 5000ms);
+    };
+    submit_login();
+    ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));
+    EXPECT_EQ(select()->get_slot(0).name, "Wanderer");
+    select()->press_play(0);
+    ASSERT_TRUE(pump_scenario([this] { return client()->is_world_entered(); }));
+    EXPECT_EQ(client()->get_world_entry().zone, "town");
+    const Vector2i start = client()->get_world_entry().tile;
+    EXPECT_EQ(start, Constants::RESPAWN_TILE);
+
+    nh()->send_move(start + Vector2i(2, -1));
+    ASSERT_TRUE(pump_scenario([&] { return tiles.size() >= 2; }));
+    EXPECT_EQ(tiles[0], start + Vector2i(1, -1));
+    EXPECT_EQ(tiles[1], start + Vector2i(2, -1));
 }
