@@ -1,6 +1,7 @@
 // Local checks before a login leaves the screen; the screen never re-enables itself.
 #include "client/ui/login_screen.h"
 
+#include "shared/constants.h"
 #include "shared/net_transport.h"
 
 namespace {
@@ -24,6 +25,14 @@ size_t utf8_length(const String& text) {
 }  // namespace
 
 LoginScreen::LoginScreen() : Node("LoginScreen") {}
+
+// Release builds point players at the hosted server; debug builds leave the field empty,
+// which means the local one.
+void LoginScreen::_enter_tree() {
+#ifdef NDEBUG
+    server_address = String(Constants::HOSTED_SERVER);
+#endif
+}
 
 void LoginScreen::attempt_login(bool is_register) {
     const String address = trimmed(server_address);

@@ -30,6 +30,9 @@ public:
     const String& get_status() const { return _status; }
     bool is_interactable() const { return _interactable; }
 
+protected:
+    void _enter_tree() override;
+
 private:
     String _status;
     bool _interactable = true;

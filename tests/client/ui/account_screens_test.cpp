@@ -3,6 +3,8 @@
 
 #include "client/ui/character_select.h"
 #include "client/ui/login_screen.h"
+#include "platform/core/scene_tree.h"
+#include "shared/constants.h"
 
 namespace {
 
@@ -98,4 +100,14 @@ TEST(CharacterSelect, CreationCarriesItsSlotAndErrorsLandWhereShown) {
     EXPECT_EQ(select.get_slot(1).error, "Later.");
     select.show_slot_error(7, "Ignored.");
     EXPECT_EQ(select.get_slot(7).error, "");
+}
+
+TEST(LoginScreen, AddressFieldOnEnteringTheTree) {
+    SceneTree tree;
+    auto* screen = tree.get_root()->add_child(std::make_unique<LoginScreen>());
+#ifdef NDEBUG
+    EXPECT_EQ(screen->server_address, Constants::HOSTED_SERVER);
+#else
+    EXPECT_EQ(screen->server_address, "");
+#endif
 }
