@@ -1,5 +1,7 @@
 // Process entry: starts the process-wide services, registers the client's scenes, hands the
 // command line to the start-up switch and runs the frame loop until something quits.
+#include "services/main.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -9,7 +11,6 @@
 
 #include "client/client.h"
 #include "platform/core/scene_tree.h"
-#include "services/main.h"
 #include "services/service_startup.h"
 
 namespace {
@@ -19,7 +20,9 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr double MAX_STEP_SECONDS = 0.25;
 
 volatile std::sig_atomic_t g_interrupted = 0;
-void on_signal(int) { g_interrupted = 1; }
+void on_signal(int) {
+    g_interrupted = 1;
+}
 
 }  // namespace
 
@@ -55,7 +58,8 @@ int main(int argc, char** argv) {
         const double delta = std::min(std::chrono::duration<double>(now - last).count(), MAX_STEP_SECONDS);
         last = now;
         tree.step(delta);
-        const auto frame_end = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+        const auto frame_end =
+            now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
         std::this_thread::sleep_until(frame_end);
     }
     return tree.get_exit_code();

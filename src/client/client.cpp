@@ -31,16 +31,19 @@ std::unique_ptr<T> instantiate_as(std::string_view path) {
         node.release();
         return std::unique_ptr<T>(typed);
     }
-    log_error(TAG, str_format("Scene %.*s is not the expected screen.", static_cast<int>(path.size()), path.data()));
+    log_error(TAG, str_format("Scene %.*s is not the expected screen.", static_cast<int>(path.size()),
+                              path.data()));
     return nullptr;
 }
 
 }  // namespace
 
 void Client::register_scenes() {
-    SceneRegistry::register_scene(String(NetworkHandler::CLIENT_SCENE), [] { return std::make_unique<Client>(); });
+    SceneRegistry::register_scene(String(NetworkHandler::CLIENT_SCENE),
+                                  [] { return std::make_unique<Client>(); });
     SceneRegistry::register_scene(String(LOGIN_SCREEN_SCENE), [] { return std::make_unique<LoginScreen>(); });
-    SceneRegistry::register_scene(String(CHARACTER_SELECT_SCENE), [] { return std::make_unique<CharacterSelect>(); });
+    SceneRegistry::register_scene(String(CHARACTER_SELECT_SCENE),
+                                  [] { return std::make_unique<CharacterSelect>(); });
 }
 
 Client::Client()
@@ -49,9 +52,8 @@ Client::Client()
       _server_host(Constants::SERVER_IP),
       _server_port(Constants::SERVER_PORT) {
     _network_handler = add_child(std::make_unique<NetworkHandler>());
-    _network_handler->set_sender([this](int32_t msg_type, const Dictionary& payload) {
-        send_reliable(msg_type, payload);
-    });
+    _network_handler->set_sender(
+        [this](int32_t msg_type, const Dictionary& payload) { send_reliable(msg_type, payload); });
     _world = add_child(std::make_unique<Node2D>("World"));
     auto entities = std::make_unique<Node2D>("Entities");
     entities->y_sort_enabled = true;
@@ -68,20 +70,24 @@ Client::~Client() = default;
 void Client::declare_remote_methods() {
     using T = Variant::Type;
     const std::vector<Variant::Type> args = {T::INT, T::DICTIONARY};
-    auto msg = [](const Array& a) { return std::pair<int64_t, const Dictionary&>(a[0].as_int(), a[1].as_dict()); };
-    _remote->declare("receive_reliable", RpcMode::ANY_PEER, RpcChannel::RELIABLE, args, [this, msg](const Array& a) {
-        auto [type, payload] = msg(a);
-        receive_reliable(type, payload);
-    });
+    auto msg = [](const Array& a) {
+        return std::pair<int64_t, const Dictionary&>(a[0].as_int(), a[1].as_dict());
+    };
+    _remote->declare("receive_reliable", RpcMode::ANY_PEER, RpcChannel::RELIABLE, args,
+                     [this, msg](const Array& a) {
+                         auto [type, payload] = msg(a);
+                         receive_reliable(type, payload);
+                     });
     _remote->declare("receive_unreliable", RpcMode::ANY_PEER, RpcChannel::UNRELIABLE, args,
                      [this, msg](const Array& a) {
                          auto [type, payload] = msg(a);
                          receive_unreliable(type, payload);
                      });
-    _remote->declare("_recv_reliable", RpcMode::AUTHORITY, RpcChannel::RELIABLE, args, [this, msg](const Array& a) {
-        auto [type, payload] = msg(a);
-        _recv_reliable(type, payload);
-    });
+    _remote->declare("_recv_reliable", RpcMode::AUTHORITY, RpcChannel::RELIABLE, args,
+                     [this, msg](const Array& a) {
+                         auto [type, payload] = msg(a);
+                         _recv_reliable(type, payload);
+                     });
     _remote->declare("_recv_unreliable", RpcMode::AUTHORITY, RpcChannel::UNRELIABLE, args,
                      [this, msg](const Array& a) {
                          auto [type, payload] = msg(a);
@@ -109,7 +115,9 @@ void Client::_exit_tree() {
     }
 }
 
-void Client::_process(double /*delta*/) { _remote->poll(); }
+void Client::_process(double /*delta*/) {
+    _remote->poll();
+}
 
 // Connection order is handler order. The handlers of ticks, combat, items, Will, quests and
 // the rest join this list as they are built, each in its place.
@@ -135,7 +143,9 @@ void Client::connect_to_server(const String& ip, int port) {
     log_info(TAG, str_format("Connecting to %s …", NetTransport::url_for(ip, port).c_str()));
 }
 
-void Client::reconnect_to_server() { connect_to_server(_server_host, _server_port); }
+void Client::reconnect_to_server() {
+    connect_to_server(_server_host, _server_port);
+}
 
 void Client::disconnect_from_server() {
     if (_remote->has_peer()) _remote->set_peer(nullptr);
@@ -206,9 +216,13 @@ void Client::_on_reconnected() {
 
 // ---- account screens ----
 
-LoginScreen* Client::get_login_screen() const { return _login_screen.get_live(); }
+LoginScreen* Client::get_login_screen() const {
+    return _login_screen.get_live();
+}
 
-CharacterSelect* Client::get_character_select() const { return _character_select.get_live(); }
+CharacterSelect* Client::get_character_select() const {
+    return _character_select.get_live();
+}
 
 void Client::show_login_status(const String& message) {
     if (LoginScreen* screen = get_login_screen()) {
@@ -262,7 +276,9 @@ void Client::_on_login_submitted(const String& host, int port, const String& use
     connect_to_server(host, port);
 }
 
-void Client::_on_character_list_received(const Array& characters) { show_character_select(characters); }
+void Client::_on_character_list_received(const Array& characters) {
+    show_character_select(characters);
+}
 
 void Client::_on_character_selected(int character_id) {
     _pending_create_slot = -1;
@@ -275,7 +291,9 @@ void Client::_on_character_create_submitted(const String& name, int slot_index, 
 }
 
 // The connection stays open; the next login opens a new one.
-void Client::_on_back_navigated() { show_login_screen(); }
+void Client::_on_back_navigated() {
+    show_login_screen();
+}
 
 void Client::_on_login_failed(const String& reason) {
     if (CharacterSelect* select = get_character_select()) {
@@ -330,7 +348,7 @@ void Client::_on_login_succeeded(const Dictionary& payload) {
     // renderer (World) and the click handler.
     // 6.
     if (AudioManager* audio = AudioManager::get()) audio->play_zone_music(entry.zone);
-    // 7.
+        // 7.
 #ifndef NDEBUG
     _path_debugger = add_scene_once(_entities, "client/debug/PathDebugger", "PathDebugger");
     _debug_overlay = add_scene_once(this, "client/debug/DebugOverlay", "DebugOverlay");

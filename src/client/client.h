@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "client/world_entry.h"
 #include "platform/core/node.h"
 #include "platform/core/node_2d.h"
 #include "platform/core/variant.h"
 #include "platform/core/vector2i.h"
-#include "client/world_entry.h"
 
 class CharacterSelect;
 class LoginScreen;

@@ -56,7 +56,9 @@ void NetworkHandler::_ready() {
     _reconnect_timer->timeout.connect(this, &NetworkHandler::_on_reconnect_timer_timeout);
 }
 
-Client* NetworkHandler::client() const { return dynamic_cast<Client*>(get_parent()); }
+Client* NetworkHandler::client() const {
+    return dynamic_cast<Client*>(get_parent());
+}
 
 void NetworkHandler::send(int32_t msg_type, const Dictionary& payload) {
     if (_sender) _sender(msg_type, payload);
@@ -66,13 +68,19 @@ void NetworkHandler::send_tile(int32_t msg_type, Vector2i tile) {
     send(msg_type, Dictionary{{"tile_x", tile.x}, {"tile_y", tile.y}});
 }
 
-String NetworkHandler::password_digest(std::string_view password) { return Sha256::hex_digest(password); }
+String NetworkHandler::password_digest(std::string_view password) {
+    return Sha256::hex_digest(password);
+}
 
 // ---- senders ----
 
-void NetworkHandler::send_logout() { send(NetMsg::MSG_LOGOUT); }
+void NetworkHandler::send_logout() {
+    send(NetMsg::MSG_LOGOUT);
+}
 
-void NetworkHandler::send_feedback(const Dictionary& report) { send(NetMsg::MSG_FEEDBACK, report); }
+void NetworkHandler::send_feedback(const Dictionary& report) {
+    send(NetMsg::MSG_FEEDBACK, report);
+}
 
 void NetworkHandler::send_login(const String& username, const String& password, bool is_register,
                                 const String& invite) {
@@ -98,7 +106,9 @@ void NetworkHandler::send_create_character(const String& name, const String& app
     send(NetMsg::MSG_CREATE_CHARACTER, Dictionary{{"name", name}, {"appearance", appearance}});
 }
 
-void NetworkHandler::send_move(Vector2i tile) { send_tile(NetMsg::MSG_MOVE, tile); }
+void NetworkHandler::send_move(Vector2i tile) {
+    send_tile(NetMsg::MSG_MOVE, tile);
+}
 
 void NetworkHandler::send_attack(const String& target_type, int target_id) {
     send(NetMsg::MSG_ATTACK, Dictionary{{"target_type", target_type}, {"target_id", target_id}});
@@ -116,11 +126,17 @@ void NetworkHandler::send_toggle_buff(const String& buff_id) {
     send(NetMsg::MSG_TOGGLE_BUFF, Dictionary{{"buff_id", buff_id}});
 }
 
-void NetworkHandler::send_talk_npc(const String& npc_id) { send(NetMsg::MSG_TALK_NPC, Dictionary{{"npc_id", npc_id}}); }
+void NetworkHandler::send_talk_npc(const String& npc_id) {
+    send(NetMsg::MSG_TALK_NPC, Dictionary{{"npc_id", npc_id}});
+}
 
-void NetworkHandler::send_dialogue_advance() { send(NetMsg::MSG_DIALOGUE_ADVANCE); }
+void NetworkHandler::send_dialogue_advance() {
+    send(NetMsg::MSG_DIALOGUE_ADVANCE);
+}
 
-void NetworkHandler::send_interact_wisp() { send(NetMsg::MSG_INTERACT_WISP); }
+void NetworkHandler::send_interact_wisp() {
+    send(NetMsg::MSG_INTERACT_WISP);
+}
 
 void NetworkHandler::send_use_item(int slot, const String& action) {
     send(NetMsg::MSG_USE_ITEM, Dictionary{{"slot", slot}, {"action", action}});
@@ -130,29 +146,39 @@ void NetworkHandler::send_unequip(const String& eq_slot) {
     send(NetMsg::MSG_USE_ITEM, Dictionary{{"action", "unequip"}, {"eq_slot", eq_slot}});
 }
 
-void NetworkHandler::send_loot(int ground_id) { send(NetMsg::MSG_LOOT, Dictionary{{"ground_id", ground_id}}); }
+void NetworkHandler::send_loot(int ground_id) {
+    send(NetMsg::MSG_LOOT, Dictionary{{"ground_id", ground_id}});
+}
 
 void NetworkHandler::send_open_shop(const String& shop_id) {
     send(NetMsg::MSG_OPEN_SHOP, Dictionary{{"shop_id", shop_id}});
 }
 
 void NetworkHandler::send_buy_item(const String& shop_id, const String& item_id, int quantity) {
-    send(NetMsg::MSG_BUY_ITEM, Dictionary{{"shop_id", shop_id}, {"item_id", item_id}, {"quantity", quantity}});
+    send(NetMsg::MSG_BUY_ITEM,
+         Dictionary{{"shop_id", shop_id}, {"item_id", item_id}, {"quantity", quantity}});
 }
 
 void NetworkHandler::send_sell_item(const String& shop_id, const String& item_id, int quantity) {
-    send(NetMsg::MSG_SELL_ITEM, Dictionary{{"shop_id", shop_id}, {"item_id", item_id}, {"quantity", quantity}});
+    send(NetMsg::MSG_SELL_ITEM,
+         Dictionary{{"shop_id", shop_id}, {"item_id", item_id}, {"quantity", quantity}});
 }
 
 void NetworkHandler::send_open_trade(int target_peer_id) {
     send(NetMsg::MSG_OPEN_TRADE, Dictionary{{"target_peer_id", target_peer_id}});
 }
 
-void NetworkHandler::send_trade_offer(const Array& items) { send(NetMsg::MSG_TRADE_OFFER, Dictionary{{"items", items}}); }
+void NetworkHandler::send_trade_offer(const Array& items) {
+    send(NetMsg::MSG_TRADE_OFFER, Dictionary{{"items", items}});
+}
 
-void NetworkHandler::send_trade_confirm() { send(NetMsg::MSG_TRADE_CONFIRM); }
+void NetworkHandler::send_trade_confirm() {
+    send(NetMsg::MSG_TRADE_CONFIRM);
+}
 
-void NetworkHandler::send_open_bank() { send(NetMsg::MSG_OPEN_BANK); }
+void NetworkHandler::send_open_bank() {
+    send(NetMsg::MSG_OPEN_BANK);
+}
 
 void NetworkHandler::send_deposit(int slot, int quantity) {
     send(NetMsg::MSG_DEPOSIT, Dictionary{{"slot", slot}, {"quantity", quantity}});
@@ -162,7 +188,9 @@ void NetworkHandler::send_withdraw(const String& item_id, int quantity) {
     send(NetMsg::MSG_WITHDRAW, Dictionary{{"item_id", item_id}, {"quantity", quantity}});
 }
 
-void NetworkHandler::send_toggle_run() { send(NetMsg::MSG_TOGGLE_RUN); }
+void NetworkHandler::send_toggle_run() {
+    send(NetMsg::MSG_TOGGLE_RUN);
+}
 
 void NetworkHandler::send_station_craft(const String& station_type, const String& recipe_id, int count) {
     send(NetMsg::MSG_STATION_CRAFT,
@@ -185,15 +213,25 @@ void NetworkHandler::send_fish_start(Vector2i tile, const String& method) {
     send(NetMsg::MSG_FISH_START, Dictionary{{"tile_x", tile.x}, {"tile_y", tile.y}, {"method", method}});
 }
 
-void NetworkHandler::send_cook_start() { send(NetMsg::MSG_COOK_START); }
+void NetworkHandler::send_cook_start() {
+    send(NetMsg::MSG_COOK_START);
+}
 
-void NetworkHandler::send_chop(Vector2i tile) { send_tile(NetMsg::MSG_CHOP, tile); }
+void NetworkHandler::send_chop(Vector2i tile) {
+    send_tile(NetMsg::MSG_CHOP, tile);
+}
 
-void NetworkHandler::send_mine(Vector2i tile) { send_tile(NetMsg::MSG_MINE, tile); }
+void NetworkHandler::send_mine(Vector2i tile) {
+    send_tile(NetMsg::MSG_MINE, tile);
+}
 
-void NetworkHandler::send_pickpocket(const String& npc_key) { send(NetMsg::MSG_PICKPOCKET, Dictionary{{"npc", npc_key}}); }
+void NetworkHandler::send_pickpocket(const String& npc_key) {
+    send(NetMsg::MSG_PICKPOCKET, Dictionary{{"npc", npc_key}});
+}
 
-void NetworkHandler::send_pick(Vector2i tile) { send_tile(NetMsg::MSG_PICK, tile); }
+void NetworkHandler::send_pick(Vector2i tile) {
+    send_tile(NetMsg::MSG_PICK, tile);
+}
 
 void NetworkHandler::send_farm_action(const String& patch_id, const String& action, const String& seed_id) {
     send(NetMsg::MSG_FARM_ACTION, Dictionary{{"patch", patch_id}, {"action", action}, {"seed", seed_id}});
@@ -207,9 +245,13 @@ void NetworkHandler::send_echo_activate(int slot_index) {
     send(NetMsg::MSG_ECHO_ACTIVATE, Dictionary{{"slot_index", slot_index}});
 }
 
-void NetworkHandler::send_dash(Vector2i tile) { send_tile(NetMsg::MSG_DASH, tile); }
+void NetworkHandler::send_dash(Vector2i tile) {
+    send_tile(NetMsg::MSG_DASH, tile);
+}
 
-void NetworkHandler::send_ping() { send(NetMsg::MSG_PING); }
+void NetworkHandler::send_ping() {
+    send(NetMsg::MSG_PING);
+}
 
 // ---- connection events ----
 
@@ -217,9 +259,13 @@ void NetworkHandler::send_ping() { send(NetMsg::MSG_PING); }
 // (MSG_LOGIN_OK, MSG_RECONNECT_OK) resets the count, or a refused token would retry for ever.
 void NetworkHandler::on_connected() {}
 
-void NetworkHandler::on_connection_failed() { on_connection_lost(); }
+void NetworkHandler::on_connection_failed() {
+    on_connection_lost();
+}
 
-void NetworkHandler::on_disconnected() { on_connection_lost(); }
+void NetworkHandler::on_disconnected() {
+    on_connection_lost();
+}
 
 void NetworkHandler::on_connection_lost() {
     if (_session_token.empty()) {
@@ -334,7 +380,8 @@ void NetworkHandler::handle_message(int64_t msg_type, const Dictionary& p) {
             entity_despawn_received.emit(p);
             return;
         case NetMsg::MSG_QUEST_UPDATE:
-            quest_update_received.emit(p.get_string("quest_id", ""), p.get_string("state", ""), p.get_dict("progress"));
+            quest_update_received.emit(p.get_string("quest_id", ""), p.get_string("state", ""),
+                                       p.get_dict("progress"));
             return;
         case NetMsg::MSG_DIALOGUE_START:
             dialogue_start_received.emit(p);
@@ -368,7 +415,8 @@ void NetworkHandler::handle_message(int64_t msg_type, const Dictionary& p) {
             return;
         case NetMsg::MSG_ENERGY_ORB_SPAWN: {
             const Dictionary& tile = p.get_dict("tile");
-            energy_orb_spawn_received.emit(read_int(p, "orb_id", 0), read_tile(tile, "x", "y"), read_int(p, "tier", 1));
+            energy_orb_spawn_received.emit(read_int(p, "orb_id", 0), read_tile(tile, "x", "y"),
+                                           read_int(p, "tier", 1));
             return;
         }
         case NetMsg::MSG_ENERGY_ABSORBED:

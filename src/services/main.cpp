@@ -15,7 +15,9 @@ constexpr const char* TAG = "Main";
 Main::Main(std::vector<String> user_args) : Node("Main"), _user_args(std::move(user_args)) {}
 
 Main::Start Main::choose(const std::vector<String>& args) {
-    auto has = [&args](std::string_view flag) { return std::find(args.begin(), args.end(), flag) != args.end(); };
+    auto has = [&args](std::string_view flag) {
+        return std::find(args.begin(), args.end(), flag) != args.end();
+    };
     if (has("--server")) return {SERVER_SCENE, false};
     if (has("--questbot")) return {QUEST_BOT_SCENE, false};
     if (has("--botclient")) return {BOT_CLIENT_SCENE, false};

@@ -1,13 +1,13 @@
 // The client scene end to end over a real WebSocket against the stub server on 127.0.0.1:
 // login, characters, world entry, refusals, reconnection and logout. The frame clock moves
 // only when a test steps it; while waiting on the network the tree steps by zero.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "client/client.h"
 #include "client/network_handler.h"
@@ -87,8 +87,9 @@ struct SessionFixture : ::testing::Test {
 
     // Login answered by one character, selected, answered by world entry.
     void enter_world(const Dictionary& login_ok = Dictionary{{"session_token", "tok-1"}}) {
-        server.answer(M::MSG_LOGIN, {{M::MSG_CHARACTER_LIST,
-                                      Dictionary{{"characters", Array{Dictionary{{"id", 5}, {"name", "Ann"}}}}}}});
+        server.answer(M::MSG_LOGIN,
+                      {{M::MSG_CHARACTER_LIST,
+                        Dictionary{{"characters", Array{Dictionary{{"id", 5}, {"name", "Ann"}}}}}}});
         server.answer(M::MSG_SELECT_CHARACTER, {{M::MSG_LOGIN_OK, login_ok}});
         submit_login();
         ASSERT_TRUE(pump([this] { return select() != nullptr; }));
@@ -193,7 +194,8 @@ TEST_F(SessionFixture, SecondCharacterListReplacesTheScreen) {
     submit_login();
     ASSERT_TRUE(pump([this] { return select() != nullptr; }));
     CharacterSelect* first = select();
-    server.send(M::MSG_CHARACTER_LIST, Dictionary{{"characters", Array{Dictionary{{"id", 1}, {"name", "A"}}}}});
+    server.send(M::MSG_CHARACTER_LIST,
+                Dictionary{{"characters", Array{Dictionary{{"id", 1}, {"name", "A"}}}}});
     ASSERT_TRUE(pump([&] { return select() != first; }));
     tree.step(0.0);
     EXPECT_EQ(client()->get_ui()->get_child_count(), 1u);
@@ -241,9 +243,11 @@ TEST_F(SessionFixture, ServerEntryPointsCalledOnTheClientOnlyLog) {
     server.send_frame(Array{"receive_reliable", 0, Array{M::MSG_LOGIN, Dictionary{}}});
     server.send_frame(Array{"receive_unreliable", 1, Array{M::MSG_LOGIN, Dictionary{}}});
     ASSERT_TRUE(pump([this] {
-        return logs.has(LogLevel::ERROR, "[Client] receive_unreliable called on client — this should never happen.");
+        return logs.has(LogLevel::ERROR,
+                        "[Client] receive_unreliable called on client — this should never happen.");
     }));
-    EXPECT_TRUE(logs.has(LogLevel::ERROR, "[Client] receive_reliable called on client — this should never happen."));
+    EXPECT_TRUE(
+        logs.has(LogLevel::ERROR, "[Client] receive_reliable called on client — this should never happen."));
 }
 
 TEST_F(SessionFixture, UnreliableMessagesAreHandledAlike) {
@@ -270,7 +274,8 @@ TEST_F(SessionFixture, DropWithTokenRetriesThreeTimesOneSecondApartThenReturns) 
         advance(0.1);
         EXPECT_EQ(logs.count_containing("[Client] Connecting to"), connecting + 1);
         const size_t failures = logs.count_containing("[Client] Connection failed.");
-        ASSERT_TRUE(pump([&] { return logs.count_containing("[Client] Connection failed.") == failures + 1; }));
+        ASSERT_TRUE(
+            pump([&] { return logs.count_containing("[Client] Connection failed.") == failures + 1; }));
     }
     EXPECT_EQ(nh()->get_session_token(), "");
     EXPECT_TRUE(nh()->get_reconnect_timer()->is_stopped());
@@ -316,7 +321,8 @@ TEST_F(SessionFixture, ReconnectOkTakesTheNewPeerIdAndKeepsTheWorld) {
     EXPECT_TRUE(client()->is_world_entered());
     const auto reconnects = calls_of(M::MSG_RECONNECT);
     ASSERT_EQ(reconnects.size(), 1u);
-    EXPECT_EQ(reconnects[0].payload(), (Dictionary{{"version", "0.9.0"}, {"protocol", 96}, {"session_token", "tok-1"}}));
+    EXPECT_EQ(reconnects[0].payload(),
+              (Dictionary{{"version", "0.9.0"}, {"protocol", 96}, {"session_token", "tok-1"}}));
 }
 
 TEST_F(SessionFixture, LogoutReturnsToAFreshLoginScreen) {
@@ -440,10 +446,12 @@ TEST_F(SessionFixture, DefaultScenarioEntersTownAndWalksTheMove) {
             if (p.peer_id == StubScenario::PLAYER_PEER_ID) tiles.push_back(p.tile);
     });
     auto pump_scenario = [&](const std::function<bool()>& done) {
-        return pump([&] {
-            scenario.poll();
-            return done();
-        }, 5000ms);
+        return pump(
+            [&] {
+                scenario.poll();
+                return done();
+            },
+            5000ms);
     };
     submit_login();
     ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));

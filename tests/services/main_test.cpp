@@ -1,9 +1,10 @@
 // The start-up switch: which scene each set of user arguments starts, at the frame's end.
+#include "services/main.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
-#include "services/main.h"
 #include "support/log_capture.h"
 
 namespace {

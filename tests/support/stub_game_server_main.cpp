@@ -15,7 +15,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void on_signal(int) { g_stop = 1; }
+void on_signal(int) {
+    g_stop = 1;
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ int main(int argc, char** argv) {
         if (arg == "--port" && i + 1 < argc) {
             const std::string_view value = argv[++i];
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.port);
-            if (ec == std::errc() && end == value.data() + value.size() && options.port >= 0 && options.port <= 65535)
+            if (ec == std::errc() && end == value.data() + value.size() && options.port >= 0 &&
+                options.port <= 65535)
                 continue;
         }
         std::fprintf(stderr, "usage: stub_game_server [--port N]  (0: any free port)\n");

@@ -10,15 +10,22 @@ namespace {
 constexpr Vector2i START_TILE = Constants::RESPAWN_TILE;
 const auto TICK = std::chrono::milliseconds(static_cast<int>(Constants::TICK_RATE * 1000));
 
-int step_toward(int from, int to) { return from < to ? from + 1 : (from > to ? from - 1 : from); }
+int step_toward(int from, int to) {
+    return from < to ? from + 1 : (from > to ? from - 1 : from);
+}
 
 // World tiles are 16 bits on the tick wire.
-int clamp_coordinate(int64_t v) { return v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : static_cast<int>(v)); }
+int clamp_coordinate(int64_t v) {
+    return v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : static_cast<int>(v));
+}
 
 }  // namespace
 
 StubScenario::StubScenario(StubServer& server)
-    : _server(server), _tile(START_TILE), _target(START_TILE), _next_tick(std::chrono::steady_clock::now() + TICK) {
+    : _server(server),
+      _tile(START_TILE),
+      _target(START_TILE),
+      _next_tick(std::chrono::steady_clock::now() + TICK) {
     _server.set_assign_id(PLAYER_PEER_ID);
     const Dictionary character{{"id", CHARACTER_ID}, {"name", "Wanderer"}, {"combat_level", 3}};
     _server.answer(NetMsg::MSG_LOGIN,

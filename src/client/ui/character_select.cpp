@@ -24,13 +24,17 @@ void CharacterSelect::setup(const Array& characters) {
         SlotView& slot = _slots[i];
         const int64_t level = row.get_int("combat_level", DEFAULT_COMBAT_LEVEL);
         slot.filled = true;
-        slot.character_id = (id.as_int() < INT32_MIN || id.as_int() > INT32_MAX) ? 0 : static_cast<int>(id.as_int());
+        slot.character_id =
+            (id.as_int() < INT32_MIN || id.as_int() > INT32_MAX) ? 0 : static_cast<int>(id.as_int());
         slot.name = name.as_string();
-        slot.combat_level = (level < INT32_MIN || level > INT32_MAX) ? DEFAULT_COMBAT_LEVEL : static_cast<int>(level);
+        slot.combat_level =
+            (level < INT32_MIN || level > INT32_MAX) ? DEFAULT_COMBAT_LEVEL : static_cast<int>(level);
     }
 }
 
-void CharacterSelect::show_status(const String& message) { _status = message; }
+void CharacterSelect::show_status(const String& message) {
+    _status = message;
+}
 
 void CharacterSelect::show_slot_error(int slot_index, const String& message) {
     if (_creating) {
@@ -58,9 +62,13 @@ void CharacterSelect::confirm_create(const String& name, const String& appearanc
     character_create_submitted.emit(name, _pending_slot, appearance);
 }
 
-void CharacterSelect::cancel_create() { _creating = false; }
+void CharacterSelect::cancel_create() {
+    _creating = false;
+}
 
-void CharacterSelect::press_back() { back_navigated.emit(); }
+void CharacterSelect::press_back() {
+    back_navigated.emit();
+}
 
 const CharacterSelect::SlotView& CharacterSelect::get_slot(int slot_index) const {
     if (slot_index < 0 || slot_index >= SLOT_COUNT) return EMPTY_SLOT;

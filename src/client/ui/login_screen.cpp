@@ -52,8 +52,14 @@ void LoginScreen::attempt_login(bool is_register) {
     login_submitted.emit(parsed.host, parsed.port, name, password, is_register);
 }
 
-void LoginScreen::show_status(const String& message) { _status = message; }
+void LoginScreen::show_status(const String& message) {
+    _status = message;
+}
 
-void LoginScreen::set_interactable(bool enabled) { _interactable = enabled; }
+void LoginScreen::set_interactable(bool enabled) {
+    _interactable = enabled;
+}
 
-String LoginScreen::invite_code() const { return trimmed(invite); }
+String LoginScreen::invite_code() const {
+    return trimmed(invite);
+}

@@ -39,7 +39,9 @@ TEST(LoginScreen, ChecksBeforeSubmitting) {
         screen.password = c.password;
         std::vector<Submitted> got;
         screen.login_submitted.connect(
-            [&got](const String& h, int p, const String& u, const String& pw, bool r) { got.push_back({h, p, u, pw, r}); });
+            [&got](const String& h, int p, const String& u, const String& pw, bool r) {
+                got.push_back({h, p, u, pw, r});
+            });
         screen.attempt_login(true);
         EXPECT_EQ(screen.get_status(), c.status) << c.username;
         EXPECT_EQ(got.size(), c.submitted ? 1u : 0u) << c.username;
@@ -53,8 +55,9 @@ TEST(LoginScreen, SubmitsParsedAddressTrimmedNameAndPasswordAsTyped) {
     screen.password = " secret ";
     screen.invite = "  INV-1 ";
     std::vector<Submitted> got;
-    screen.login_submitted.connect(
-        [&got](const String& h, int p, const String& u, const String& pw, bool r) { got.push_back({h, p, u, pw, r}); });
+    screen.login_submitted.connect([&got](const String& h, int p, const String& u, const String& pw, bool r) {
+        got.push_back({h, p, u, pw, r});
+    });
     screen.attempt_login(false);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].host, "127.0.0.1");
@@ -69,8 +72,7 @@ TEST(CharacterSelect, FillsSlotsInListOrder) {
     CharacterSelect select;
     select.setup(Array{Dictionary{{"id", 11}, {"name", "Ann"}},
                        Dictionary{{"id", 12}, {"name", "Bo"}, {"combat_level", 20}},
-                       Dictionary{{"name", "NoId"}},
-                       Dictionary{{"id", 14}, {"name", "Dee"}}});
+                       Dictionary{{"name", "NoId"}}, Dictionary{{"id", 14}, {"name", "Dee"}}});
     EXPECT_TRUE(select.get_slot(0).filled);
     EXPECT_EQ(select.get_slot(0).combat_level, 3);
     EXPECT_EQ(select.get_slot(1).combat_level, 20);
@@ -87,8 +89,9 @@ TEST(CharacterSelect, FillsSlotsInListOrder) {
 TEST(CharacterSelect, CreationCarriesItsSlotAndErrorsLandWhereShown) {
     CharacterSelect select;
     std::vector<std::pair<String, int>> created;
-    select.character_create_submitted.connect(
-        [&created](const String& name, int slot, const String&) { created.push_back({name, slot}); });
+    select.character_create_submitted.connect([&created](const String& name, int slot, const String&) {
+        created.push_back({name, slot});
+    });
     select.press_create(2);
     select.confirm_create("Cara", "female/skin2/base");
     ASSERT_EQ(created.size(), 1u);
