@@ -16,8 +16,13 @@ else()
   target_compile_definitions(platform_net INTERFACE MSGPACK_NO_BOOST)
 endif()
 
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(libjpeg-turbo CONFIG REQUIRED)
 client_layer(platform_render src/platform/render)
-client_link(platform_render platform_core)
+client_link(platform_render platform_core SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
+            libjpeg-turbo::turbojpeg)
 
 client_layer(platform_audio src/platform/audio)
 client_link(platform_audio platform_core SDL2::SDL2 SDL2_mixer::SDL2_mixer)

@@ -1,0 +1,45 @@
+// Camera maths. Limits clamp the visible rectangle; when it is larger than the limits the left
+// and top limits win, so a small map sits at the screen's top-left rather than jittering.
+#include "platform/render/camera_2d.h"
+
+#include <algorithm>
+
+namespace {
+uint64_t g_stamp = 0;
+}
+
+void Camera2D::make_current() {
+    _current_stamp = ++g_stamp;
+}
+
+Vector2 Camera2D::get_screen_center_position() const {
+    const Vector2 z(zoom.x != 0.0 ? zoom.x : 1.0, zoom.y != 0.0 ? zoom.y : 1.0);
+    const Vector2 size(_viewport.x / z.x, _viewport.y / z.y);
+    Vector2 top_left = get_global_position() + offset - size * 0.5;
+    if (top_left.x + size.x > limit_right) top_left.x = limit_right - size.x;
+    if (top_left.x < limit_left) top_left.x = limit_left;
+    if (top_left.y + size.y > limit_bottom) top_left.y = limit_bottom - size.y;
+    if (top_left.y < limit_top) top_left.y = limit_top;
+    return top_left + size * 0.5;
+}
+
+Rect2 Camera2D::get_visible_world_rect() const {
+    const Vector2 z(zoom.x != 0.0 ? zoom.x : 1.0, zoom.y != 0.0 ? zoom.y : 1.0);
+    const Vector2 size(_viewport.x / z.x, _viewport.y / z.y);
+    return Rect2(get_screen_center_position() - size * 0.5, size);
+}
+
+Transform2D Camera2D::get_canvas_transform() const {
+    const Vector2 z(zoom.x != 0.0 ? zoom.x : 1.0, zoom.y != 0.0 ? zoom.y : 1.0);
+    const Vector2 c = get_screen_center_position();
+    return Transform2D(Vector2(z.x, 0), Vector2(0, z.y),
+                       Vector2(_viewport.x * 0.5 - c.x * z.x, _viewport.y * 0.5 - c.y * z.y));
+}
+
+Vector2 Camera2D::world_to_screen(Vector2 world) const {
+    return get_canvas_transform().xform(world);
+}
+
+Vector2 Camera2D::screen_to_world(Vector2 screen) const {
+    return get_canvas_transform().affine_inverse().xform(screen);
+}

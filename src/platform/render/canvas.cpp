@@ -1,0 +1,412 @@
+// Canvas calls on SDL_Renderer: axis-aligned copies where the transform allows (the fast path
+// of the software renderer), geometry for rotation, lines, discs and per-vertex colour.
+#include "platform/render/canvas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/text_renderer.h"
+#include "platform/render/texture.h"
+
+namespace {
+
+Uint8 to8(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color sdl_color(Color c) {
+    return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+}
+
+Rect2 bounds_of(const Vector2* pts, int n) {
+    Rect2 r(pts[0], Vector2());
+    for (int i = 1; i < n; ++i) r = r.expand(pts[i]);
+    return r;
+}
+
+double transform_scale(const Transform2D& t) {
+    return std::sqrt(std::fabs(t.x.x * t.y.y - t.x.y * t.y.x));
+}
+
+}  // namespace
+
+Canvas::Canvas(SDL_Renderer* renderer) : _r(renderer) {}
+
+Canvas::~Canvas() = default;
+
+void Canvas::set_transform(const Transform2D& t) {
+    _xform = t;
+    _axis_aligned = std::fabs(t.x.y) < 1e-9 && std::fabs(t.y.x) < 1e-9;
+}
+
+Rect2 Canvas::get_screen_clip() const {
+    if (!_clips.empty()) return _clips.back();
+    return Rect2(0, 0, _viewport.x, _viewport.y);
+}
+
+Rect2 Canvas::get_visible_local_rect() const {
+    const Rect2 s = get_screen_clip();
+    const Transform2D inv = _xform.affine_inverse();
+    const Vector2 pts[4] = {inv.xform(s.position), inv.xform(Vector2(s.end().x, s.position.y)),
+                            inv.xform(s.end()), inv.xform(Vector2(s.position.x, s.end().y))};
+    return bounds_of(pts, 4);
+}
+
+bool Canvas::cull(const Rect2& screen) const {
+    const Rect2 clip = get_screen_clip();
+    return !(screen.position.x < clip.end().x && clip.position.x < screen.end().x &&
+             screen.position.y < clip.end().y && clip.position.y < screen.end().y);
+}
+
+void Canvas::record(DrawCommand::Kind kind, const Rect2& screen, Color color, const Texture* tex,
+                    Rect2 source, bool fh, bool fv) {
+    if (!_recording) return;
+    DrawCommand c;
+    c.kind = kind;
+    c.item = _item;
+    c.texture = tex;
+    c.rect = screen;
+    c.source = source;
+    c.color = color;
+    c.canvas_layer = _layer;
+    c.flip_h = fh;
+    c.flip_v = fv;
+    _recording->push_back(std::move(c));
+}
+
+void Canvas::apply_clip() {
+    if (!_r || _in_target) return;
+    if (_clips.empty()) {
+        SDL_RenderSetClipRect(_r, nullptr);
+        return;
+    }
+    const Rect2& c = _clips.back();
+    const int x0 = static_cast<int>(std::floor(c.position.x)),
+              y0 = static_cast<int>(std::floor(c.position.y));
+    const int x1 = static_cast<int>(std::ceil(c.end().x)), y1 = static_cast<int>(std::ceil(c.end().y));
+    // An empty clip must still clip everything, which SDL reads a zero-sized rect as not doing.
+    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    if (x1 <= x0 || y1 <= y0) r = SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(_r, &r);
+}
+
+void Canvas::push_clip_rect(Rect2 local_rect) {
+    const Vector2 pts[4] = {
+        _xform.xform(local_rect.position), _xform.xform(Vector2(local_rect.end().x, local_rect.position.y)),
+        _xform.xform(local_rect.end()), _xform.xform(Vector2(local_rect.position.x, local_rect.end().y))};
+    Rect2 r = bounds_of(pts, 4);
+    const Rect2 outer = get_screen_clip();
+    const double x0 = std::max(r.position.x, outer.position.x), y0 = std::max(r.position.y, outer.position.y);
+    const double x1 = std::min(r.end().x, outer.end().x), y1 = std::min(r.end().y, outer.end().y);
+    r = Rect2(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+    _clips.push_back(r);
+    record(DrawCommand::Kind::CLIP, r, Color());
+    apply_clip();
+}
+
+void Canvas::pop_clip_rect() {
+    if (_clips.empty()) return;
+    _clips.pop_back();
+    apply_clip();
+}
+
+void Canvas::copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Color c, bool flip_h,
+                          bool flip_v) {
+    SDL_Texture* t = texture ? texture->sdl() : nullptr;
+    if (!_r || !t) return;
+    const SDL_FRect dst{static_cast<float>(screen.position.x), static_cast<float>(screen.position.y),
+                        static_cast<float>(screen.size.x), static_cast<float>(screen.size.y)};
+    const SDL_Rect src{static_cast<int>(source.position.x), static_cast<int>(source.position.y),
+                       static_cast<int>(source.size.x), static_cast<int>(source.size.y)};
+    const int flip = (flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, to8(c.r), to8(c.g), to8(c.b));
+    SDL_SetTextureAlphaMod(t, to8(c.a));
+    if (flip)
+        SDL_RenderCopyExF(_r, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else
+        SDL_RenderCopyF(_r, t, &src, &dst);
+    // Overbright modulate: what lies above 1 is added on top in a second pass.
+    const Color extra(std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), c.a);
+    if (extra.r > 0 || extra.g > 0 || extra.b > 0) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
+        SDL_SetTextureColorMod(t, to8(extra.r), to8(extra.g), to8(extra.b));
+        if (flip)
+            SDL_RenderCopyExF(_r, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(_r, t, &src, &dst);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void Canvas::geometry(const Texture* texture, int vertex_count, const int* indices, int index_count) {
+    if (!_r) return;
+    SDL_Texture* t = texture ? texture->sdl() : nullptr;
+    if (texture && !t) return;
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_r, t, _verts.data(), vertex_count, indices, index_count);
+}
+
+void Canvas::quad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4], Color color) {
+    _verts.resize(4);
+    const SDL_Color c = sdl_color(color);
+    for (int i = 0; i < 4; ++i)
+        _verts[i] = SDL_Vertex{{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y)},
+                               c,
+                               {static_cast<float>(uvs[i].x), static_cast<float>(uvs[i].y)}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    geometry(texture, 4, idx, 6);
+}
+
+void Canvas::draw_rect(Rect2 rect, Color color, bool filled, double width) {
+    const Color c = _modulate * color;
+    if (c.a <= 0.0f) return;
+    if (!filled) {
+        const double w = std::max(width, 0.0);
+        const Vector2 a = rect.position, b(rect.end().x, rect.position.y), d = rect.end(),
+                      e(rect.position.x, rect.end().y);
+        if (_axis_aligned) {
+            draw_rect(Rect2(a.x, a.y, rect.size.x, w), color);
+            draw_rect(Rect2(e.x, e.y - w, rect.size.x, w), color);
+            draw_rect(Rect2(a.x, a.y + w, w, std::max(0.0, rect.size.y - 2 * w)), color);
+            draw_rect(Rect2(b.x - w, b.y + w, w, std::max(0.0, rect.size.y - 2 * w)), color);
+        } else {
+            draw_line(a, b, color, w);
+            draw_line(b, d, color, w);
+            draw_line(d, e, color, w);
+            draw_line(e, a, color, w);
+        }
+        return;
+    }
+    const Vector2 pts[4] = {_xform.xform(rect.position), _xform.xform(Vector2(rect.end().x, rect.position.y)),
+                            _xform.xform(rect.end()), _xform.xform(Vector2(rect.position.x, rect.end().y))};
+    const Rect2 screen = bounds_of(pts, 4);
+    if (cull(screen)) return;
+    record(DrawCommand::Kind::RECT, screen, c);
+    if (!_r) return;
+    if (_axis_aligned) {
+        const SDL_Color sc = sdl_color(c);
+        SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_r, sc.r, sc.g, sc.b, sc.a);
+        const SDL_FRect fr{static_cast<float>(screen.position.x), static_cast<float>(screen.position.y),
+                           static_cast<float>(screen.size.x), static_cast<float>(screen.size.y)};
+        SDL_RenderFillRectF(_r, &fr);
+        return;
+    }
+    const Vector2 uv[4];
+    quad(nullptr, pts, uv, c);
+}
+
+void Canvas::draw_texture(const Texture* texture, Vector2 position, Color modulate) {
+    if (!texture) return;
+    draw_texture_rect(texture, Rect2(position, Vector2(texture->get_width(), texture->get_height())),
+                      modulate);
+}
+
+void Canvas::draw_texture_rect(const Texture* texture, Rect2 dest, Color modulate, bool flip_h, bool flip_v) {
+    if (!texture) return;
+    draw_texture_rect_region(texture, dest, Rect2(0, 0, texture->get_width(), texture->get_height()),
+                             modulate, flip_h, flip_v);
+}
+
+void Canvas::draw_texture_rect_region(const Texture* texture, Rect2 dest, Rect2 source, Color modulate,
+                                      bool flip_h, bool flip_v, bool transpose) {
+    if (!texture) return;
+    const Color c = _modulate * modulate;
+    if (c.a <= 0.0f) return;
+    if (_axis_aligned && !transpose) {
+        Vector2 p0 = _xform.xform(dest.position), p1 = _xform.xform(dest.end());
+        if (p1.x < p0.x) {
+            std::swap(p0.x, p1.x);
+            flip_h = !flip_h;
+        }
+        if (p1.y < p0.y) {
+            std::swap(p0.y, p1.y);
+            flip_v = !flip_v;
+        }
+        const Rect2 screen(p0, p1 - p0);
+        if (cull(screen)) return;
+        record(DrawCommand::Kind::TEXTURE, screen, c, texture, source, flip_h, flip_v);
+        copy_texture(texture, screen, source, c, flip_h, flip_v);
+        return;
+    }
+    const Vector2 pts[4] = {_xform.xform(dest.position), _xform.xform(Vector2(dest.end().x, dest.position.y)),
+                            _xform.xform(dest.end()), _xform.xform(Vector2(dest.position.x, dest.end().y))};
+    const Rect2 screen = bounds_of(pts, 4);
+    if (cull(screen)) return;
+    record(DrawCommand::Kind::TEXTURE, screen, c, texture, source, flip_h, flip_v);
+    const double tw = std::max(1, texture->get_width()), th = std::max(1, texture->get_height());
+    double u0 = source.position.x / tw, u1 = source.end().x / tw;
+    double v0 = source.position.y / th, v1 = source.end().y / th;
+    if (flip_h) std::swap(u0, u1);
+    if (flip_v) std::swap(v0, v1);
+    Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    // Transposing swaps the texture's axes: top-right takes bottom-left's texel and back.
+    if (transpose) std::swap(uv[1], uv[3]);
+    quad(texture, pts, uv, c);
+}
+
+void Canvas::draw_line(Vector2 from, Vector2 to, Color color, double width) {
+    const Vector2 pts[2] = {from, to};
+    const Color cols[1] = {color};
+    draw_polyline(pts, cols, width);
+}
+
+void Canvas::draw_polyline(std::span<const Vector2> points, std::span<const Color> colors, double width) {
+    if (points.size() < 2 || colors.empty()) return;
+    const bool per_vertex = colors.size() >= points.size();
+    const double half = std::max(0.5, width * transform_scale(_xform) * 0.5);
+    Rect2 screen(_xform.xform(points[0]), Vector2());
+    for (const Vector2& p : points) screen = screen.expand(_xform.xform(p));
+    screen = screen.grow(half);
+    if (cull(screen)) return;
+    record(points.size() == 2 ? DrawCommand::Kind::LINE : DrawCommand::Kind::POLYLINE, screen,
+           _modulate * colors[0]);
+    if (!_r) return;
+    _verts.clear();
+    _indices.clear();
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vector2 a = _xform.xform(points[i]), b = _xform.xform(points[i + 1]);
+        const Vector2 n = Vector2(-(b - a).y, (b - a).x).normalized() * half;
+        const SDL_Color ca = sdl_color(_modulate * colors[per_vertex ? i : 0]);
+        const SDL_Color cb = sdl_color(_modulate * colors[per_vertex ? i + 1 : 0]);
+        const int base = static_cast<int>(_verts.size());
+        auto v = [](Vector2 p, SDL_Color c) {
+            return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {0, 0}};
+        };
+        _verts.push_back(v(a + n, ca));
+        _verts.push_back(v(b + n, cb));
+        _verts.push_back(v(b - n, cb));
+        _verts.push_back(v(a - n, ca));
+        for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
+    }
+    geometry(nullptr, static_cast<int>(_verts.size()), _indices.data(), static_cast<int>(_indices.size()));
+}
+
+void Canvas::draw_textured_line(const Texture* texture, Vector2 from, Vector2 to, double width,
+                                Color modulate) {
+    if (!texture) return;
+    const Color c = _modulate * modulate;
+    const Vector2 n = Vector2(-(to - from).y, (to - from).x).normalized() * (width * 0.5);
+    const Vector2 pts[4] = {_xform.xform(from + n), _xform.xform(to + n), _xform.xform(to - n),
+                            _xform.xform(from - n)};
+    const Rect2 screen = bounds_of(pts, 4);
+    if (c.a <= 0.0f || cull(screen)) return;
+    record(DrawCommand::Kind::TEXTURE, screen, c, texture,
+           Rect2(0, 0, texture->get_width(), texture->get_height()));
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    quad(texture, pts, uv, c);
+}
+
+void Canvas::draw_circle(Vector2 center, double radius, Color color) {
+    const Color c = _modulate * color;
+    if (c.a <= 0.0f || radius <= 0) return;
+    const double r_screen = radius * transform_scale(_xform);
+    const Vector2 cs = _xform.xform(center);
+    const Rect2 screen(cs.x - r_screen, cs.y - r_screen, 2 * r_screen, 2 * r_screen);
+    if (cull(screen)) return;
+    record(DrawCommand::Kind::CIRCLE, screen, c);
+    if (!_r) return;
+    const int segments = std::clamp(static_cast<int>(r_screen * 0.75) + 8, 12, 64);
+    const SDL_Color sc = sdl_color(c);
+    _verts.clear();
+    _indices.clear();
+    _verts.push_back(SDL_Vertex{{static_cast<float>(cs.x), static_cast<float>(cs.y)}, sc, {0, 0}});
+    for (int i = 0; i < segments; ++i) {
+        const double a = 2.0 * M_PI * i / segments;
+        const Vector2 p = _xform.xform(center + Vector2(std::cos(a), std::sin(a)) * radius);
+        _verts.push_back(SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, sc, {0, 0}});
+        _indices.push_back(0);
+        _indices.push_back(1 + i);
+        _indices.push_back(1 + (i + 1) % segments);
+    }
+    geometry(nullptr, static_cast<int>(_verts.size()), _indices.data(), static_cast<int>(_indices.size()));
+}
+
+void Canvas::draw_string(Vector2 position, std::string_view text, int font_size, Color color, int outline_px,
+                         Color outline_color) {
+    if (text.empty()) return;
+    const TextRenderer::Rendered& r = TextRenderer::render(text, font_size, outline_px);
+    const Vector2 size(r.size.x, r.size.y);
+    const Vector2 pts[4] = {_xform.xform(position), _xform.xform(position + Vector2(size.x, 0)),
+                            _xform.xform(position + size), _xform.xform(position + Vector2(0, size.y))};
+    const Rect2 screen = bounds_of(pts, 4);
+    if (cull(screen.grow(outline_px))) return;
+    if (_recording) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::TEXT;
+        c.item = _item;
+        c.rect = screen;
+        c.color = _modulate * color;
+        c.text = std::string(text);
+        c.canvas_layer = _layer;
+        _recording->push_back(std::move(c));
+    }
+    if (!_r) return;
+    std::vector<DrawCommand>* saved = _recording;
+    _recording = nullptr;
+    if (r.outline && outline_px > 0) {
+        const Vector2 o((r.outline->get_width() - size.x) * 0.5, (r.outline->get_height() - size.y) * 0.5);
+        draw_texture(r.outline.get(), position - o, outline_color);
+    }
+    if (r.fill) draw_texture(r.fill.get(), position, color);
+    _recording = saved;
+}
+
+void Canvas::begin_target(const Texture* target, Color clear) {
+    if (!_r || !target || !target->sdl()) return;
+    SDL_SetRenderTarget(_r, target->sdl());
+    SDL_RenderSetClipRect(_r, nullptr);
+    const SDL_Color c = sdl_color(clear);
+    SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_r);
+    _in_target = true;
+}
+
+void Canvas::end_target() {
+    if (!_r || !_in_target) return;
+    SDL_SetRenderTarget(_r, nullptr);
+    _in_target = false;
+    apply_clip();
+}
+
+void Canvas::add_light(const Texture* texture, Rect2 screen_rect, Color color) {
+    if (!texture) return;
+    record(DrawCommand::Kind::LIGHT, screen_rect, color, texture);
+    SDL_Texture* t = texture->sdl();
+    if (!_r || !t) return;
+    // Energy above 1 is spread over several additive passes, since colour mod stops at 1.
+    const float peak = std::max({color.r, color.g, color.b});
+    const int passes = std::clamp(static_cast<int>(std::ceil(peak)), 1, 8);
+    const float k = 1.0f / passes;
+    const SDL_FRect dst{static_cast<float>(screen_rect.position.x),
+                        static_cast<float>(screen_rect.position.y), static_cast<float>(screen_rect.size.x),
+                        static_cast<float>(screen_rect.size.y)};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(t, to8(color.r * k), to8(color.g * k), to8(color.b * k));
+    SDL_SetTextureAlphaMod(t, to8(color.a));
+    for (int i = 0; i < passes; ++i) SDL_RenderCopyF(_r, t, nullptr, &dst);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+void Canvas::multiply_by(const Texture* light_map) {
+    SDL_Texture* t = light_map ? light_map->sdl() : nullptr;
+    if (!_r || !t) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_MOD);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderCopy(_r, t, nullptr, nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+void Canvas::record_light_base(Color c) {
+    record(DrawCommand::Kind::LIGHT_BASE, Rect2(0, 0, _viewport.x, _viewport.y), c);
+}

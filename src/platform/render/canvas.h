@@ -1,0 +1,108 @@
+// The drawing interface every canvas item's `_draw` calls: rectangles, textures, lines,
+// polylines with per-vertex colour, textured lines, discs, text and clip rectangles, in the
+// item's local coordinates. Calls outside the view (or the clip) are dropped before they reach
+// SDL. Headless it only records; a recording can be kept in any mode.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/core/rect2.h"
+#include "platform/core/transform2d.h"
+#include "platform/render/draw_command.h"
+
+class Texture;
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+class Canvas {
+public:
+    explicit Canvas(SDL_Renderer* renderer = nullptr);
+    ~Canvas();
+
+    SDL_Renderer* renderer() const { return _r; }
+    void set_renderer(SDL_Renderer* r) { _r = r; }
+    void set_viewport_size(Vector2i size) { _viewport = size; }
+    Vector2i get_viewport_size() const { return _viewport; }
+
+    // ---- state the renderer sets around each item ----
+    void set_transform(const Transform2D& t);
+    const Transform2D& get_transform() const { return _xform; }
+    void set_modulate(Color c) { _modulate = c; }
+    Color get_modulate() const { return _modulate; }
+    void set_current_item(const void* item, int canvas_layer) {
+        _item = item;
+        _layer = canvas_layer;
+    }
+    // Commands are appended here while set (nullptr stops recording).
+    void set_recording(std::vector<DrawCommand>* out) { _recording = out; }
+    std::vector<DrawCommand>* get_recording() const { return _recording; }
+    // The frame being drawn, for caches that drop what has not been drawn for a while.
+    void set_frame(uint64_t frame) { _frame = frame; }
+    uint64_t get_frame() const { return _frame; }
+
+    // ---- drawing, in local coordinates ----
+    void draw_rect(Rect2 rect, Color color, bool filled = true, double width = 1.0);
+    void draw_texture(const Texture* texture, Vector2 position, Color modulate = Color());
+    void draw_texture_rect(const Texture* texture, Rect2 dest, Color modulate = Color(), bool flip_h = false,
+                           bool flip_v = false);
+    void draw_texture_rect_region(const Texture* texture, Rect2 dest, Rect2 source, Color modulate = Color(),
+                                  bool flip_h = false, bool flip_v = false, bool transpose = false);
+    void draw_line(Vector2 from, Vector2 to, Color color, double width = 1.0);
+    // `colors` holds one colour for the whole line or one per point.
+    void draw_polyline(std::span<const Vector2> points, std::span<const Color> colors, double width = 1.0);
+    // The texture stretched along the segment, `width` across it.
+    void draw_textured_line(const Texture* texture, Vector2 from, Vector2 to, double width,
+                            Color modulate = Color());
+    void draw_circle(Vector2 center, double radius, Color color);
+    // One line of text with its top-left at `position`; an outline of `outline_px` draws beneath.
+    void draw_string(Vector2 position, std::string_view text, int font_size, Color color, int outline_px = 0,
+                     Color outline_color = Color(0, 0, 0, 1));
+
+    // Clips everything after it to the rectangle (intersected with any outer clip).
+    void push_clip_rect(Rect2 local_rect);
+    void pop_clip_rect();
+
+    // The view (or the current clip) in this item's local coordinates: what culling keeps.
+    Rect2 get_visible_local_rect() const;
+    // Screen-space rectangle that draws land in (the clip, or the whole viewport).
+    Rect2 get_screen_clip() const;
+    bool is_axis_aligned() const { return _axis_aligned; }
+
+    // ---- the renderer's passes ----
+    // Draws into a render target (nullptr: back to the screen); the clip is suspended meanwhile.
+    void begin_target(const Texture* target, Color clear);
+    void end_target();
+    // Adds a light texture into the current target, centred on a screen point.
+    void add_light(const Texture* texture, Rect2 screen_rect, Color color);
+    // Multiplies the screen by a target that holds the light map.
+    void multiply_by(const Texture* light_map);
+    void record_light_base(Color c);
+
+private:
+    bool cull(const Rect2& screen) const;
+    void record(DrawCommand::Kind kind, const Rect2& screen, Color color, const Texture* tex = nullptr,
+                Rect2 source = {}, bool fh = false, bool fv = false);
+    void copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Color color, bool flip_h,
+                      bool flip_v);
+    void geometry(const Texture* texture, int vertex_count, const int* indices, int index_count);
+    void quad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4], Color color);
+    void apply_clip();
+
+    SDL_Renderer* _r;
+    Vector2i _viewport{1280, 720};
+    Transform2D _xform;
+    bool _axis_aligned = true;
+    Color _modulate;
+    const void* _item = nullptr;
+    int _layer = 0;
+    std::vector<DrawCommand>* _recording = nullptr;
+    std::vector<Rect2> _clips;  // screen space
+    std::vector<SDL_Vertex> _verts;
+    std::vector<int> _indices;
+    bool _in_target = false;
+    uint64_t _frame = 0;
+};

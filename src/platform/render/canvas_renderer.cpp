@@ -1,0 +1,192 @@
+// Frame drawing. A plain (non-canvas) node starts a fresh transform, modulate and z below it,
+// as the canvas items' own global readers do.
+#include "platform/render/canvas_renderer.h"
+
+#include <algorithm>
+
+#include "platform/render/camera_2d.h"
+#include "platform/render/canvas.h"
+#include "platform/render/canvas_drawable.h"
+#include "platform/render/canvas_layer.h"
+#include "platform/render/canvas_modulate.h"
+#include "platform/render/directional_light_2d.h"
+#include "platform/render/point_light_2d.h"
+#include "platform/render/render_device.h"
+#include "platform/render/text_renderer.h"
+#include "platform/render/texture.h"
+
+namespace {
+constexpr int Z_LIMIT = 4096;
+
+Color clamp01(Color c) {
+    return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+            std::clamp(c.a, 0.0f, 1.0f)};
+}
+}  // namespace
+
+CanvasRenderer::CanvasRenderer() = default;
+CanvasRenderer::~CanvasRenderer() = default;
+
+void CanvasRenderer::visit_children(Node* node, int slot, const Transform2D& xform, Color modulate, int z,
+                                    size_t depth, bool y_sort) {
+    const auto& children = node->get_children();
+    if (!y_sort) {
+        for (const auto& child : children) visit(child.get(), slot, xform, modulate, z, depth + 1);
+        return;
+    }
+    if (_ysort_scratch.size() <= depth) _ysort_scratch.resize(depth + 1);
+    auto& order = _ysort_scratch[depth];
+    order.clear();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const auto* ci = dynamic_cast<const CanvasItem*>(children[i].get());
+        const double y = ci ? (xform * ci->get_transform()).origin.y : xform.origin.y;
+        order.emplace_back(y, static_cast<int>(i));
+    }
+    std::sort(order.begin(), order.end());
+    // Deeper levels may grow the scratch table, so index it afresh rather than keep `order`.
+    for (size_t k = 0; k < _ysort_scratch[depth].size(); ++k) {
+        const int index = _ysort_scratch[depth][k].second;
+        visit(children[static_cast<size_t>(index)].get(), slot, xform, modulate, z, depth + 1);
+    }
+}
+
+void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color modulate, int z,
+                           size_t depth) {
+    if (auto* layer = dynamic_cast<CanvasLayer*>(node)) {
+        if (!layer->visible) return;
+        const int64_t key = static_cast<int64_t>(layer->layer) * 2 + (layer->layer >= 0 ? 1 : -1);
+        _slots.push_back(Slot{layer, key, layer->get_transform()});
+        visit_children(node, static_cast<int>(_slots.size()) - 1, Transform2D(), Color(), 0, depth, false);
+        return;
+    }
+    auto* ci = dynamic_cast<CanvasItem*>(node);
+    if (!ci) {
+        visit_children(node, slot, Transform2D(), Color(), 0, depth, false);
+        return;
+    }
+    if (!ci->is_visible()) return;
+    const Transform2D global = xform * ci->get_transform();
+    const Color mod = modulate * ci->modulate;
+    const int item_z = std::clamp(ci->z_as_relative ? z + ci->z_index : ci->z_index, -Z_LIMIT, Z_LIMIT);
+    const bool world = _slots[static_cast<size_t>(slot)].layer == nullptr;
+    if (auto* light = dynamic_cast<PointLight2D*>(ci)) {
+        if (world && light->enabled && light->energy > 0.0 && light->texture)
+            _lights.push_back({light, global});
+    } else if (auto* sun = dynamic_cast<DirectionalLight2D*>(ci)) {
+        if (world && sun->enabled && sun->energy > 0.0) {
+            const auto e = static_cast<float>(sun->energy);
+            _directional = Color(_directional.r + sun->color.r * e, _directional.g + sun->color.g * e,
+                                 _directional.b + sun->color.b * e, 1);
+        }
+    } else if (auto* tint = dynamic_cast<CanvasModulate*>(ci)) {
+        if (world && !_tint_found) {
+            _tint = tint->color;
+            _tint_found = true;
+        }
+    } else if (auto* cam = dynamic_cast<Camera2D*>(ci)) {
+        if (world && cam->enabled) _cameras.push_back(cam);
+    }
+    if (auto* d = dynamic_cast<CanvasDrawable*>(ci))
+        _entries.push_back(Entry{ci, d, global, mod * ci->self_modulate, item_z, _seq++, slot, d->unshaded});
+    visit_children(node, slot, global, mod, item_z, depth, ci->y_sort_enabled);
+}
+
+void CanvasRenderer::draw_entry(Canvas& canvas, const Entry& e, const Transform2D& base, Color tint) {
+    canvas.set_transform(base * e.xform);
+    canvas.set_modulate(e.modulate * tint);
+    canvas.set_current_item(e.item, _slots[static_cast<size_t>(e.slot)].layer
+                                        ? _slots[static_cast<size_t>(e.slot)].layer->layer
+                                        : 0);
+    e.drawable->_draw(canvas);
+}
+
+void CanvasRenderer::light_pass(Canvas& canvas, const Transform2D& world) {
+    const Vector2i vp = canvas.get_viewport_size();
+    if (canvas.renderer() && RenderDevice::supports_targets() &&
+        (!_light_map || !_light_map->sdl() || _light_map->get_size() != vp))
+        _light_map = Texture::create_target(vp.x, vp.y, "<light map>");
+    const bool real = canvas.renderer() && _light_map && _light_map->sdl();
+    canvas.set_current_item(nullptr, 0);
+    if (real) canvas.begin_target(_light_map.get(), _light_base);
+    canvas.record_light_base(_light_base);
+    for (const Light& l : _lights) {
+        const Transform2D t = world * l.xform;
+        const Vector2 centre = t.xform(l.light->offset);
+        const Vector2 scale = t.get_scale() * l.light->texture_scale;
+        const Vector2 size(l.light->texture->get_width() * std::abs(scale.x),
+                           l.light->texture->get_height() * std::abs(scale.y));
+        const auto e = static_cast<float>(l.light->energy);
+        const Color c(l.light->color.r * e, l.light->color.g * e, l.light->color.b * e, l.light->color.a);
+        canvas.add_light(l.light->texture.get(), Rect2(centre - size * 0.5, size), c);
+    }
+    if (real) {
+        canvas.end_target();
+        canvas.multiply_by(_light_map.get());
+    }
+}
+
+void CanvasRenderer::render(Node* root, Canvas& canvas) {
+    _entries.clear();
+    _slots.clear();
+    _lights.clear();
+    _cameras.clear();
+    _seq = 0;
+    _tint = Color();
+    _tint_found = false;
+    _directional = Color(0, 0, 0, 1);
+    _camera = nullptr;
+    canvas.set_frame(++_frame);
+    TextRenderer::next_frame();
+    if (!root) return;
+
+    _slots.push_back(Slot{nullptr, 0, Transform2D()});
+    visit(root, 0, Transform2D(), Color(), 0, 0);
+
+    _slot_order.resize(_slots.size());
+    for (size_t i = 0; i < _slots.size(); ++i) _slot_order[i] = static_cast<int>(i);
+    std::sort(_slot_order.begin(), _slot_order.end(), [&](int a, int b) {
+        return _slots[a].key != _slots[b].key ? _slots[a].key < _slots[b].key : a < b;
+    });
+    for (size_t r = 0; r < _slot_order.size(); ++r)
+        _slots[static_cast<size_t>(_slot_order[r])].rank = static_cast<int>(r);
+    std::sort(_entries.begin(), _entries.end(), [&](const Entry& a, const Entry& b) {
+        const int ra = _slots[static_cast<size_t>(a.slot)].rank,
+                  rb = _slots[static_cast<size_t>(b.slot)].rank;
+        if (ra != rb) return ra < rb;
+        if (a.z != b.z) return a.z < b.z;
+        return a.seq < b.seq;
+    });
+
+    for (Camera2D* c : _cameras)
+        if (!_camera || c->current_stamp() > _camera->current_stamp()) _camera = c;
+    const Vector2i vp = canvas.get_viewport_size();
+    Transform2D world;
+    if (_camera) {
+        _camera->set_viewport_size(Vector2(vp.x, vp.y));
+        world = _camera->get_canvas_transform();
+    }
+    _light_active = !_lights.empty() || _directional.r > 0 || _directional.g > 0 || _directional.b > 0;
+    _light_base =
+        clamp01(Color(_tint.r + _directional.r, _tint.g + _directional.g, _tint.b + _directional.b, 1));
+    // Without lights the tint rides on each item's modulate; with them it is the light map's base.
+    const Color shaded_tint = _light_active ? Color() : _tint;
+
+    size_t i = 0;
+    while (i < _entries.size()) {
+        const int slot = _entries[i].slot;
+        size_t end = i;
+        while (end < _entries.size() && _entries[end].slot == slot) ++end;
+        const Slot& s = _slots[static_cast<size_t>(slot)];
+        if (s.layer) {
+            for (size_t k = i; k < end; ++k) draw_entry(canvas, _entries[k], s.xform, Color());
+        } else {
+            for (size_t k = i; k < end; ++k)
+                if (!_entries[k].unshaded) draw_entry(canvas, _entries[k], world, shaded_tint);
+            if (_light_active) light_pass(canvas, world);
+            for (size_t k = i; k < end; ++k)
+                if (_entries[k].unshaded) draw_entry(canvas, _entries[k], world, Color());
+        }
+        i = end;
+    }
+    canvas.set_current_item(nullptr, 0);
+}

@@ -1,0 +1,82 @@
+// Draws a node tree once per frame: collects the visible canvas items with their global
+// transforms and inherited modulates, orders them (canvas layer, then z index, then y inside a
+// y-sorted parent, then tree order) and draws the world through the current camera, the world
+// tint and the light map, then the screen-space layers. Scratch storage is kept across frames,
+// so a steady scene allocates nothing per frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/canvas_item.h"
+#include "platform/core/transform2d.h"
+
+class Canvas;
+class CanvasDrawable;
+class CanvasLayer;
+class Camera2D;
+class PointLight2D;
+class Texture;
+
+class CanvasRenderer {
+public:
+    CanvasRenderer();
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    void render(Node* root, Canvas& canvas);
+
+    // What the last frame used.
+    Camera2D* get_current_camera() const { return _camera; }
+    Color get_world_tint() const { return _tint; }
+    // The light map's base (tint plus the directional lights), when lights were on.
+    Color get_light_base() const { return _light_base; }
+    bool was_light_pass_used() const { return _light_active; }
+    int get_drawn_item_count() const { return static_cast<int>(_entries.size()); }
+
+private:
+    struct Entry {
+        CanvasItem* item;
+        CanvasDrawable* drawable;
+        Transform2D xform;
+        Color modulate;
+        int z;
+        uint32_t seq;
+        int slot;
+        bool unshaded;
+    };
+    struct Slot {
+        CanvasLayer* layer;  // null for the world
+        int64_t key;
+        Transform2D xform;
+        int rank = 0;
+    };
+    struct Light {
+        PointLight2D* light;
+        Transform2D xform;
+    };
+
+    void visit(Node* node, int slot, const Transform2D& xform, Color modulate, int z, size_t depth);
+    void visit_children(Node* node, int slot, const Transform2D& xform, Color modulate, int z, size_t depth,
+                        bool y_sort);
+    void draw_entry(Canvas& canvas, const Entry& e, const Transform2D& base, Color tint);
+    void light_pass(Canvas& canvas, const Transform2D& world);
+
+    std::vector<Entry> _entries;
+    std::vector<Slot> _slots;
+    std::vector<int> _slot_order;
+    std::vector<Light> _lights;
+    std::vector<Camera2D*> _cameras;
+    std::vector<std::vector<std::pair<double, int>>> _ysort_scratch;
+    Color _tint;
+    Color _light_base;
+    bool _tint_found = false;
+    Color _directional{0, 0, 0, 1};
+    bool _light_active = false;
+    Camera2D* _camera = nullptr;
+    uint32_t _seq = 0;
+    uint64_t _frame = 0;
+    std::shared_ptr<Texture> _light_map;
+};

@@ -1,0 +1,36 @@
+// Pacing on the monotonic clock.
+#include "platform/render/frame_pacer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+FramePacer::FramePacer()
+    : FramePacer(
+          [] {
+              using namespace std::chrono;
+              return duration<double>(steady_clock::now().time_since_epoch()).count();
+          },
+          [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }) {}
+
+FramePacer::FramePacer(Clock clock, Sleeper sleeper) : _clock(std::move(clock)), _sleep(std::move(sleeper)) {}
+
+double FramePacer::target_frame_time(bool focused) const {
+    const double fps = (!focused && unfocused_fps > 0.0) ? unfocused_fps : max_fps;
+    return fps > 0.0 ? 1.0 / fps : 0.0;
+}
+
+double FramePacer::end_frame(bool focused) {
+    double now = _clock();
+    if (_last < 0.0) _last = now;
+    const double target = target_frame_time(focused);
+    const double spent = now - _last;
+    // Sleep slightly short and let the final stretch of the frame run on, since sleeps overrun.
+    if (target > 0.0 && spent < target) {
+        _sleep(target - spent);
+        now = _clock();
+    }
+    const double delta = std::clamp(now - _last, 0.0, max_delta);
+    _last = now;
+    return delta;
+}

@@ -1,0 +1,28 @@
+// The frame loop of the running client.
+#include "platform/render/game_loop.h"
+
+#include "platform/core/scene_tree.h"
+#include "platform/render/render_window.h"
+#include "platform/render/texture_cache.h"
+
+GameLoop::GameLoop(SceneTree& tree, RenderWindow& window) : _tree(tree), _window(window) {}
+
+bool GameLoop::run_frame(double delta) {
+    _events.clear();
+    const bool keep = _window.poll_events(_events);
+    for (const InputEvent& e : _events) _tree.push_input(e);
+    _tree.step(delta);
+    TextureCache::poll();
+    _canvas.set_renderer(_window.renderer());
+    _canvas.set_viewport_size(_window.get_size());
+    _window.begin_frame(clear_color);
+    _renderer.render(_tree.get_root(), _canvas);
+    _window.present();
+    return keep && !_tree.is_quit_requested();
+}
+
+int GameLoop::run() {
+    double delta = 1.0 / 60.0;
+    while (run_frame(delta)) delta = _pacer.end_frame(_window.is_focused());
+    return _tree.get_exit_code();
+}

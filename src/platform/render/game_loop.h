@@ -1,0 +1,37 @@
+// The main loop: window events into the tree's input (`SceneTree::push_input`), one step of the tree, texture
+// uploads of finished background decodes, drawing and presenting, then pacing.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/core/input_event.h"
+#include "platform/render/canvas.h"
+#include "platform/render/canvas_renderer.h"
+#include "platform/render/frame_pacer.h"
+
+class RenderWindow;
+class SceneTree;
+
+class GameLoop {
+public:
+    GameLoop(SceneTree& tree, RenderWindow& window);
+
+    CanvasRenderer& renderer() { return _renderer; }
+    Canvas& canvas() { return _canvas; }
+    FramePacer& pacer() { return _pacer; }
+    Color clear_color{0, 0, 0, 1};
+
+    // One frame with the given delta; false once the window was closed or the tree quit.
+    bool run_frame(double delta);
+    // Frames until the end; returns the tree's exit code.
+    int run();
+
+private:
+    SceneTree& _tree;
+    RenderWindow& _window;
+    CanvasRenderer _renderer;
+    Canvas _canvas;
+    FramePacer _pacer;
+    std::vector<InputEvent> _events;
+};

@@ -1,0 +1,25 @@
+// World text: one or more lines in a box, aligned left, centred or right, with an outline.
+#pragma once
+
+#include "platform/core/node_2d.h"
+#include "platform/render/canvas_drawable.h"
+
+class Label2D : public Node2D, public CanvasDrawable {
+public:
+    enum class Align { LEFT, CENTER, RIGHT };
+    explicit Label2D(String name = "Label2D") : Node2D(std::move(name)) {}
+
+    String text;
+    int font_size = 16;
+    Color font_color;
+    int outline_size = 0;
+    Color outline_color{0, 0, 0, 1};
+    Align horizontal_alignment = Align::LEFT;
+    // The box the text is aligned in, from the node's origin; a zero width aligns on the origin.
+    Vector2 size;
+
+    // Width of the widest line and the height of all lines.
+    Vector2 get_text_size() const;
+
+    void _draw(Canvas& canvas) override;
+};

@@ -1,0 +1,20 @@
+// The generated falloff image of point lights.
+#include "platform/render/point_light_2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/image.h"
+
+Image PointLight2D::make_radial_image(int size) {
+    size = std::clamp(size, 1, 4096);
+    Image img(size, size);
+    const double r = size * 0.5;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x + 0.5 - r, y + 0.5 - r);
+            const double a = std::clamp(1.0 - d / r, 0.0, 1.0);
+            img.set_pixel(x, y, Color(1, 1, 1, static_cast<float>(a * a)));
+        }
+    return img;
+}

@@ -1,0 +1,52 @@
+// Named animations of texture frames, each with a rate, a loop flag and per-frame durations
+// (relative: 2.0 shows a frame twice as long). Shared by every sprite that plays them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/variant.h"
+#include "platform/render/texture.h"
+
+class SpriteFrames {
+public:
+    struct Frame {
+        std::shared_ptr<Texture> texture;
+        double duration = 1.0;
+    };
+    struct Animation {
+        String name;
+        double speed = 5.0;  // frames per second
+        bool loop = true;
+        std::vector<Frame> frames;
+    };
+
+    void add_animation(std::string_view name);
+    bool has_animation(std::string_view name) const;
+    void remove_animation(std::string_view name);
+    void clear();
+    // In the order they were added.
+    std::vector<String> get_animation_names() const;
+
+    void set_animation_speed(std::string_view name, double fps);
+    double get_animation_speed(std::string_view name) const;
+    void set_animation_loop(std::string_view name, bool loop);
+    bool get_animation_loop(std::string_view name) const;
+
+    // `at` < 0 appends.
+    void add_frame(std::string_view name, std::shared_ptr<Texture> texture, double duration = 1.0,
+                   int at = -1);
+    int get_frame_count(std::string_view name) const;
+    // Null for a missing animation or frame.
+    const std::shared_ptr<Texture>& get_frame_texture(std::string_view name, int index) const;
+    double get_frame_duration(std::string_view name, int index) const;
+
+    // The animation's row, or nullptr.
+    const Animation* find(std::string_view name) const;
+
+private:
+    Animation* find_mut(std::string_view name);
+    std::vector<Animation> _animations;
+};

@@ -1,0 +1,290 @@
+// Fallback runs: a line is cut into runs by the first font of the chain that has each glyph,
+// each run is rendered with its font and the runs are laid side by side on one baseline.
+#include "platform/render/text_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+#include "platform/render/render_device.h"
+
+namespace {
+
+constexpr size_t MAX_CACHED = 2048;
+constexpr uint64_t EVICT_AGE = 120;
+
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+};
+
+struct FontSet {
+    int size = 0;
+    int outline = 0;
+    std::vector<TTF_Font*> fonts;  // parallel to the chain; null where a file failed
+    std::unordered_map<std::string, TextRenderer::Rendered, StringHash, std::equal_to<>> cache;
+};
+
+std::vector<std::string> g_chain = TextRenderer::default_font_chain();
+std::vector<std::unique_ptr<FontSet>> g_sets;
+std::vector<bool> g_logged_missing;
+uint64_t g_frame = 1;
+size_t g_cached = 0;
+bool g_ttf_ready = false;
+
+bool ensure_ttf() {
+    if (g_ttf_ready) return true;
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        log_error("TextRenderer", str_format("Couldn't start SDL_ttf: %s", TTF_GetError()));
+        return false;
+    }
+    g_ttf_ready = true;
+    return true;
+}
+
+FontSet& font_set(int size, int outline) {
+    size = std::clamp(size, 1, 512);
+    outline = std::clamp(outline, 0, 64);
+    for (auto& s : g_sets)
+        if (s->size == size && s->outline == outline) return *s;
+    auto set = std::make_unique<FontSet>();
+    set->size = size;
+    set->outline = outline;
+    if (g_logged_missing.size() < g_chain.size()) g_logged_missing.resize(g_chain.size(), false);
+    const bool ready = ensure_ttf();
+    for (size_t i = 0; i < g_chain.size(); ++i) {
+        TTF_Font* f = ready ? TTF_OpenFont(g_chain[i].c_str(), size) : nullptr;
+        if (!f && ready && !g_logged_missing[i]) {
+            g_logged_missing[i] = true;
+            log_error("TextRenderer", str_format("Font not found: %s", g_chain[i].c_str()));
+        }
+        if (f && outline > 0) TTF_SetFontOutline(f, outline);
+        set->fonts.push_back(f);
+    }
+    g_sets.push_back(std::move(set));
+    return *g_sets.back();
+}
+
+// Decodes one UTF-8 code point at `i`, advancing it; malformed bytes read as U+FFFD.
+char32_t next_code_point(std::string_view s, size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    int len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+    for (int k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += len;
+    return cp;
+}
+
+int pick_font(const FontSet& set, char32_t cp) {
+    int first = -1;
+    for (size_t f = 0; f < set.fonts.size(); ++f) {
+        if (!set.fonts[f]) continue;
+        if (first < 0) first = static_cast<int>(f);
+        if (cp < 0x20 || TTF_GlyphIsProvided32(set.fonts[f], cp)) return static_cast<int>(f);
+    }
+    return first;
+}
+
+struct Run {
+    int font;
+    size_t begin;
+    size_t end;
+};
+
+void split_runs(const FontSet& set, std::string_view text, std::vector<Run>& runs) {
+    runs.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t start = i;
+        const int f = pick_font(set, next_code_point(text, i));
+        if (f < 0) continue;
+        if (!runs.empty() && runs.back().font == f && runs.back().end == start)
+            runs.back().end = i;
+        else
+            runs.push_back({f, start, i});
+    }
+}
+
+int max_ascent(const FontSet& set) {
+    int a = 0;
+    for (TTF_Font* f : set.fonts)
+        if (f) a = std::max(a, TTF_FontAscent(f));
+    return a;
+}
+
+int primary_height(const FontSet& set) {
+    for (TTF_Font* f : set.fonts)
+        if (f) return TTF_FontHeight(f);
+    return set.size;
+}
+
+Vector2i measure_set(const FontSet& set, std::string_view text) {
+    static std::vector<Run> runs;
+    static std::string piece;
+    split_runs(set, text, runs);
+    int w = 0;
+    for (const Run& r : runs) {
+        piece.assign(text.substr(r.begin, r.end - r.begin));
+        int rw = 0, rh = 0;
+        if (TTF_SizeUTF8(set.fonts[r.font], piece.c_str(), &rw, &rh) == 0) w += rw;
+    }
+    return {w, primary_height(set)};
+}
+
+// Renders every run white onto one surface; null for empty text or without fonts.
+SDL_Surface* render_surface(const FontSet& set, std::string_view text) {
+    std::vector<Run> runs;
+    split_runs(set, text, runs);
+    if (runs.empty()) return nullptr;
+    const int ascent = max_ascent(set);
+    std::vector<SDL_Surface*> parts;
+    int width = 0, height = 0;
+    for (const Run& r : runs) {
+        const std::string piece(text.substr(r.begin, r.end - r.begin));
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended(set.fonts[r.font], piece.c_str(), SDL_Color{255, 255, 255, 255});
+        parts.push_back(s);
+        if (!s) continue;
+        width += s->w;
+        height = std::max(height, ascent - TTF_FontAscent(set.fonts[r.font]) + s->h);
+    }
+    SDL_Surface* out = nullptr;
+    if (width > 0 && height > 0)
+        out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_FillRect(out, nullptr, 0);
+        int x = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            SDL_Surface* s = parts[i];
+            if (!s) continue;
+            SDL_Rect dst{x, ascent - TTF_FontAscent(set.fonts[runs[i].font]), s->w, s->h};
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(s, nullptr, out, &dst);
+            x += s->w;
+        }
+    }
+    for (SDL_Surface* s : parts)
+        if (s) SDL_FreeSurface(s);
+    return out;
+}
+
+std::shared_ptr<Texture> to_texture(SDL_Surface* s, std::string_view name) {
+    if (!s) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (SDL_Renderer* r = RenderDevice::renderer()) {
+        t = SDL_CreateTextureFromSurface(r, s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    auto tex = std::make_shared<Texture>(s->w, s->h, t, std::string(name));
+    SDL_FreeSurface(s);
+    return tex;
+}
+
+void evict_if_full() {
+    if (g_cached <= MAX_CACHED) return;
+    for (auto& set : g_sets) {
+        for (auto it = set->cache.begin(); it != set->cache.end();) {
+            if (it->second.last_used + EVICT_AGE < g_frame) {
+                it = set->cache.erase(it);
+                --g_cached;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> TextRenderer::default_font_chain() {
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"};
+}
+
+void TextRenderer::set_font_chain(std::vector<std::string> full_paths) {
+    shutdown();
+    g_chain = std::move(full_paths);
+    g_logged_missing.assign(g_chain.size(), false);
+}
+
+const std::vector<std::string>& TextRenderer::font_chain() {
+    return g_chain;
+}
+
+Vector2i TextRenderer::measure(std::string_view text, int font_size) {
+    FontSet& set = font_set(font_size, 0);
+    if (text.empty()) return {0, primary_height(set)};
+    if (auto it = set.cache.find(text); it != set.cache.end()) return it->second.size;
+    return measure_set(set, text);
+}
+
+int TextRenderer::line_height(int font_size) {
+    return primary_height(font_set(font_size, 0));
+}
+
+int TextRenderer::font_index_for(char32_t code_point, int font_size) {
+    const FontSet& set = font_set(font_size, 0);
+    for (size_t f = 0; f < set.fonts.size(); ++f)
+        if (set.fonts[f] && TTF_GlyphIsProvided32(set.fonts[f], code_point)) return static_cast<int>(f);
+    return -1;
+}
+
+const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int font_size, int outline_px) {
+    FontSet& set = font_set(font_size, 0);
+    outline_px = std::clamp(outline_px, 0, 64);
+    if (auto it = set.cache.find(text); it != set.cache.end()) {
+        Rendered& r = it->second;
+        // One outline width is kept per string and size; asking for another re-renders.
+        if (outline_px == 0 || r.outline_px == outline_px) {
+            r.last_used = g_frame;
+            return r;
+        }
+    }
+    evict_if_full();
+    Rendered r;
+    r.size = measure_set(set, text);
+    r.last_used = g_frame;
+    if (RenderDevice::renderer()) {
+        r.fill = to_texture(render_surface(set, text), text);
+        if (r.fill) r.size = r.fill->get_size();
+        if (outline_px > 0) {
+            r.outline = to_texture(render_surface(font_set(font_size, outline_px), text), text);
+            r.outline_px = outline_px;
+        }
+    } else {
+        r.outline_px = std::max(0, outline_px);
+    }
+    auto [it, inserted] = set.cache.insert_or_assign(std::string(text), std::move(r));
+    if (inserted) ++g_cached;
+    return it->second;
+}
+
+void TextRenderer::next_frame() {
+    ++g_frame;
+}
+
+size_t TextRenderer::cached_count() {
+    return g_cached;
+}
+
+void TextRenderer::shutdown() {
+    for (auto& set : g_sets)
+        for (TTF_Font* f : set->fonts)
+            if (f) TTF_CloseFont(f);
+    g_sets.clear();
+    g_cached = 0;
+}

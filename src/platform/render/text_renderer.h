@@ -1,0 +1,43 @@
+// Text through SDL_ttf: a default font and a fallback chain (symbols and emoji the default
+// lacks come from the next font that has them), measuring, and a cache of rendered strings.
+// Strings are rendered white and coloured when drawn, so colour is not part of the cache key.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/vector2i.h"
+#include "platform/render/texture.h"
+
+class TextRenderer {
+public:
+    struct Rendered {
+        std::shared_ptr<Texture> fill;     // the glyphs (null headless or for empty text)
+        std::shared_ptr<Texture> outline;  // null without an outline
+        Vector2i size;                     // of the fill, in pixels
+        int outline_px = 0;                // the outline image is larger by this on every side
+        uint64_t last_used = 0;
+    };
+
+    // Font files, first the default; missing files are logged once and skipped.
+    static void set_font_chain(std::vector<std::string> full_paths);
+    static const std::vector<std::string>& font_chain();
+    static std::vector<std::string> default_font_chain();
+
+    // Width and line height of one line of text.
+    static Vector2i measure(std::string_view text, int font_size);
+    static int line_height(int font_size);
+    // Which font of the chain draws the code point (-1 when none has it).
+    static int font_index_for(char32_t code_point, int font_size);
+    // The cached rendering of one line; never null.
+    static const Rendered& render(std::string_view text, int font_size, int outline_px = 0);
+
+    // Frame counter for eviction of strings not drawn for a while.
+    static void next_frame();
+    static size_t cached_count();
+    // Closes every font and forgets rendered strings.
+    static void shutdown();
+};

@@ -1,0 +1,55 @@
+// Texture creation against the live renderer.
+#include "platform/render/texture.h"
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+#include "platform/render/image.h"
+#include "platform/render/render_device.h"
+
+Texture::Texture(int width, int height, SDL_Texture* sdl, std::string name)
+    : _width(width),
+      _height(height),
+      _sdl(sdl),
+      _generation(RenderDevice::generation()),
+      _name(std::move(name)) {}
+
+Texture::~Texture() {
+    // A renderer that went away took its textures with it.
+    if (_sdl && _generation == RenderDevice::generation() && RenderDevice::renderer())
+        SDL_DestroyTexture(_sdl);
+}
+
+SDL_Texture* Texture::sdl() const {
+    return _generation == RenderDevice::generation() ? _sdl : nullptr;
+}
+
+std::shared_ptr<Texture> Texture::from_image(const Image& image, std::string name) {
+    if (image.is_empty()) return nullptr;
+    SDL_Texture* sdl = nullptr;
+    if (SDL_Renderer* r = RenderDevice::renderer()) {
+        sdl = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.get_width(),
+                                image.get_height());
+        if (!sdl) {
+            log_error("Texture", str_format("Couldn't create texture %s: %s", name.c_str(), SDL_GetError()));
+        } else {
+            SDL_UpdateTexture(sdl, nullptr, image.data().data(), image.get_width() * 4);
+            SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return std::make_shared<Texture>(image.get_width(), image.get_height(), sdl, std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::create_target(int width, int height, std::string name) {
+    SDL_Renderer* r = RenderDevice::renderer();
+    if (!r || !RenderDevice::supports_targets() || width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* sdl =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!sdl) {
+        log_error("Texture",
+                  str_format("Couldn't create render target %s: %s", name.c_str(), SDL_GetError()));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(width, height, sdl, std::move(name));
+}

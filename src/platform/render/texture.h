@@ -1,0 +1,45 @@
+// A drawable image on the video side. Headless it keeps only its size, so layout and culling
+// work the same without a renderer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/vector2i.h"
+
+class Image;
+struct SDL_Texture;
+
+class Texture {
+public:
+    Texture(int width, int height, SDL_Texture* sdl = nullptr, std::string name = "");
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Main thread only. Without a renderer the texture has the image's size and no pixels.
+    static std::shared_ptr<Texture> from_image(const Image& image, std::string name = "");
+    // A texture that can be drawn into (baked tile chunks, the light map); nullptr headless
+    // or where the renderer has no render targets.
+    static std::shared_ptr<Texture> create_target(int width, int height, std::string name = "");
+
+    int get_width() const { return _width; }
+    int get_height() const { return _height; }
+    Vector2i get_size() const { return {_width, _height}; }
+    const std::string& get_name() const { return _name; }
+    // Nullptr headless, or once the renderer that made it has gone.
+    SDL_Texture* sdl() const;
+
+    // The checkered stand-in drawn for a missing file.
+    bool is_placeholder() const { return _placeholder; }
+    void mark_placeholder() { _placeholder = true; }
+
+private:
+    int _width;
+    int _height;
+    SDL_Texture* _sdl;
+    uint64_t _generation;
+    std::string _name;
+    bool _placeholder = false;
+};

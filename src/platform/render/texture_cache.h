@@ -1,0 +1,32 @@
+// Textures by path below the content root, cached by name. A missing file is logged once,
+// remembered, and drawn as a checkered placeholder. `request` decodes on a worker; `poll`
+// (main thread, once a frame) turns finished images into textures.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/render/texture.h"
+
+class Image;
+
+class TextureCache {
+public:
+    // The texture, or the placeholder when the file is missing or cannot be decoded.
+    static std::shared_ptr<Texture> get(std::string_view rel_path);
+    // Like `get`, but nullptr (logged once) instead of a placeholder.
+    static std::shared_ptr<Texture> find(std::string_view rel_path);
+    // Whether a real texture for the path is cached or loadable.
+    static bool exists(std::string_view rel_path);
+    // Starts decoding in the background; a later `get` takes the result.
+    static void request(std::string_view rel_path);
+    // Main thread: turns decoded images into textures. Returns how many became ready.
+    static int poll();
+    // Adds a generated texture under a name of its own.
+    static std::shared_ptr<Texture> add(std::string_view name, const Image& image);
+    static std::shared_ptr<Texture> placeholder();
+    // Forgets everything (tests, or the renderer going away).
+    static void clear();
+    static size_t size();
+};

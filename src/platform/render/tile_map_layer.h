@@ -1,0 +1,93 @@
+// One layer of tiles over a `TileSet`. Cells live in 8 x 8 chunks; only chunks inside the view
+// are drawn, and a well-filled chunk is baked into one texture (re-baked only when one of its
+// cells changes) so a static layer costs one copy per chunk rather than one per tile.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/node_2d.h"
+#include "platform/core/rect2.h"
+#include "platform/render/canvas_drawable.h"
+#include "platform/render/tile_set.h"
+
+class TileMapLayer : public Node2D, public CanvasDrawable {
+public:
+    static constexpr int CHUNK = 8;
+    // Chunks with fewer cells draw tile by tile: baking a nearly empty chunk saves nothing.
+    static constexpr int BAKE_MIN_CELLS = 16;
+    // A baked chunk not drawn for this many frames gives its texture back.
+    static constexpr uint64_t BAKE_KEEP_FRAMES = 120;
+
+    explicit TileMapLayer(String name = "TileMapLayer") : Node2D(std::move(name)) {}
+    ~TileMapLayer() override;
+
+    void set_tile_set(std::shared_ptr<TileSet> tile_set);
+    const std::shared_ptr<TileSet>& get_tile_set() const { return _tile_set; }
+    // Drawing offset of every cell, in pixels (a shake moves this rather than the node).
+    Vector2 offset;
+
+    // A source id of -1 erases the cell.
+    void set_cell(Vector2i coords, int source_id = -1, Vector2i atlas_coords = {-1, -1}, int alternative = 0);
+    void erase_cell(Vector2i coords) { set_cell(coords); }
+    int get_cell_source_id(Vector2i coords) const;
+    Vector2i get_cell_atlas_coords(Vector2i coords) const;
+    int get_cell_alternative_tile(Vector2i coords) const;
+    const TileData* get_cell_tile_data(Vector2i coords) const;
+    // Row by row, top to bottom.
+    std::vector<Vector2i> get_used_cells() const;
+    int get_used_cells_count() const { return _cell_count; }
+    Rect2i get_used_rect() const;
+    void clear();
+
+    // Cell under a local point, and a cell's centre in local coordinates.
+    Vector2i local_to_map(Vector2 local) const;
+    Vector2 map_to_local(Vector2i cell) const;
+
+    void set_bake_enabled(bool enabled);
+    bool is_bake_enabled() const { return _bake_enabled; }
+
+    struct DrawStats {
+        int cells_drawn = 0;         // drawn tile by tile
+        int baked_chunks_drawn = 0;  // drawn as one texture
+        int chunks_baked = 0;        // (re)baked this frame
+    };
+    const DrawStats& get_last_draw_stats() const { return _stats; }
+    int get_baked_chunk_count() const { return static_cast<int>(_baked.size()); }
+
+    void _draw(Canvas& canvas) override;
+
+private:
+    struct Cell {
+        int16_t source = -1;
+        int16_t ax = -1;
+        int16_t ay = -1;
+        int16_t alt = 0;
+    };
+    struct Chunk {
+        std::array<Cell, CHUNK * CHUNK> cells;
+        int count = 0;
+        bool dirty = true;
+        std::shared_ptr<Texture> baked;
+        uint64_t last_drawn = 0;
+    };
+
+    const Cell* cell_at(Vector2i coords) const;
+    Vector2i tile_size() const;
+    void draw_cell(Canvas& canvas, Vector2i coords, const Cell& cell, Vector2 origin) const;
+    void bake(Canvas& canvas, Vector2i chunk_coords, Chunk& chunk);
+    void release_stale(uint64_t frame);
+    void release_all();
+
+    std::shared_ptr<TileSet> _tile_set;
+    std::unordered_map<Vector2i, std::unique_ptr<Chunk>> _chunks;
+    std::vector<Vector2i> _baked;  // chunks that hold a texture
+    int _cell_count = 0;
+    Vector2i _chunk_min{0, 0};
+    Vector2i _chunk_max{-1, -1};
+    bool _bake_enabled = true;
+    DrawStats _stats;
+};

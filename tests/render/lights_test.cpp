@@ -1,0 +1,111 @@
+// World tint and light map: the values the light pass is given, and the pixels it makes.
+#include <gtest/gtest.h>
+
+#include "platform/render/canvas_layer.h"
+#include "platform/render/canvas_modulate.h"
+#include "platform/render/directional_light_2d.h"
+#include "platform/render/point_light_2d.h"
+#include "platform/render/sprite_2d.h"
+#include "render_fixture.h"
+
+namespace {
+
+struct LitScene {
+    Node root{"Root"};
+    Sprite2D* ground;
+    Sprite2D* glow;
+    Sprite2D* hud;
+    CanvasModulate* tint;
+    LitScene() {
+        tint = root.add_child(std::make_unique<CanvasModulate>("Tint"));
+        tint->color = Color(0.2f, 0.2f, 0.2f, 1);
+        ground = root.add_child(std::make_unique<Sprite2D>("Ground"));
+        ground->centered = false;
+        ground->set_texture(Texture::from_image(Image(64, 64, Color(1, 1, 1, 1))));
+        glow = root.add_child(std::make_unique<Sprite2D>("Glow"));
+        glow->centered = false;
+        glow->position = Vector2(56, 0);
+        glow->unshaded = true;
+        glow->set_texture(Texture::from_image(Image(8, 8, Color(1, 1, 1, 1))));
+        auto* layer = root.add_child(std::make_unique<CanvasLayer>("Hud"));
+        hud = layer->add_child(std::make_unique<Sprite2D>("HudIcon"));
+        hud->centered = false;
+        hud->position = Vector2(0, 56);
+        hud->set_texture(Texture::from_image(Image(8, 8, Color(1, 1, 1, 1))));
+    }
+    PointLight2D* add_light(Vector2 pos, Color color, double energy) {
+        auto* l = root.add_child(std::make_unique<PointLight2D>("Lamp"));
+        l->position = pos;
+        l->color = color;
+        l->energy = energy;
+        l->texture = Texture::from_image(PointLight2D::make_radial_image(32));
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST(Lights, RadialFalloffIsSquaredAndClamped) {
+    const Image img = PointLight2D::make_radial_image(64);
+    EXPECT_NEAR(img.get_alpha(32, 32), 1.0, 0.05);
+    EXPECT_NEAR(img.get_alpha(48, 32), 0.25, 0.03);  // half way out: (1 - 0.5)^2
+    EXPECT_EQ(img.get_alpha8(0, 0), 0);
+}
+
+TEST(Lights, LightPassGetsTintPlusSunAsBaseAndEachLightsColourTimesEnergy) {
+    LitScene s;
+    auto* sun = s.root.add_child(std::make_unique<DirectionalLight2D>("Sun"));
+    sun->color = Color(1, 1, 0.5f, 1);
+    sun->energy = 0.4;
+    s.add_light(Vector2(20, 20), Color(1, 0.5f, 0, 1), 2.0);
+    Recorder rec({64, 64});
+    const auto& cmds = rec.draw(&s.root);
+    ASSERT_TRUE(rec.renderer.was_light_pass_used());
+    EXPECT_TRUE(near_color(rec.renderer.get_light_base(), Color(0.6f, 0.6f, 0.4f, 1), 1));
+    std::vector<DrawCommand::Kind> kinds;
+    for (const auto& c : cmds) kinds.push_back(c.kind);
+    // Shaded world, light base, the light, then the unshaded glow and the screen layer.
+    ASSERT_EQ(kinds.size(), 5u);
+    EXPECT_EQ(cmds[0].item, s.ground);
+    EXPECT_TRUE(near_color(cmds[0].color, Color(1, 1, 1, 1), 0));  // the tint lives in the light map now
+    EXPECT_EQ(kinds[1], DrawCommand::Kind::LIGHT_BASE);
+    EXPECT_EQ(kinds[2], DrawCommand::Kind::LIGHT);
+    EXPECT_EQ(cmds[2].rect, Rect2(4, 4, 32, 32));
+    EXPECT_FLOAT_EQ(cmds[2].color.r, 2.0f);
+    EXPECT_FLOAT_EQ(cmds[2].color.g, 1.0f);
+    EXPECT_EQ(cmds[3].item, s.glow);
+    EXPECT_EQ(cmds[4].item, s.hud);
+}
+
+TEST(Lights, WithoutLightsTheTintRidesOnTheModulate) {
+    LitScene s;
+    Recorder rec({64, 64});
+    const auto& cmds = rec.draw(&s.root);
+    EXPECT_FALSE(rec.renderer.was_light_pass_used());
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_TRUE(near_color(cmds[0].color, Color(0.2f, 0.2f, 0.2f, 1), 1));
+    EXPECT_TRUE(near_color(cmds[1].color, Color(1, 1, 1, 1), 0));  // unshaded: no tint
+}
+
+TEST(LightsPixels, TintDarkensLightsBrightenUnshadedAndScreenStayFull) {
+    Offscreen off({64, 64});
+    ASSERT_TRUE(off.ok);
+    LitScene s;
+    s.add_light(Vector2(16, 16), Color(1, 1, 1, 1), 1.0);
+    const Image img = off.frame(&s.root);
+    EXPECT_TRUE(near_color(img.get_pixel(50, 40), Color(0.2f, 0.2f, 0.2f, 1), 4));  // tint only
+    EXPECT_TRUE(near_color(img.get_pixel(16, 16), Color(1, 1, 1, 1), 6));           // light centre
+    EXPECT_TRUE(near_color(img.get_pixel(60, 4), Color(1, 1, 1, 1), 3));            // unshaded glow
+    EXPECT_TRUE(near_color(img.get_pixel(4, 60), Color(1, 1, 1, 1), 3));            // screen layer
+}
+
+TEST(LightsPixels, OverbrightModulateBrightensPastTheTexture) {
+    Offscreen off({16, 16});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* s = root.add_child(std::make_unique<Sprite2D>("S"));
+    s->centered = false;
+    s->modulate = Color(1.5f, 1.5f, 1.5f, 1);
+    s->set_texture(Texture::from_image(Image(16, 16, Color(0.4f, 0.4f, 0.4f, 1))));
+    EXPECT_TRUE(near_color(off.frame(&root).get_pixel(8, 8), Color(0.6f, 0.6f, 0.6f, 1), 4));
+}

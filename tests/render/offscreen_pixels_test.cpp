@@ -1,0 +1,126 @@
+// Pixels of the software renderer: sprites (plain, tinted, flipped, framed), shapes and text.
+#include <gtest/gtest.h>
+
+#include "platform/render/canvas_modulate.h"
+#include "platform/render/label_2d.h"
+#include "platform/render/line_2d.h"
+#include "platform/render/sprite_2d.h"
+#include "render_fixture.h"
+
+namespace {
+
+// Left half red, right half green.
+std::shared_ptr<Texture> two_tone(int w, int h) {
+    Image img(w, h, Color(1, 0, 0, 1));
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x) img.set_pixel(x, y, Color(0, 1, 0, 1));
+    return Texture::from_image(img, "two_tone");
+}
+
+class Shapes : public Node2D, public CanvasDrawable {
+public:
+    using Node2D::Node2D;
+    void _draw(Canvas& c) override {
+        c.draw_rect(Rect2(2, 2, 10, 10), Color(0, 0, 1, 1));
+        c.draw_circle(Vector2(40, 10), 6, Color(1, 1, 0, 1));
+        c.push_clip_rect(Rect2(0, 30, 20, 4));
+        c.draw_rect(Rect2(0, 20, 64, 30), Color(1, 0, 1, 1));
+        c.pop_clip_rect();
+    }
+};
+
+}  // namespace
+
+TEST(OffscreenPixels, SpriteLandsCentredFlippedAndFramed) {
+    Offscreen off({64, 64});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* s = root.add_child(std::make_unique<Sprite2D>("S"));
+    s->set_texture(two_tone(16, 16));
+    s->position = Vector2(32, 32);
+    Image img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(26, 32), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(37, 32), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(20, 32), Color(0, 0, 0, 1)));
+    s->flip_h = true;
+    img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(26, 32), Color(0, 1, 0, 1)));
+    s->flip_h = false;
+    s->set_hframes(2);  // frame 1 is the green half, 8 px wide
+    s->set_frame(1);
+    img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(30, 32), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(26, 32), Color(0, 0, 0, 1)));
+}
+
+TEST(OffscreenPixels, TintedAndTranslucentSprites) {
+    Offscreen off({32, 32});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* s = root.add_child(std::make_unique<Sprite2D>("S"));
+    s->centered = false;
+    s->set_texture(Texture::from_image(Image(32, 32, Color(1, 1, 1, 1))));
+    s->modulate = Color(0.5f, 0.25f, 1.0f, 1);
+    EXPECT_TRUE(near_color(off.frame(&root).get_pixel(5, 5), Color(0.5f, 0.25f, 1, 1)));
+    auto* tint = root.add_child(std::make_unique<CanvasModulate>("Night"));
+    tint->color = Color(0.5f, 0.5f, 0.5f, 1);
+    EXPECT_TRUE(near_color(off.frame(&root).get_pixel(5, 5), Color(0.25f, 0.125f, 0.5f, 1)));
+    tint->color = Color();
+    s->modulate = Color(1, 1, 1, 0.5f);
+    EXPECT_TRUE(near_color(off.frame(&root, Color(0, 0, 0, 1)).get_pixel(5, 5), Color(0.5f, 0.5f, 0.5f, 1)));
+}
+
+TEST(OffscreenPixels, ShapesAndClipping) {
+    Offscreen off({64, 64});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    root.add_child(std::make_unique<Shapes>("Shapes"));
+    const Image img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(6, 6), Color(0, 0, 1, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(40, 10), Color(1, 1, 0, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(40, 18), Color(0, 0, 0, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(10, 31), Color(1, 0, 1, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(30, 31), Color(0, 0, 0, 1)));  // outside the clip
+    EXPECT_TRUE(near_color(img.get_pixel(10, 40), Color(0, 0, 0, 1)));
+}
+
+TEST(OffscreenPixels, PolylineBlendsPerVertexColours) {
+    Offscreen off({64, 16});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* line = root.add_child(std::make_unique<Line2D>("Beam"));
+    line->points = {Vector2(0, 8), Vector2(64, 8)};
+    line->point_colors = {Color(1, 0, 0, 1), Color(0, 0, 1, 1)};
+    line->width = 6;
+    const Image img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(1, 8), Color(1, 0, 0, 1), 10));
+    EXPECT_TRUE(near_color(img.get_pixel(62, 8), Color(0, 0, 1, 1), 10));
+    const Color mid = img.get_pixel(32, 8);
+    EXPECT_NEAR(mid.r, 0.5, 0.06);
+    EXPECT_NEAR(mid.b, 0.5, 0.06);
+}
+
+TEST(OffscreenPixels, TextDrawsInItsColourWithAnOutline) {
+    Offscreen off({96, 32});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* label = root.add_child(std::make_unique<Label2D>("Name"));
+    label->text = "WWW";
+    label->font_size = 20;
+    label->font_color = Color(1, 1, 0, 1);
+    label->outline_size = 2;
+    label->outline_color = Color(0, 0, 1, 1);
+    label->position = Vector2(4, 2);
+    const Image img = off.frame(&root);
+    int yellow = 0, blue = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const Color c = img.get_pixel(x, y);
+            if (c.r > 0.9f && c.g > 0.9f && c.b < 0.1f) ++yellow;
+            if (c.b > 0.9f && c.r < 0.1f && c.g < 0.1f) ++blue;
+        }
+    EXPECT_GT(yellow, 40);
+    EXPECT_GT(blue, 40);
+    // Nothing lands left of the label's box (less the outline).
+    for (int y = 0; y < 32; ++y) EXPECT_TRUE(near_color(img.get_pixel(0, y), Color(0, 0, 0, 1)));
+}

@@ -1,0 +1,48 @@
+// A real window on a display (CI runs this under Xvfb): opens, draws a frame, saves a screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/core/scene_tree.h"
+#include "platform/render/game_loop.h"
+#include "platform/render/sprite_2d.h"
+#include "render_fixture.h"
+
+TEST(RealWindow, OpensDrawsOneFrameAndSavesAScreenshot) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    RenderWindow window;
+    RenderWindow::Settings settings;
+    settings.size = {320, 200};
+    settings.title = "Render check";
+    ASSERT_TRUE(window.open(RenderWindow::Mode::WINDOWED, settings));
+    EXPECT_NE(window.get_renderer_name(), "headless");
+    SceneTree tree;
+    auto* s = tree.get_root()->add_child(std::make_unique<Sprite2D>("S"));
+    s->centered = false;
+    s->position = Vector2(10, 10);
+    s->set_texture(Texture::from_image(Image(50, 50, Color(0, 1, 0, 1))));
+    GameLoop loop(tree, window);
+    loop.clear_color = Color(0, 0, 1, 1);
+    loop.canvas().set_renderer(window.renderer());
+    loop.canvas().set_viewport_size(window.get_size());
+    window.begin_frame(loop.clear_color);
+    loop.renderer().render(tree.get_root(), loop.canvas());
+    const Image shot = window.capture_frame();
+    window.present();
+
+    TempContent dir;
+    const std::string path = dir.dir() + "/shot.png";
+    ASSERT_TRUE(shot.save_png(path));
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::string bytes;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+    const Image back = Image::decode(bytes);
+    ASSERT_EQ(back.get_size(), window.get_size());
+    EXPECT_TRUE(near_color(back.get_pixel(30, 30), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(near_color(back.get_pixel(200, 150), Color(0, 0, 1, 1)));
+    // A frame of the loop itself runs too.
+    EXPECT_TRUE(loop.run_frame(1.0 / 60.0));
+}

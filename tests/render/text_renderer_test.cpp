@@ -1,0 +1,56 @@
+// Text: the fallback chain covers the game's symbols, measuring, and the string cache.
+#include "platform/render/text_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "render_fixture.h"
+#include "support/log_capture.h"
+
+TEST(TextRenderer, EverySymbolTheGameShowsHasAFont) {
+    const char32_t symbols[] = {U'×', U'—', U'…', U'←', U'✓', U'•', U'⚔', U'💀', U'🔒'};
+    for (char32_t cp : symbols)
+        EXPECT_GE(TextRenderer::font_index_for(cp, 16), 0) << static_cast<uint32_t>(cp);
+    EXPECT_EQ(TextRenderer::font_index_for(U'A', 16), 0);  // the default font first
+    EXPECT_EQ(TextRenderer::font_index_for(U'💀', 16), 1);  // emoji come from the fallback
+}
+
+TEST(TextRenderer, MeasuresWidthGrowingWithTextAndSize) {
+    const Vector2i a = TextRenderer::measure("Goblin", 16);
+    const Vector2i b = TextRenderer::measure("Goblin scout", 16);
+    const Vector2i c = TextRenderer::measure("Goblin", 32);
+    EXPECT_GT(a.x, 0);
+    EXPECT_GT(b.x, a.x);
+    EXPECT_GT(c.x, a.x);
+    EXPECT_GT(c.y, a.y);
+    EXPECT_EQ(TextRenderer::measure("", 16).x, 0);
+    // A symbol from the fallback font adds width rather than a box of nothing.
+    EXPECT_GT(TextRenderer::measure("Bones 💀", 16).x, TextRenderer::measure("Bones ", 16).x);
+}
+
+TEST(TextRenderer, FallbackGlyphsDrawPixels) {
+    Offscreen off({64, 32});
+    ASSERT_TRUE(off.ok);
+    TextRenderer::Rendered r = TextRenderer::render("💀", 24);
+    ASSERT_TRUE(r.fill);
+    EXPECT_GT(r.size.x, 4);
+}
+
+TEST(TextRenderer, RenderedStringsAreCached) {
+    Offscreen off({32, 32});
+    ASSERT_TRUE(off.ok);
+    const auto& first = TextRenderer::render("Cached × 3", 14, 2);
+    const Texture* fill = first.fill.get();
+    const auto& again = TextRenderer::render("Cached × 3", 14, 2);
+    EXPECT_EQ(again.fill.get(), fill);
+    EXPECT_TRUE(again.outline);
+    EXPECT_GT(again.outline->get_width(), again.fill->get_width());
+}
+
+TEST(TextRenderer, MissingFontIsLoggedOnceAndTheChainGoesOn) {
+    LogCapture logs;
+    TextRenderer::set_font_chain({"/nonexistent/font.ttf", TextRenderer::default_font_chain()[0]});
+    EXPECT_GT(TextRenderer::measure("still measured", 16).x, 0);
+    EXPECT_GT(TextRenderer::measure("again", 20).x, 0);
+    EXPECT_EQ(logs.count_containing("[TextRenderer] Font not found: /nonexistent/font.ttf"), 1u);
+    TextRenderer::set_font_chain(TextRenderer::default_font_chain());
+}

@@ -1,0 +1,94 @@
+// Textures by path: caching, a missing file logged once and drawn as a placeholder, background
+// decoding handed over on the main thread, and alpha read back from images.
+#include <gtest/gtest.h>
+
+#include "platform/render/sprite_2d.h"
+#include "render_fixture.h"
+#include "support/log_capture.h"
+
+TEST(TextureCache, LoadsOnceByPath) {
+    TempContent content;
+    content.write_png("assets/items/bronze_sword.png", Image(12, 8, Color(1, 0, 0, 1)));
+    auto a = TextureCache::get("assets/items/bronze_sword.png");
+    auto b = TextureCache::get("assets/items/bronze_sword.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(a->is_placeholder());
+    EXPECT_EQ(a->get_size(), Vector2i(12, 8));
+    EXPECT_TRUE(TextureCache::exists("assets/items/bronze_sword.png"));
+}
+
+TEST(TextureCache, MissingFileIsLoggedOnceAndDrawnAsAPlaceholder) {
+    TempContent content;
+    LogCapture logs;
+    auto a = TextureCache::get("assets/items/nothing.png");
+    auto b = TextureCache::get("assets/items/nothing.png");
+    EXPECT_FALSE(TextureCache::exists("assets/items/nothing.png"));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->is_placeholder());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(logs.lines(),
+              (std::vector<std::string>{"[TextureCache] Texture not found: assets/items/nothing.png"}));
+    EXPECT_EQ(TextureCache::find("assets/items/nothing.png"), nullptr);
+    EXPECT_EQ(TextureCache::find("../etc/passwd"), nullptr);  // refused by the content root
+}
+
+TEST(TextureCache, CorruptFileCountsAsMissing) {
+    TempContent content;
+    std::FILE* f = std::fopen((content.dir() + "/bad.png").c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("not a png at all", f);
+    std::fclose(f);
+    LogCapture logs;
+    EXPECT_TRUE(TextureCache::get("bad.png")->is_placeholder());
+    EXPECT_EQ(logs.size(), 1u);
+}
+
+TEST(TextureCache, BackgroundDecodeIsTakenOverOnTheMainThread) {
+    TempContent content;
+    content.write_png("a.png", Image(5, 5, Color(0, 1, 0, 1)));
+    content.write_png("b.png", Image(6, 6, Color(0, 1, 0, 1)));
+    TextureCache::request("a.png");
+    TextureCache::request("b.png");
+    int ready = 0;
+    for (int i = 0; i < 2000 && ready < 2; ++i) {
+        ready += TextureCache::poll();
+        if (ready < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(ready, 2);
+    EXPECT_EQ(TextureCache::get("a.png")->get_size(), Vector2i(5, 5));
+    // A get while a decode is pending waits for it rather than decoding twice.
+    content.write_png("c.png", Image(7, 3));
+    TextureCache::request("c.png");
+    EXPECT_EQ(TextureCache::get("c.png")->get_size(), Vector2i(7, 3));
+}
+
+TEST(TextureCache, PlaceholderIsVisibleWhenDrawn) {
+    TempContent content;
+    Offscreen off({32, 32});
+    ASSERT_TRUE(off.ok);
+    LogCapture logs;
+    Node root("Root");
+    auto* s = root.add_child(std::make_unique<Sprite2D>("S"));
+    s->centered = false;
+    s->set_texture(TextureCache::get("assets/missing.png"));
+    const Image img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(2, 2), Color(0, 0, 0, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(10, 2), Color(1, 0, 1, 1)));
+}
+
+TEST(Image, AlphaReadsBackFromALoadedImage) {
+    TempContent content;
+    Image src(4, 6);
+    src.set_pixel(1, 4, Color(1, 1, 1, 1));
+    src.set_pixel(2, 2, Color(1, 1, 1, 0.5f));
+    content.write_png("shape.png", src);
+    const Image img = Image::load("shape.png");
+    ASSERT_EQ(img.get_size(), Vector2i(4, 6));
+    EXPECT_EQ(img.get_alpha8(1, 4), 255);
+    EXPECT_NEAR(img.get_alpha(2, 2), 0.5, 0.01);
+    EXPECT_EQ(img.get_alpha8(0, 0), 0);
+    EXPECT_EQ(img.get_alpha8(-1, 99), 0);
+    EXPECT_TRUE(Image::load("none.png").is_empty());
+    EXPECT_TRUE(Image::decode("garbage").is_empty());
+}

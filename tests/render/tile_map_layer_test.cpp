@@ -1,0 +1,150 @@
+// Tile sets and tile layers: cells, alternatives, typed custom data, view culling and baking.
+#include "platform/render/tile_map_layer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/camera_2d.h"
+#include "render_fixture.h"
+#include "support/log_capture.h"
+
+namespace {
+
+// A 2 x 1 atlas of 32 px tiles: red at (0, 0), blue at (1, 0).
+std::shared_ptr<TileSet> make_tile_set() {
+    auto set = std::make_shared<TileSet>();
+    auto src = std::make_shared<TileSetAtlasSource>();
+    Image atlas(64, 32, Color(1, 0, 0, 1));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 64; ++x) atlas.set_pixel(x, y, Color(0, 0, 1, 1));
+    src->texture = Texture::from_image(atlas, "atlas");
+    src->create_tile({0, 0});
+    src->create_tile({1, 0});
+    EXPECT_EQ(set->add_source(src, 7), 7);
+    return set;
+}
+
+}  // namespace
+
+TEST(TileSet, SourcesKeepStableIdsAndAlternativesCarryFlips) {
+    auto set = make_tile_set();
+    auto other = std::make_shared<TileSetAtlasSource>();
+    EXPECT_EQ(set->add_source(other), 8);
+    EXPECT_EQ(set->add_source(std::make_shared<TileSetAtlasSource>(), 7), -1);  // taken
+    EXPECT_EQ(set->get_source_id(0), 7);
+    EXPECT_EQ(set->get_source_id(1), 8);
+    auto* src = set->get_source(7);
+    const int alt = src->create_alternative_tile({1, 0});
+    EXPECT_EQ(alt, 1);
+    src->get_tile_data({1, 0}, alt)->flip_h = true;
+    EXPECT_TRUE(set->get_tile_data(7, {1, 0}, 1)->flip_h);
+    EXPECT_FALSE(set->get_tile_data(7, {1, 0}, 0)->flip_h);
+    EXPECT_EQ(set->get_tile_data(7, {5, 5}, 0), nullptr);
+    EXPECT_EQ(src->get_tile_texture_region({1, 0}), Rect2i(32, 0, 32, 32));
+}
+
+TEST(TileSet, CustomDataIsTypedPerLayer) {
+    auto set = make_tile_set();
+    EXPECT_EQ(set->add_custom_data_layer("blocks", Variant::Type::BOOL), 0);
+    EXPECT_EQ(set->add_custom_data_layer("cost", Variant::Type::FLOAT), 1);
+    EXPECT_EQ(set->add_custom_data_layer("blocks", Variant::Type::INT), 0);  // name in use
+    TileData* wall = set->get_source(7)->get_tile_data({1, 0}, 0);
+    EXPECT_TRUE(wall->set_custom_data("blocks", Variant(true)));
+    EXPECT_TRUE(wall->set_custom_data("cost", Variant(int64_t{3})));  // widened to real
+    LogCapture logs;
+    EXPECT_FALSE(wall->set_custom_data("blocks", Variant(String("yes"))));
+    EXPECT_FALSE(wall->set_custom_data("missing", Variant(true)));
+    EXPECT_EQ(logs.count(LogLevel::WARNING), 2u);
+    EXPECT_TRUE(wall->get_custom_data("blocks").as_bool());
+    EXPECT_EQ(wall->get_custom_data("cost").type(), Variant::Type::FLOAT);
+    const TileData* floor = set->get_tile_data(7, {0, 0}, 0);
+    EXPECT_EQ(floor->get_custom_data("blocks").type(), Variant::Type::BOOL);  // unset: neutral value
+    EXPECT_FALSE(floor->get_custom_data("blocks").as_bool());
+    EXPECT_TRUE(floor->get_custom_data("missing").is_nil());
+}
+
+TEST(TileMapLayer, SetGetEraseAndUsedCells) {
+    TileMapLayer layer;
+    layer.set_tile_set(make_tile_set());
+    layer.set_cell({3, 1}, 7, {1, 0}, 0);
+    layer.set_cell({-9, -2}, 7, {0, 0});
+    layer.set_cell({0, 1}, 7, {0, 0});
+    EXPECT_EQ(layer.get_cell_source_id({3, 1}), 7);
+    EXPECT_EQ(layer.get_cell_atlas_coords({3, 1}), Vector2i(1, 0));
+    EXPECT_EQ(layer.get_cell_alternative_tile({3, 1}), 0);
+    EXPECT_EQ(layer.get_cell_source_id({4, 1}), -1);
+    EXPECT_EQ(layer.get_cell_atlas_coords({4, 1}), Vector2i(-1, -1));
+    EXPECT_EQ(layer.get_used_cells(), (std::vector<Vector2i>{{-9, -2}, {0, 1}, {3, 1}}));
+    EXPECT_EQ(layer.get_used_rect(), Rect2i(-9, -2, 13, 4));
+    layer.erase_cell({0, 1});
+    layer.erase_cell({0, 1});
+    EXPECT_EQ(layer.get_used_cells_count(), 2);
+    EXPECT_EQ(layer.local_to_map(Vector2(-0.5, 33)), Vector2i(-1, 1));
+    EXPECT_EQ(layer.map_to_local({2, 0}), Vector2(80, 16));
+}
+
+TEST(TileMapLayer, DrawsOnlyTheCellsInTheView) {
+    Node root("Root");
+    auto* layer = root.add_child(std::make_unique<TileMapLayer>("Ground"));
+    layer->set_tile_set(make_tile_set());
+    layer->set_bake_enabled(false);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 160; ++x) layer->set_cell({x, y}, 7, {0, 0});
+    auto* cam = root.add_child(std::make_unique<Camera2D>());
+    cam->position = Vector2(2080, 2040);  // view from (1920, 1920): whole tiles
+    Recorder rec({320, 240});             // 10 x 7.5 tiles
+    rec.draw(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().cells_drawn, 10 * 8);
+    EXPECT_EQ(rec.commands.size(), 80u);
+    cam->position = Vector2(2096, 2056);  // half a tile over: one more column
+    rec.draw(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().cells_drawn, 11 * 8);
+    cam->position = Vector2(-1000, -1000);
+    rec.draw(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().cells_drawn, 0);
+    // Zooming out shows more of the layer, never more than it has.
+    cam->position = Vector2(2560, 2048);
+    cam->zoom = Vector2(0.01, 0.01);
+    rec.draw(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().cells_drawn, 160 * 128);
+}
+
+TEST(TileMapLayer, OffsetAndAlternativesReachTheDrawCalls) {
+    Node root("Root");
+    auto* layer = root.add_child(std::make_unique<TileMapLayer>("Overlay"));
+    auto set = make_tile_set();
+    const int alt = set->get_source(7)->create_alternative_tile({1, 0});
+    set->get_source(7)->get_tile_data({1, 0}, alt)->flip_v = true;
+    layer->set_tile_set(set);
+    layer->position = Vector2(64, 0);
+    layer->offset = Vector2(3, 0);
+    layer->set_cell({1, 1}, 7, {1, 0}, alt);
+    Recorder rec;
+    const auto& cmds = rec.draw(&root);
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].rect, Rect2(64 + 3 + 32, 32, 32, 32));
+    EXPECT_EQ(cmds[0].source, Rect2(32, 0, 32, 32));
+    EXPECT_TRUE(cmds[0].flip_v);
+    layer->hide();
+    EXPECT_TRUE(rec.draw(&root).empty());
+}
+
+TEST(TileMapLayer, BakesFullChunksAndRebakesOnlyChangedOnes) {
+    Offscreen off({64, 64});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* layer = root.add_child(std::make_unique<TileMapLayer>("Ground"));
+    layer->set_tile_set(make_tile_set());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) layer->set_cell({x, y}, 7, {0, 0});
+    Image img = off.frame(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().chunks_baked, 1);  // 64 px view: one 256 px chunk
+    EXPECT_EQ(layer->get_last_draw_stats().baked_chunks_drawn, 1);
+    EXPECT_TRUE(near_color(img.get_pixel(40, 40), Color(1, 0, 0, 1)));
+    img = off.frame(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().chunks_baked, 0);
+    layer->set_cell({1, 1}, 7, {1, 0});
+    img = off.frame(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().chunks_baked, 1);
+    EXPECT_TRUE(near_color(img.get_pixel(40, 40), Color(0, 0, 1, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(10, 10), Color(1, 0, 0, 1)));
+}
