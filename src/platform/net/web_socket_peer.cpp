@@ -9,6 +9,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
@@ -63,9 +64,16 @@ public:
 
     template <typename... StreamArgs>
     LinkOf(asio::io_context& io, Shared& shared, StreamArgs&&... stream_args)
-        : _shared(shared), _resolver(io), _ws(std::forward<StreamArgs>(stream_args)...) {}
+        : _shared(shared), _resolver(io), _deadline(io), _ws(std::forward<StreamArgs>(stream_args)...) {}
 
     void start() override {
+        // One deadline for the whole opening, name lookup included.
+        _deadline.expires_after(seconds(_shared.limits.handshake_timeout_s));
+        _deadline.async_wait([this](beast::error_code ec) {
+            if (ec || _shared.state != WebSocketPeer::State::CONNECTING) return;
+            log_warning(TAG, str_format("Connection to %s: opening timed out.", _shared.url.c_str()));
+            fail_quietly();
+        });
         _resolver.async_resolve(_shared.parts.host, std::to_string(_shared.parts.port),
                                 [this](beast::error_code ec, tcp::resolver::results_type results) {
                                     if (ec) return fail("resolve", ec);
@@ -116,9 +124,7 @@ public:
 
 private:
     void on_resolved(const tcp::resolver::results_type& results) {
-        auto& lowest = beast::get_lowest_layer(_ws);
-        lowest.expires_after(seconds(_shared.limits.handshake_timeout_s));
-        lowest.async_connect(results, [this](beast::error_code ec, const tcp::endpoint&) {
+        beast::get_lowest_layer(_ws).async_connect(results, [this](beast::error_code ec, const tcp::endpoint&) {
             if (ec) return fail("connect", ec);
             if constexpr (TLS) {
                 start_tls();
@@ -165,6 +171,7 @@ private:
             if (_shared.state != WebSocketPeer::State::CONNECTING) return;
             _shared.state = WebSocketPeer::State::OPEN;
             _shared.opened = true;
+            _deadline.cancel();
             read_next();
         });
     }
@@ -247,6 +254,7 @@ private:
     }
 
     void abort_socket() {
+        _deadline.cancel();
         _resolver.cancel();
         beast::error_code ignored;
         beast::get_lowest_layer(_ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -255,6 +263,7 @@ private:
 
     Shared& _shared;
     tcp::resolver _resolver;
+    asio::steady_timer _deadline;
     Ws _ws;
     beast::flat_buffer _rx;
     size_t _message_bytes = 0;
