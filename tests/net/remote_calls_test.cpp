@@ -98,6 +98,18 @@ TEST_F(RemoteCallsTest, ReportsConnectedOnlyOnceTheServerAssignedTheId) {
     EXPECT_EQ(id_at_connect, 7);
 }
 
+TEST_F(RemoteCallsTest, ConnectedHandlerCanSendAtOnce) {
+    // The client sends its login from the connected event.
+    StubServer server;
+    calls.on_connected = [this] {
+        calls.rpc(1, "receive_reliable", Array{0, Dictionary{{"username", "ann"}}});
+    };
+    connect_to(server);
+    ASSERT_TRUE(pump_until([&] { return server.calls().size() == 1; }));
+    EXPECT_EQ(server.calls()[0].msg_type(), 0);
+    EXPECT_EQ(server.calls()[0].payload().get_string("username"), "ann");
+}
+
 TEST_F(RemoteCallsTest, CallsCarryEveryValueTypeEachWay) {
     StubServer server;
     const Dictionary payload = every_type_payload();

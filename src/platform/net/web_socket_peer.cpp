@@ -77,6 +77,7 @@ public:
         _resolver.async_resolve(_shared.parts.host, std::to_string(_shared.parts.port),
                                 [this](beast::error_code ec, tcp::resolver::results_type results) {
                                     if (ec) return fail("resolve", ec);
+                                    if (!connecting()) return;
                                     on_resolved(results);
                                 });
     }
@@ -123,15 +124,20 @@ public:
     }
 
 private:
+    // A step that completes after the attempt was abandoned goes no further.
+    bool connecting() const { return _shared.state == WebSocketPeer::State::CONNECTING; }
+
     void on_resolved(const tcp::resolver::results_type& results) {
-        beast::get_lowest_layer(_ws).async_connect(results, [this](beast::error_code ec, const tcp::endpoint&) {
-            if (ec) return fail("connect", ec);
-            if constexpr (TLS) {
-                start_tls();
-            } else {
-                start_ws();
-            }
-        });
+        beast::get_lowest_layer(_ws).async_connect(results,
+                                                   [this](beast::error_code ec, const tcp::endpoint&) {
+                                                       if (ec) return fail("connect", ec);
+                                                       if (!connecting()) return;
+                                                       if constexpr (TLS) {
+                                                           start_tls();
+                                                       } else {
+                                                           start_ws();
+                                                       }
+                                                   });
     }
 
     void start_tls() {
@@ -151,6 +157,7 @@ private:
             }
             _ws.next_layer().async_handshake(asio::ssl::stream_base::client, [this](beast::error_code ec) {
                 if (ec) return fail("TLS handshake", ec);
+                if (!connecting()) return;
                 start_ws();
             });
         }
@@ -168,7 +175,7 @@ private:
         _ws.read_message_max(0);
         _ws.async_handshake(_shared.parts.host_header(), _shared.parts.target, [this](beast::error_code ec) {
             if (ec) return fail("handshake", ec);
-            if (_shared.state != WebSocketPeer::State::CONNECTING) return;
+            if (!connecting()) return;
             _shared.state = WebSocketPeer::State::OPEN;
             _shared.opened = true;
             _deadline.cancel();
