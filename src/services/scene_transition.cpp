@@ -4,20 +4,14 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/tween.h"
+#include "services/fade_overlay.h"
 #include "shared/constants.h"
 
 SceneTransition* SceneTransition::_instance = nullptr;
 
-namespace {
-// Above every game layer, so the black covers the interface too.
-constexpr int OVERLAY_Z = 4096;
-}  // namespace
-
-SceneTransition::SceneTransition() : Node("SceneTransition") {
-    auto overlay = std::make_unique<CanvasItem>("Overlay");
-    overlay->z_index = OVERLAY_Z;
-    overlay->z_as_relative = false;
-    overlay->self_modulate = Color(0.0f, 0.0f, 0.0f, 1.0f);
+SceneTransition::SceneTransition() : CanvasLayer("SceneTransition") {
+    layer = LAYER;  // above the interface too
+    auto overlay = std::make_unique<FadeOverlay>("Overlay");
     overlay->modulate = Color(1.0f, 1.0f, 1.0f, 0.0f);
     _overlay = add_child(std::move(overlay));
 }

@@ -5,14 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/canvas_item.h"
-#include "platform/core/color.h"
-#include "platform/core/node.h"
+#include "platform/render/canvas_layer.h"
 
+class FadeOverlay;
 class Tween;
 
-class SceneTransition : public Node {
+// A screen-space layer above every other, holding the overlay.
+class SceneTransition : public CanvasLayer {
 public:
+    static constexpr int LAYER = 128;
+
     SceneTransition();
     ~SceneTransition() override;
 
@@ -28,9 +30,7 @@ public:
     // 0 at rest, 1 fully black.
     double get_opacity() const;
     bool is_fading() const;
-    // What a renderer fills the whole screen with: black at the overlay's opacity.
-    Color get_overlay_color() const { return Color(0.0f, 0.0f, 0.0f, static_cast<float>(get_opacity())); }
-    CanvasItem* get_overlay() const { return _overlay; }
+    FadeOverlay* get_overlay() const { return _overlay; }
 
 protected:
     void _enter_tree() override;
@@ -40,7 +40,7 @@ private:
     std::shared_ptr<Tween> start_fade();
     void set_opacity(double opacity);
 
-    CanvasItem* _overlay = nullptr;
+    FadeOverlay* _overlay = nullptr;
     std::shared_ptr<Tween> _tween;
     static SceneTransition* _instance;
 };

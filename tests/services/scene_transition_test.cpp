@@ -1,10 +1,14 @@
-// Screen fades on the stepped clock: timing, the scene change at full black, and take-overs.
+// Screen fades on the stepped clock: timing, the scene change at full black, take-overs and
+// what the overlay draws.
 #include "services/scene_transition.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
+#include "platform/render/canvas.h"
+#include "platform/render/canvas_renderer.h"
+#include "services/fade_overlay.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -89,6 +93,30 @@ TEST_F(TransitionFixture, UnknownSceneStillFadesBack) {
     EXPECT_EQ(scene_name(), "First");
     EXPECT_NEAR(fade->get_opacity(), 0.0, 1e-6);
     EXPECT_TRUE(logs.has("[SceneRegistry] Scene not registered: test/Missing"));
+}
+
+TEST_F(TransitionFixture, OverlayCoversTheWholeScreenAboveOtherLayersOnlyWhileFading) {
+    Canvas canvas;
+    CanvasRenderer renderer;
+    std::vector<DrawCommand> commands;
+    canvas.set_viewport_size({640, 360});
+    canvas.set_recording(&commands);
+    renderer.render(tree.get_root(), canvas);
+    EXPECT_TRUE(commands.empty());  // at rest nothing is drawn
+
+    fade->flash_black(0.5);
+    run(0.15);
+    commands.clear();
+    renderer.render(tree.get_root(), canvas);
+    ASSERT_EQ(commands.size(), 1u);
+    const DrawCommand& c = commands[0];
+    EXPECT_EQ(c.kind, DrawCommand::Kind::RECT);
+    EXPECT_EQ(c.item, fade->get_overlay());
+    EXPECT_EQ(c.canvas_layer, SceneTransition::LAYER);
+    EXPECT_DOUBLE_EQ(c.rect.size.x, 640.0);
+    EXPECT_DOUBLE_EQ(c.rect.size.y, 360.0);
+    EXPECT_NEAR(c.color.a, 0.5, 0.02);
+    EXPECT_FLOAT_EQ(c.color.r, 0.0f);
 }
 
 TEST(SceneTransition, OutsideTheTreeLogsAndDoesNothing) {
