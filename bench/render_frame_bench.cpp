@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -196,6 +197,33 @@ void BM_Frame_PlainSdl(benchmark::State& state) {
     for (auto _ : state) w.frame_plain(order, 3);
 }
 BENCHMARK(BM_Frame_PlainSdl)->Unit(benchmark::kMillisecond);
+
+// Both loops frame by frame in turn, so load from elsewhere on the machine hits them alike;
+// "ratio" is the canvas renderer's time over the plain loop's.
+void BM_Frame_CanvasOverPlain(benchmark::State& state) {
+    set_log_sink([](const LogRecord&) {});
+    World w(3, {1280, 720});
+    std::vector<int> order(SPRITES);
+    for (int i = 0; i < SPRITES; ++i) order[static_cast<size_t>(i)] = i;
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return w.sprite_pos[a].y < w.sprite_pos[b].y; });
+    w.frame_ours();
+    double ours = 0.0, plain = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        w.frame_ours();
+        const auto t1 = std::chrono::steady_clock::now();
+        w.frame_plain(order, 3);
+        const auto t2 = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        plain += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["canvas_ms"] = ours / n;
+    state.counters["plain_ms"] = plain / n;
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0.0;
+}
+BENCHMARK(BM_Frame_CanvasOverPlain)->Unit(benchmark::kMillisecond);
 
 // The same frame at dusk: a world tint, the sun and a dozen lamps through the light map.
 void BM_Frame_Canvas_Lit(benchmark::State& state) {

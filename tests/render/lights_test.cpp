@@ -87,6 +87,20 @@ TEST(Lights, WithoutLightsTheTintRidesOnTheModulate) {
     EXPECT_TRUE(near_color(cmds[1].color, Color(1, 1, 1, 1), 0));  // unshaded: no tint
 }
 
+TEST(Lights, SunAloneOrLightsOutOfViewNeedNoLightMap) {
+    LitScene s;
+    auto* sun = s.root.add_child(std::make_unique<DirectionalLight2D>("Sun"));
+    sun->color = Color(1, 1, 1, 1);
+    sun->energy = 0.3;
+    s.add_light(Vector2(500, 500), Color(1, 1, 1, 1), 1.0);  // far outside the 64 px view
+    Recorder rec({64, 64});
+    const auto& cmds = rec.draw(&s.root);
+    EXPECT_FALSE(rec.renderer.was_light_pass_used());
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_TRUE(near_color(cmds[0].color, Color(0.5f, 0.5f, 0.5f, 1), 1));  // tint 0.2 + sun 0.3
+    EXPECT_TRUE(near_color(cmds[1].color, Color(1, 1, 1, 1), 0));
+}
+
 TEST(LightsPixels, TintDarkensLightsBrightenUnshadedAndScreenStayFull) {
     Offscreen off({64, 64});
     ASSERT_TRUE(off.ok);
@@ -94,9 +108,10 @@ TEST(LightsPixels, TintDarkensLightsBrightenUnshadedAndScreenStayFull) {
     s.add_light(Vector2(16, 16), Color(1, 1, 1, 1), 1.0);
     const Image img = off.frame(&s.root);
     EXPECT_TRUE(near_color(img.get_pixel(50, 40), Color(0.2f, 0.2f, 0.2f, 1), 4));  // tint only
-    EXPECT_TRUE(near_color(img.get_pixel(16, 16), Color(1, 1, 1, 1), 6));           // light centre
-    EXPECT_TRUE(near_color(img.get_pixel(60, 4), Color(1, 1, 1, 1), 3));            // unshaded glow
-    EXPECT_TRUE(near_color(img.get_pixel(4, 60), Color(1, 1, 1, 1), 3));            // screen layer
+    // The light map is half the view's size, so its centre is a smoothed sample.
+    EXPECT_TRUE(near_color(img.get_pixel(16, 16), Color(1, 1, 1, 1), 12));
+    EXPECT_TRUE(near_color(img.get_pixel(60, 4), Color(1, 1, 1, 1), 3));  // unshaded glow
+    EXPECT_TRUE(near_color(img.get_pixel(4, 60), Color(1, 1, 1, 1), 3));  // screen layer
 }
 
 TEST(LightsPixels, OverbrightModulateBrightensPastTheTexture) {

@@ -121,7 +121,8 @@ void Canvas::copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Co
     const SDL_Rect src{static_cast<int>(source.position.x), static_cast<int>(source.position.y),
                        static_cast<int>(source.size.x), static_cast<int>(source.size.y)};
     const int flip = (flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t,
+                            texture->is_opaque() && c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, to8(c.r), to8(c.g), to8(c.b));
     SDL_SetTextureAlphaMod(t, to8(c.a));
     if (flip)
@@ -378,7 +379,7 @@ void Canvas::end_target() {
     apply_clip();
 }
 
-void Canvas::add_light(const Texture* texture, Rect2 screen_rect, Color color) {
+void Canvas::add_light(const Texture* texture, Rect2 screen_rect, Color color, double target_scale) {
     if (!texture) return;
     record(DrawCommand::Kind::LIGHT, screen_rect, color, texture);
     SDL_Texture* t = texture->sdl();
@@ -387,9 +388,10 @@ void Canvas::add_light(const Texture* texture, Rect2 screen_rect, Color color) {
     const float peak = std::max({color.r, color.g, color.b});
     const int passes = std::clamp(static_cast<int>(std::ceil(peak)), 1, 8);
     const float k = 1.0f / passes;
-    const SDL_FRect dst{static_cast<float>(screen_rect.position.x),
-                        static_cast<float>(screen_rect.position.y), static_cast<float>(screen_rect.size.x),
-                        static_cast<float>(screen_rect.size.y)};
+    const SDL_FRect dst{static_cast<float>(screen_rect.position.x * target_scale),
+                        static_cast<float>(screen_rect.position.y * target_scale),
+                        static_cast<float>(screen_rect.size.x * target_scale),
+                        static_cast<float>(screen_rect.size.y * target_scale)};
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
     SDL_SetTextureColorMod(t, to8(color.r * k), to8(color.g * k), to8(color.b * k));
     SDL_SetTextureAlphaMod(t, to8(color.a));

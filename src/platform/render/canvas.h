@@ -76,8 +76,9 @@ public:
     // Draws into a render target (nullptr: back to the screen); the clip is suspended meanwhile.
     void begin_target(const Texture* target, Color clear);
     void end_target();
-    // Adds a light texture into the current target, centred on a screen point.
-    void add_light(const Texture* texture, Rect2 screen_rect, Color color);
+    // Adds a light texture into the current target at a screen rectangle; the target may be
+    // smaller than the screen by `target_scale`.
+    void add_light(const Texture* texture, Rect2 screen_rect, Color color, double target_scale = 1.0);
     // Multiplies the screen by a target that holds the light map.
     void multiply_by(const Texture* light_map);
     void record_light_base(Color c);

@@ -2,6 +2,8 @@
 // as the canvas items' own global readers do.
 #include "platform/render/canvas_renderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/render/camera_2d.h"
@@ -71,7 +73,7 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
     const bool world = _slots[static_cast<size_t>(slot)].layer == nullptr;
     if (auto* light = dynamic_cast<PointLight2D*>(ci)) {
         if (world && light->enabled && light->energy > 0.0 && light->texture)
-            _lights.push_back({light, global});
+            _lights.push_back(Light{light, global, Rect2(), Color(), false});
     } else if (auto* sun = dynamic_cast<DirectionalLight2D*>(ci)) {
         if (world && sun->enabled && sun->energy > 0.0) {
             const auto e = static_cast<float>(sun->energy);
@@ -100,24 +102,22 @@ void CanvasRenderer::draw_entry(Canvas& canvas, const Entry& e, const Transform2
     e.drawable->_draw(canvas);
 }
 
-void CanvasRenderer::light_pass(Canvas& canvas, const Transform2D& world) {
+void CanvasRenderer::light_pass(Canvas& canvas) {
+    // Light is soft, so the map is kept at half the view's size and stretched smoothly over
+    // it: a quarter of the pixels to clear, add and sample.
     const Vector2i vp = canvas.get_viewport_size();
+    const Vector2i lm((vp.x + 1) / 2, (vp.y + 1) / 2);
     if (canvas.renderer() && RenderDevice::supports_targets() &&
-        (!_light_map || !_light_map->sdl() || _light_map->get_size() != vp))
-        _light_map = Texture::create_target(vp.x, vp.y, "<light map>");
+        (!_light_map || !_light_map->sdl() || _light_map->get_size() != lm)) {
+        _light_map = Texture::create_target(lm.x, lm.y, "<light map>");
+        if (_light_map && _light_map->sdl()) SDL_SetTextureScaleMode(_light_map->sdl(), SDL_ScaleModeLinear);
+    }
     const bool real = canvas.renderer() && _light_map && _light_map->sdl();
     canvas.set_current_item(nullptr, 0);
-    if (real) canvas.begin_target(_light_map.get(), _light_base);
+    if (real) canvas.begin_target(_light_map.get(), clamp01(_light_base).with_alpha(1.0f));
     canvas.record_light_base(_light_base);
     for (const Light& l : _lights) {
-        const Transform2D t = world * l.xform;
-        const Vector2 centre = t.xform(l.light->offset);
-        const Vector2 scale = t.get_scale() * l.light->texture_scale;
-        const Vector2 size(l.light->texture->get_width() * std::abs(scale.x),
-                           l.light->texture->get_height() * std::abs(scale.y));
-        const auto e = static_cast<float>(l.light->energy);
-        const Color c(l.light->color.r * e, l.light->color.g * e, l.light->color.b * e, l.light->color.a);
-        canvas.add_light(l.light->texture.get(), Rect2(centre - size * 0.5, size), c);
+        if (l.visible) canvas.add_light(l.light->texture.get(), l.screen, l.color, 0.5);
     }
     if (real) {
         canvas.end_target();
@@ -165,11 +165,28 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
         _camera->set_viewport_size(Vector2(vp.x, vp.y));
         world = _camera->get_canvas_transform();
     }
-    _light_active = !_lights.empty() || _directional.r > 0 || _directional.g > 0 || _directional.b > 0;
-    _light_base =
-        clamp01(Color(_tint.r + _directional.r, _tint.g + _directional.g, _tint.b + _directional.b, 1));
-    // Without lights the tint rides on each item's modulate; with them it is the light map's base.
-    const Color shaded_tint = _light_active ? Color() : _tint;
+    // Only point lights that reach the view need a light map; without one the light is the
+    // same everywhere (tint plus sun), which each item's modulate carries for free.
+    const Rect2 view(0, 0, vp.x, vp.y);
+    bool any_light = false;
+    for (Light& l : _lights) {
+        const Transform2D t = world * l.xform;
+        const Vector2 centre = t.xform(l.light->offset);
+        const Vector2 scale = t.get_scale() * l.light->texture_scale;
+        const Vector2 size(l.light->texture->get_width() * std::abs(scale.x),
+                           l.light->texture->get_height() * std::abs(scale.y));
+        const auto e = static_cast<float>(l.light->energy);
+        l.screen = Rect2(centre - size * 0.5, size);
+        l.color = Color(l.light->color.r * e, l.light->color.g * e, l.light->color.b * e, l.light->color.a);
+        l.visible = l.screen.intersects(view);
+        any_light = any_light || l.visible;
+    }
+    const bool sun = _directional.r > 0 || _directional.g > 0 || _directional.b > 0;
+    _light_base = sun ? clamp01(Color(_tint.r + _directional.r, _tint.g + _directional.g,
+                                      _tint.b + _directional.b, _tint.a))
+                      : _tint;
+    _light_active = any_light;
+    const Color shaded_tint = _light_active ? Color() : _light_base;
 
     size_t i = 0;
     while (i < _entries.size()) {
@@ -182,7 +199,7 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
         } else {
             for (size_t k = i; k < end; ++k)
                 if (!_entries[k].unshaded) draw_entry(canvas, _entries[k], world, shaded_tint);
-            if (_light_active) light_pass(canvas, world);
+            if (_light_active) light_pass(canvas);
             for (size_t k = i; k < end; ++k)
                 if (_entries[k].unshaded) draw_entry(canvas, _entries[k], world, Color());
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/canvas_item.h"
+#include "platform/core/rect2.h"
 #include "platform/core/transform2d.h"
 
 class Canvas;
@@ -31,8 +32,9 @@ public:
     // What the last frame used.
     Camera2D* get_current_camera() const { return _camera; }
     Color get_world_tint() const { return _tint; }
-    // The light map's base (tint plus the directional lights), when lights were on.
+    // The light everywhere in the world: tint plus the directional lights.
     Color get_light_base() const { return _light_base; }
+    // Whether a point light reached the view, so a light map was made and multiplied in.
     bool was_light_pass_used() const { return _light_active; }
     int get_drawn_item_count() const { return static_cast<int>(_entries.size()); }
 
@@ -56,13 +58,16 @@ private:
     struct Light {
         PointLight2D* light;
         Transform2D xform;
+        Rect2 screen;
+        Color color;  // colour x energy
+        bool visible = false;
     };
 
     void visit(Node* node, int slot, const Transform2D& xform, Color modulate, int z, size_t depth);
     void visit_children(Node* node, int slot, const Transform2D& xform, Color modulate, int z, size_t depth,
                         bool y_sort);
     void draw_entry(Canvas& canvas, const Entry& e, const Transform2D& base, Color tint);
-    void light_pass(Canvas& canvas, const Transform2D& world);
+    void light_pass(Canvas& canvas);
 
     std::vector<Entry> _entries;
     std::vector<Slot> _slots;

@@ -37,7 +37,12 @@ std::shared_ptr<Texture> Texture::from_image(const Image& image, std::string nam
             SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
         }
     }
-    return std::make_shared<Texture>(image.get_width(), image.get_height(), sdl, std::move(name));
+    auto tex = std::make_shared<Texture>(image.get_width(), image.get_height(), sdl, std::move(name));
+    bool opaque = true;
+    const auto& px = image.data();
+    for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+    tex->set_opaque(opaque);
+    return tex;
 }
 
 std::shared_ptr<Texture> Texture::create_target(int width, int height, std::string name) {

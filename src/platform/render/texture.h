@@ -31,6 +31,11 @@ public:
     // Nullptr headless, or once the renderer that made it has gone.
     SDL_Texture* sdl() const;
 
+    // Every pixel fully opaque: drawn without blending, which the software renderer does far
+    // faster. Set from the image, or by whoever fills a render target.
+    bool is_opaque() const { return _opaque; }
+    void set_opaque(bool opaque) { _opaque = opaque; }
+
     // The checkered stand-in drawn for a missing file.
     bool is_placeholder() const { return _placeholder; }
     void mark_placeholder() { _placeholder = true; }
@@ -42,4 +47,5 @@ private:
     uint64_t _generation;
     std::string _name;
     bool _placeholder = false;
+    bool _opaque = false;
 };
