@@ -106,3 +106,22 @@ TEST(AnimatedSprite2D, SpeedScaleAndFrameDurations) {
     s.tree.step(0.2 / 16.0);
     EXPECT_FALSE(s.sprite->is_playing());
 }
+
+TEST(AnimatedSprite2D, SheetFramesShowTheirCell) {
+    auto sheet = Texture::from_image(Image(64, 32), "sheet");
+    auto f = std::make_shared<SpriteFrames>();
+    f->add_animation("walk");
+    f->add_frame("walk", sheet, 1.0, -1, Rect2(0, 0, 32, 32));
+    f->add_frame("walk", sheet, 1.0, -1, Rect2(32, 0, 32, 32));
+    f->add_animation("idle");
+    f->add_frame("idle", sheet);  // no region: the whole texture
+    AnimatedSprite2D s;
+    s.set_sprite_frames(f);
+    s.play("walk");
+    s.set_frame(1);
+    EXPECT_EQ(s.get_current_region(), Rect2(32, 0, 32, 32));
+    EXPECT_EQ(s.get_rect(), Rect2(-16, -16, 32, 32));
+    s.play("idle");
+    EXPECT_EQ(s.get_current_region(), Rect2(0, 0, 64, 32));
+    EXPECT_EQ(f->get_frame_region("idle", 5), Rect2());
+}

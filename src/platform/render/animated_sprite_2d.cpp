@@ -82,9 +82,8 @@ const std::shared_ptr<Texture>& AnimatedSprite2D::get_current_texture() const {
 }
 
 Rect2 AnimatedSprite2D::get_rect() const {
-    const auto& tex = get_current_texture();
-    if (!tex) return {};
-    const Vector2 size(tex->get_width(), tex->get_height());
+    if (!_frames) return {};
+    const Vector2 size = _frames->get_frame_region(_animation, _frame).size;
     return Rect2(centered ? offset - size * 0.5 : offset, size);
 }
 
@@ -127,5 +126,6 @@ void AnimatedSprite2D::_process(double delta) {
 void AnimatedSprite2D::_draw(Canvas& canvas) {
     const auto& tex = get_current_texture();
     if (!tex) return;
-    canvas.draw_texture_rect(tex.get(), get_rect(), Color(), flip_h, flip_v);
+    canvas.draw_texture_rect_region(tex.get(), get_rect(), _frames->get_frame_region(_animation, _frame),
+                                    Color(), flip_h, flip_v);
 }

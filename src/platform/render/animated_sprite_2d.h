@@ -42,6 +42,10 @@ public:
     // Frames shown per second right now (animation rate x speed scale x custom speed).
     double get_playing_speed() const;
     const std::shared_ptr<Texture>& get_current_texture() const;
+    // The shown part of that texture (its sheet cell), empty without a frame.
+    Rect2 get_current_region() const {
+        return _frames ? _frames->get_frame_region(_animation, _frame) : Rect2();
+    }
     Rect2 get_rect() const;
 
     Signal<> frame_changed;

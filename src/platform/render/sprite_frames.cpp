@@ -58,11 +58,11 @@ bool SpriteFrames::get_animation_loop(std::string_view name) const {
     return a ? a->loop : false;
 }
 
-void SpriteFrames::add_frame(std::string_view name, std::shared_ptr<Texture> texture, double duration,
-                             int at) {
+void SpriteFrames::add_frame(std::string_view name, std::shared_ptr<Texture> texture, double duration, int at,
+                             Rect2 region) {
     auto* a = find_mut(name);
     if (!a) return;
-    Frame f{std::move(texture), duration > 0.0 ? duration : 1.0};
+    Frame f{std::move(texture), duration > 0.0 ? duration : 1.0, region};
     if (at < 0 || at >= static_cast<int>(a->frames.size()))
         a->frames.push_back(std::move(f));
     else
@@ -84,4 +84,13 @@ double SpriteFrames::get_frame_duration(std::string_view name, int index) const 
     const auto* a = find(name);
     if (!a || index < 0 || index >= static_cast<int>(a->frames.size())) return 1.0;
     return a->frames[index].duration;
+}
+
+Rect2 SpriteFrames::get_frame_region(std::string_view name, int index) const {
+    const auto* a = find(name);
+    if (!a || index < 0 || index >= static_cast<int>(a->frames.size())) return {};
+    const Frame& f = a->frames[static_cast<size_t>(index)];
+    if (f.region.size.x > 0 && f.region.size.y > 0) return f.region;
+    if (!f.texture) return {};
+    return Rect2(0, 0, f.texture->get_width(), f.texture->get_height());
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/rect2.h"
 #include "platform/core/variant.h"
 #include "platform/render/texture.h"
 
@@ -15,6 +16,7 @@ public:
     struct Frame {
         std::shared_ptr<Texture> texture;
         double duration = 1.0;
+        Rect2 region;  // the frame's cell of a sheet; empty means the whole texture
     };
     struct Animation {
         String name;
@@ -35,13 +37,17 @@ public:
     void set_animation_loop(std::string_view name, bool loop);
     bool get_animation_loop(std::string_view name) const;
 
-    // `at` < 0 appends.
+    // `at` < 0 appends. A non-empty `region` shows only that rectangle of the texture, so one
+    // sheet serves every frame.
     void add_frame(std::string_view name, std::shared_ptr<Texture> texture, double duration = 1.0,
-                   int at = -1);
+                   int at = -1, Rect2 region = {});
     int get_frame_count(std::string_view name) const;
     // Null for a missing animation or frame.
     const std::shared_ptr<Texture>& get_frame_texture(std::string_view name, int index) const;
     double get_frame_duration(std::string_view name, int index) const;
+    // The part of the frame's texture shown (the whole texture without a region); empty when
+    // the frame is missing.
+    Rect2 get_frame_region(std::string_view name, int index) const;
 
     // The animation's row, or nullptr.
     const Animation* find(std::string_view name) const;
