@@ -124,3 +124,33 @@ TEST(OffscreenPixels, TextDrawsInItsColourWithAnOutline) {
     // Nothing lands left of the label's box (less the outline).
     for (int y = 0; y < 32; ++y) EXPECT_TRUE(near_color(img.get_pixel(0, y), Color(0, 0, 0, 1)));
 }
+
+TEST(OffscreenPixels, RotatedSpritesAndTransposedTilesTurnTheirPixels) {
+    Offscreen off({64, 64});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* s = root.add_child(std::make_unique<Sprite2D>("Axe"));
+    s->set_texture(two_tone(16, 16));  // red left, green right
+    s->position = Vector2(32, 32);
+    s->rotation = M_PI / 2;  // a quarter turn clockwise: red on top, green below
+    Image img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(32, 26), Color(1, 0, 0, 1), 8));
+    EXPECT_TRUE(near_color(img.get_pixel(32, 37), Color(0, 1, 0, 1), 8));
+    s->hide();
+
+    class Transposed : public Node2D, public CanvasDrawable {
+    public:
+        std::shared_ptr<Texture> tex;
+        using Node2D::Node2D;
+        void _draw(Canvas& c) override {
+            c.draw_texture_rect_region(tex.get(), Rect2(8, 8, 16, 16), Rect2(0, 0, 16, 16), Color(), false,
+                                       false, true);
+        }
+    };
+    auto* t = root.add_child(std::make_unique<Transposed>("T"));
+    t->tex = two_tone(16, 16);
+    img = off.frame(&root);
+    // Transposed: the left (red) column becomes the top row.
+    EXPECT_TRUE(near_color(img.get_pixel(16, 10), Color(1, 0, 0, 1), 8));
+    EXPECT_TRUE(near_color(img.get_pixel(16, 21), Color(0, 1, 0, 1), 8));
+}

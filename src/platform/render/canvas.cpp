@@ -166,6 +166,16 @@ void Canvas::quad(const Texture* texture, const Vector2 corners[4], const Vector
     geometry(texture, 4, idx, 6);
 }
 
+void Canvas::triangle(const Texture* texture, const Vector2 corners[3], const Vector2 uvs[3], Color color) {
+    _verts.resize(3);
+    const SDL_Color c = sdl_color(color);
+    for (int i = 0; i < 3; ++i)
+        _verts[i] = SDL_Vertex{{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y)},
+                               c,
+                               {static_cast<float>(uvs[i].x), static_cast<float>(uvs[i].y)}};
+    geometry(texture, 3, nullptr, 0);
+}
+
 void Canvas::draw_rect(Rect2 rect, Color color, bool filled, double width) {
     const Color c = _modulate * color;
     if (c.a <= 0.0f) return;
@@ -250,7 +260,16 @@ void Canvas::draw_texture_rect_region(const Texture* texture, Rect2 dest, Rect2 
     if (flip_v) std::swap(v0, v1);
     Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     // Transposing swaps the texture's axes: top-right takes bottom-left's texel and back.
-    if (transpose) std::swap(uv[1], uv[3]);
+    if (transpose) {
+        std::swap(uv[1], uv[3]);
+        // SDL turns a rectangular quad back into a plain copy, which cannot transpose; two
+        // separate triangles keep the texture coordinates as given.
+        const Vector2 a[3] = {pts[0], pts[1], pts[2]}, ua[3] = {uv[0], uv[1], uv[2]};
+        const Vector2 b[3] = {pts[0], pts[2], pts[3]}, ub[3] = {uv[0], uv[2], uv[3]};
+        triangle(texture, a, ua, c);
+        triangle(texture, b, ub, c);
+        return;
+    }
     quad(texture, pts, uv, c);
 }
 

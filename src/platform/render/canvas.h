@@ -91,6 +91,7 @@ private:
                       bool flip_v);
     void geometry(const Texture* texture, int vertex_count, const int* indices, int index_count);
     void quad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4], Color color);
+    void triangle(const Texture* texture, const Vector2 corners[3], const Vector2 uvs[3], Color color);
     void apply_clip();
 
     SDL_Renderer* _r;
