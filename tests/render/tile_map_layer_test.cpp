@@ -148,3 +148,29 @@ TEST(TileMapLayer, BakesFullChunksAndRebakesOnlyChangedOnes) {
     EXPECT_TRUE(near_color(img.get_pixel(40, 40), Color(0, 0, 1, 1)));
     EXPECT_TRUE(near_color(img.get_pixel(10, 10), Color(1, 0, 0, 1)));
 }
+
+TEST(TileMapLayer, BakingIsSpreadOverFramesWhenManyChunksAppearAtOnce) {
+    Offscreen off({256, 256});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* layer = root.add_child(std::make_unique<TileMapLayer>("Ground"));
+    layer->set_tile_set(make_tile_set());
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) layer->set_cell({x, y}, 7, {0, 0});
+    auto* cam = root.add_child(std::make_unique<Camera2D>());
+    cam->position = Vector2(1024, 1024);
+    cam->zoom = Vector2(0.125, 0.125);  // the whole 64 x 64 layer: 64 chunks at once
+    Image img = off.frame(&root);
+    const auto& first = layer->get_last_draw_stats();
+    EXPECT_EQ(first.chunks_baked, TileMapLayer::BAKES_PER_FRAME);
+    EXPECT_EQ(first.baked_chunks_drawn, TileMapLayer::BAKES_PER_FRAME);
+    EXPECT_EQ(first.cells_drawn, (64 - TileMapLayer::BAKES_PER_FRAME) * 64);
+    EXPECT_TRUE(near_color(img.get_pixel(200, 200), Color(1, 0, 0, 1)));
+    for (int i = 0; i < 10; ++i) img = off.frame(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().baked_chunks_drawn, 64);
+    EXPECT_EQ(layer->get_last_draw_stats().cells_drawn, 0);
+    // A changed cell in a baked chunk is never shown stale, even over budget.
+    layer->set_cell({0, 0}, 7, {1, 0});
+    img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(1, 1), Color(0, 0, 1, 1), 40));
+}

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/render/render_device.h"
 #include "platform/render/sdl_event_translator.h"
@@ -67,6 +68,7 @@ bool RenderWindow::open(Mode mode, const Settings& settings) {
         SDL_GetRendererOutputSize(_renderer, &w, &h);
         if (w > 0 && h > 0) _size = {w, h};
         SDL_StartTextInput();
+        Input::set_touchscreen_available(SDL_GetNumTouchDevices() > 0);
     }
     SDL_RendererInfo info;
     const bool targets =

@@ -185,6 +185,18 @@ void TileMapLayer::draw_cell(Canvas& canvas, Vector2i coords, const Cell& cell, 
                                     data->flip_h, data->flip_v, data->transpose);
 }
 
+bool TileMapLayer::take_bake_budget(uint64_t frame) {
+    static uint64_t budget_frame = 0;
+    static int used = 0;
+    if (frame != budget_frame) {
+        budget_frame = frame;
+        used = 0;
+    }
+    if (used >= BAKES_PER_FRAME) return false;
+    ++used;
+    return true;
+}
+
 void TileMapLayer::bake(Canvas& canvas, Vector2i ck, Chunk& chunk) {
     const Vector2i ts = tile_size();
     const Vector2i px(ts.x * CHUNK, ts.y * CHUNK);
@@ -241,8 +253,11 @@ void TileMapLayer::_draw(Canvas& canvas) {
             Chunk& chunk = *it->second;
             chunk.last_drawn = frame;
             if (can_bake && chunk.count >= BAKE_MIN_CELLS) {
-                if (chunk.dirty || !chunk.baked || !chunk.baked->sdl()) bake(canvas, Vector2i(cx, cy), chunk);
-                if (chunk.baked && chunk.baked->sdl()) {
+                const bool stale = chunk.dirty || !chunk.baked || !chunk.baked->sdl();
+                // A jump of the view (zoom, teleport) may reveal many chunks at once; beyond the
+                // frame's budget they draw tile by tile until later frames bake them.
+                if (stale && take_bake_budget(frame)) bake(canvas, Vector2i(cx, cy), chunk);
+                if (!chunk.dirty && chunk.baked && chunk.baked->sdl()) {
                     canvas.draw_texture(chunk.baked.get(),
                                         offset + Vector2(cx * chunk_px.x, cy * chunk_px.y));
                     ++_stats.baked_chunks_drawn;

@@ -21,6 +21,8 @@ public:
     static constexpr int BAKE_MIN_CELLS = 16;
     // A baked chunk not drawn for this many frames gives its texture back.
     static constexpr uint64_t BAKE_KEEP_FRAMES = 120;
+    // Chunks baked per frame across all layers, so revealing many at once cannot stall a frame.
+    static constexpr int BAKES_PER_FRAME = 12;
 
     explicit TileMapLayer(String name = "TileMapLayer") : Node2D(std::move(name)) {}
     ~TileMapLayer() override;
@@ -79,6 +81,7 @@ private:
     Vector2i tile_size() const;
     void draw_cell(Canvas& canvas, Vector2i coords, const Cell& cell, Vector2 origin) const;
     void bake(Canvas& canvas, Vector2i chunk_coords, Chunk& chunk);
+    static bool take_bake_budget(uint64_t frame);
     void release_stale(uint64_t frame);
     void release_all();
 
