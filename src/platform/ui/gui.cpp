@@ -1,0 +1,395 @@
+// Routing of one event: popups, then controls top layer first, then the world's hit areas.
+// Controls get events in their own coordinates; a STOP filter consumes what lands on it.
+#include "platform/ui/gui.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_tree.h"
+#include "platform/ui/control.h"
+#include "platform/ui/hit_area_2d.h"
+#include "platform/ui/tooltip_popup.h"
+
+namespace {
+// Movement of a held touch before a scroll area may take the drag over.
+constexpr double DRAG_THRESHOLD = 10.0;
+
+std::vector<std::pair<const SceneTree*, Gui*>>& registry() {
+    static std::vector<std::pair<const SceneTree*, Gui*>> r;
+    return r;
+}
+
+bool is_wheel(const InputEvent& e) {
+    return e.type == InputEvent::Type::MOUSE_BUTTON &&
+           (e.button == MouseButton::WHEEL_UP || e.button == MouseButton::WHEEL_DOWN);
+}
+
+InputEvent localised(const InputEvent& e, const Control* c) {
+    InputEvent out = e;
+    out.position = c->to_local(e.position);
+    return out;
+}
+}  // namespace
+
+Gui::Gui(SceneTree& tree) : _tree(tree) {
+    registry().emplace_back(&tree, this);
+    tree.set_gui_input_handler([this](const InputEvent& e) { return handle_input(e); });
+    auto tooltip = std::make_unique<TooltipPopup>();
+    _tooltip = tooltip.get();
+    tree.get_root()->add_child(std::move(tooltip));
+}
+
+Gui::~Gui() {
+    _tree.set_gui_input_handler(nullptr);
+    if (TooltipPopup* t = _tooltip.get())
+        if (Node* parent = t->get_parent()) parent->remove_child(t);
+    auto& r = registry();
+    r.erase(std::remove_if(r.begin(), r.end(), [this](const auto& p) { return p.second == this; }), r.end());
+}
+
+Gui* Gui::for_tree(const SceneTree* tree) {
+    if (!tree) return nullptr;
+    for (auto it = registry().rbegin(); it != registry().rend(); ++it)
+        if (it->first == tree) return it->second;
+    return nullptr;
+}
+
+Transform2D Gui::layer_transform_of(const Node* /*node*/) { return {}; }
+
+void Gui::set_viewport_size(Vector2 size) {
+    if (size == _viewport) return;
+    _viewport = size;
+    std::vector<Control*> roots;
+    collect_roots(_tree.get_root(), roots);
+    for (Control* c : roots) c->queue_layout();
+}
+
+Vector2 Gui::screen_to_world(Vector2 screen) const {
+    return _screen_to_world ? _screen_to_world(screen) : screen;
+}
+
+// ---- focus ----
+
+void Gui::set_focus(Control* control) {
+    if (control && (control->focus_mode == Control::FocusMode::NONE || control->is_disabled() ||
+                    !control->is_inside_tree() || !control->is_visible_in_tree()))
+        return;
+    Control* old = _focus.get();
+    if (old == control) return;
+    _focus = control;
+    if (old) old->_notify_focus(false);
+    if (control && _focus.get() == control) control->_notify_focus(true);
+    update_text_input();
+    focus_changed.emit(_focus.get());
+}
+
+void Gui::update_text_input() {
+    Control* f = _focus.get();
+    const bool active = f && f->_wants_text_input();
+    if (active == _text_input_active) return;
+    _text_input_active = active;
+    if (_text_input_hook) _text_input_hook(active, active ? f->get_global_rect() : Rect2());
+}
+
+// ---- popups ----
+
+void Gui::open_popup(Control* popup) {
+    if (!popup) return;
+    close_popup(popup);
+    _popups.emplace_back(popup);
+}
+
+void Gui::close_popup(Control* popup) {
+    _popups.erase(std::remove_if(_popups.begin(), _popups.end(),
+                                 [popup](const NodeRef<Control>& r) { return !r.get() || r.get() == popup; }),
+                  _popups.end());
+}
+
+bool Gui::has_open_popup() const {
+    return std::any_of(_popups.begin(), _popups.end(), [](const NodeRef<Control>& r) {
+        const Control* c = r.get();
+        return c && c->is_visible_in_tree();
+    });
+}
+
+// ---- control life ----
+
+void Gui::_control_hidden(Control* control) {
+    auto inside = [control](Control* c) { return c && (c == control || control->is_ancestor_of(c)); };
+    if (inside(_focus.get())) set_focus(nullptr);
+    if (inside(_hovered.get())) {
+        Control* h = _hovered.get();
+        _hovered.reset();
+        h->_set_hovered(false);
+        if (TooltipPopup* t = _tooltip.get()) t->disarm();
+    }
+    if (inside(_capture.get())) _capture.reset();
+    close_popup(control);
+}
+
+void Gui::_control_exiting(Control* control) { _control_hidden(control); }
+
+// ---- hit testing ----
+
+void Gui::collect_roots(Node* node, std::vector<Control*>& out) const {
+    for (const auto& child : node->get_children()) {
+        Node* n = child.get();
+        auto* c = dynamic_cast<Control*>(n);
+        if (c && (c->is_set_as_top_level() || !c->get_parent_control())) out.push_back(c);
+        collect_roots(n, out);
+    }
+}
+
+Control* Gui::hit(Control* c, Vector2 screen) const {
+    if (!c->is_visible()) return nullptr;
+    const Vector2 local = c->to_local(screen);
+    const bool inside = c->has_point(local);
+    if (c->clip_contents && !inside) return nullptr;
+    const auto& children = c->get_children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* child = dynamic_cast<Control*>(it->get());
+        if (!child || child->is_set_as_top_level()) continue;
+        if (Control* found = hit(child, screen)) return found;
+    }
+    return (inside && c->mouse_filter != Control::MouseFilter::IGNORE) ? c : nullptr;
+}
+
+Control* Gui::get_control_at(Vector2 screen) const {
+    for (auto it = _popups.rbegin(); it != _popups.rend(); ++it) {
+        Control* p = it->get();
+        if (!p || !p->is_visible_in_tree()) continue;
+        if (Control* found = hit(p, screen)) return found;
+    }
+    std::vector<Control*> roots;
+    collect_roots(_tree.get_root(), roots);
+    // Later in tree order draws on top; a higher z draws above a lower one.
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Control* a, const Control* b) { return a->get_effective_z() < b->get_effective_z(); });
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        Control* root = *it;
+        if (!root->is_visible_in_tree()) continue;
+        if (Control* found = hit(root, screen)) return found;
+    }
+    return nullptr;
+}
+
+HitArea2D* Gui::area_at(Vector2 screen) const {
+    HitArea2D* best = nullptr;
+    int best_z = 0;
+    double best_y = 0.0;
+    for (Node* n : _tree.get_nodes_in_group(HitArea2D::GROUP)) {
+        auto* area = dynamic_cast<HitArea2D*>(n);
+        if (!area || !area->input_pickable || !area->is_visible_in_tree()) continue;
+        const Vector2 p = layer_transform_of(area).affine_inverse().xform(screen_to_world(screen));
+        if (!area->contains_world_point(p)) continue;
+        // The one drawn on top wins: higher z, then lower on the screen (y-sorted worlds).
+        const int z = area->get_effective_z();
+        const double y = area->get_global_position().y;
+        if (!best || z > best_z || (z == best_z && y >= best_y)) {
+            best = area;
+            best_z = z;
+            best_y = y;
+        }
+    }
+    return best;
+}
+
+// ---- delivery ----
+
+bool Gui::deliver(Control* control, const InputEvent& event) {
+    const InputEvent local = localised(event, control);
+    NodeRef<Control> ref(control);
+    control->gui_input.emit(local);
+    if (_accepted) return true;
+    if (Control* c = ref.get()) c->_gui_input(local);
+    return _accepted;
+}
+
+bool Gui::deliver_up(Control* target, const InputEvent& event, bool past_stop) {
+    bool stopped = false;
+    NodeRef<Control> ref(target);
+    while (Control* c = ref.get()) {
+        if (c->mouse_filter != Control::MouseFilter::IGNORE) {
+            if (deliver(c, event)) return true;
+            if (c->mouse_filter == Control::MouseFilter::STOP) {
+                stopped = true;
+                if (!past_stop) break;
+            }
+        }
+        if (!ref.get() || c->is_set_as_top_level()) break;
+        ref = c->get_parent_control();
+    }
+    return stopped;
+}
+
+// ---- routing ----
+
+bool Gui::handle_input(const InputEvent& event) {
+    flush_layouts();
+    _accepted = false;
+    switch (event.type) {
+        case InputEvent::Type::TOUCH: {
+            InputEvent as_mouse = event;
+            as_mouse.type = InputEvent::Type::MOUSE_BUTTON;
+            as_mouse.button = MouseButton::LEFT;
+            as_mouse.button_mask = event.pressed ? 1u : 0u;
+            return route_mouse_button(as_mouse, event);
+        }
+        case InputEvent::Type::TOUCH_DRAG: {
+            InputEvent as_mouse = event;
+            as_mouse.type = InputEvent::Type::MOUSE_MOTION;
+            as_mouse.button_mask = 1u;
+            return route_motion(as_mouse, event);
+        }
+        case InputEvent::Type::MOUSE_BUTTON:
+            if (is_wheel(event)) return route_wheel(event);
+            return route_mouse_button(event, event);
+        case InputEvent::Type::MOUSE_MOTION: return route_motion(event, event);
+        case InputEvent::Type::KEY:
+        case InputEvent::Type::TEXT: return route_key(event);
+    }
+    return false;
+}
+
+bool Gui::route_mouse_button(const InputEvent& event, const InputEvent& original) {
+    const bool touch = original.type == InputEvent::Type::TOUCH;
+    if (!event.pressed) {
+        Control* held = _capture.get();
+        if (!held) return route_to_world(original);
+        const bool consumed = _capture_consumed;
+        const bool dragging = _capture_dragging;
+        _capture.reset();
+        _capture_dragging = false;
+        deliver(held, event);
+        if (consumed || dragging || _accepted) return true;
+        return route_to_world(original);
+    }
+    if (TooltipPopup* t = _tooltip.get()) t->disarm();
+
+    // A press outside the open popups closes the top one and ends there.
+    if (has_open_popup()) {
+        bool inside = false;
+        for (auto& ref : _popups)
+            if (Control* p = ref.get(); p && p->is_visible_in_tree() && hit(p, event.position)) inside = true;
+        if (!inside) {
+            for (auto it = _popups.rbegin(); it != _popups.rend(); ++it)
+                if (Control* p = it->get(); p && p->is_visible_in_tree()) {
+                    p->hide();
+                    break;
+                }
+            return true;
+        }
+    }
+
+    if (!touch) update_hover(event.position);
+    Control* target = get_control_at(event.position);
+    if (!target) {
+        set_focus(nullptr);
+        return route_to_world(original);
+    }
+    if (target->focus_mode != Control::FocusMode::NONE && !target->is_disabled()) set_focus(target);
+    else set_focus(nullptr);
+
+    NodeRef<Control> ref(target);
+    const bool consumed = deliver_up(target, event, false);
+    if (event.button == MouseButton::LEFT || event.button == MouseButton::RIGHT) {
+        // The control keeps the press: it gets the motion and the release.
+        if (Control* still = ref.get()) {
+            _capture = still;
+            _capture_consumed = consumed;
+            _capture_touch = touch;
+            _capture_dragging = false;
+            _press_position = event.position;
+        }
+    }
+    if (consumed) return true;
+    return route_to_world(original);
+}
+
+bool Gui::route_motion(const InputEvent& event, const InputEvent& original) {
+    const bool touch = original.type == InputEvent::Type::TOUCH_DRAG;
+    if (Control* held = _capture.get()) {
+        if (_capture_touch && !_capture_dragging && event.position.distance_to(_press_position) > DRAG_THRESHOLD) {
+            // A scroll area above the press may take the drag over from a button inside it.
+            for (Control* c = held; c; c = c->is_set_as_top_level() ? nullptr : c->get_parent_control()) {
+                if (c->_take_over_drag()) {
+                    if (c != held) held->_press_cancelled();
+                    _capture = c;
+                    _capture_dragging = true;
+                    _capture_consumed = true;
+                    held = c;
+                    break;
+                }
+            }
+        }
+        deliver(held, event);
+        return true;
+    }
+    if (touch) return route_to_world(original);
+    update_hover(event.position);
+    Control* target = _hovered.get();
+    if (target && deliver_up(target, event, false)) return true;
+    return route_to_world(original);
+}
+
+bool Gui::route_wheel(const InputEvent& event) {
+    Control* target = get_control_at(event.position);
+    if (!target) return route_to_world(event);
+    // A wheel turn climbs past buttons to the scroll area that holds them.
+    if (deliver_up(target, event, true)) return true;
+    return route_to_world(event);
+}
+
+bool Gui::route_key(const InputEvent& event) {
+    if (event.is_cancel() && has_open_popup()) {
+        for (auto it = _popups.rbegin(); it != _popups.rend(); ++it)
+            if (Control* p = it->get(); p && p->is_visible_in_tree()) {
+                p->hide();
+                return true;
+            }
+    }
+    Control* f = _focus.get();
+    if (!f || !f->is_visible_in_tree() || f->is_disabled()) return false;
+    return deliver(f, event);
+}
+
+void Gui::update_hover(Vector2 screen) {
+    Control* now = get_control_at(screen);
+    Control* old = _hovered.get();
+    if (now != old) {
+        _hovered = now;
+        if (old) old->_set_hovered(false);
+        if (now) now->_set_hovered(true);
+        if (TooltipPopup* t = _tooltip.get()) {
+            // The hovered control's tooltip, or the nearest one above it that passes the mouse on.
+            const Control* source = now;
+            while (source && source->tooltip_text.empty() && source->mouse_filter != Control::MouseFilter::STOP)
+                source = source->get_parent_control();
+            if (source && !source->tooltip_text.empty()) t->arm(source->tooltip_text, screen, tooltip_delay);
+            else t->disarm();
+        }
+    } else if (TooltipPopup* t = _tooltip.get()) {
+        t->pointer_moved(screen);
+    }
+}
+
+bool Gui::route_to_world(const InputEvent& event) {
+    const bool pointer = event.type == InputEvent::Type::MOUSE_BUTTON ||
+                         event.type == InputEvent::Type::MOUSE_MOTION || event.type == InputEvent::Type::TOUCH ||
+                         event.type == InputEvent::Type::TOUCH_DRAG;
+    if (!pointer) return false;
+    HitArea2D* area = area_at(event.position);
+    if (event.type == InputEvent::Type::MOUSE_MOTION) {
+        HitArea2D* old = _hovered_area.get();
+        if (old != area) {
+            _hovered_area = area;
+            if (old) old->mouse_exited.emit();
+            if (area) area->mouse_entered.emit();
+        }
+    }
+    if (!area) return false;
+    InputEvent world = event;
+    world.position = screen_to_world(event.position);
+    _accepted = false;
+    area->input_event.emit(world);
+    return _accepted;
+}

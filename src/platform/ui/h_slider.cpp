@@ -1,0 +1,67 @@
+// Slider input: the grabber's centre follows the pointer, kept inside the track.
+#include "platform/ui/h_slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/theme.h"
+
+HSlider::HSlider(String name) : Control(std::move(name)) {}
+
+double HSlider::clamp_value(double v) const {
+    const double lo = std::min(min_value, max_value), hi = std::max(min_value, max_value);
+    if (!std::isfinite(v)) v = lo;
+    v = std::clamp(v, lo, hi);
+    if (step > 0.0) v = std::clamp(lo + std::round((v - lo) / step) * step, lo, hi);
+    return v;
+}
+
+void HSlider::set_value(double value) {
+    const double v = clamp_value(value);
+    if (v == _value) return;
+    _value = v;
+    if (_dragging) _changed_in_drag = true;
+    value_changed.emit(_value);
+}
+
+void HSlider::set_value_no_signal(double value) { _value = clamp_value(value); }
+
+double HSlider::get_ratio() const {
+    const double span = max_value - min_value;
+    return span != 0.0 ? std::clamp((_value - min_value) / span, 0.0, 1.0) : 0.0;
+}
+
+double HSlider::value_at(double x) const {
+    const double track = std::max(1.0, get_size().x - grabber_width);
+    const double ratio = std::clamp((x - grabber_width * 0.5) / track, 0.0, 1.0);
+    return min_value + ratio * (max_value - min_value);
+}
+
+Vector2 HSlider::_get_minimum_size() const { return {grabber_width * 2.0, double(Theme::get().slider_height)}; }
+
+void HSlider::_gui_input(const InputEvent& e) {
+    if (e.type == InputEvent::Type::MOUSE_BUTTON && e.button == MouseButton::LEFT) {
+        accept_event();
+        if (is_disabled()) return;
+        if (e.pressed) {
+            _dragging = true;
+            _changed_in_drag = false;
+            drag_started.emit();
+            set_value(value_at(e.position.x));
+        } else if (_dragging) {
+            _dragging = false;
+            drag_ended.emit(_changed_in_drag);
+        }
+        return;
+    }
+    if (e.type == InputEvent::Type::MOUSE_MOTION && _dragging) {
+        accept_event();
+        set_value(value_at(e.position.x));
+    }
+}
+
+void HSlider::_press_cancelled() {
+    if (!_dragging) return;
+    _dragging = false;
+    drag_ended.emit(_changed_in_drag);
+}

@@ -1,0 +1,166 @@
+// Line editing on UTF-8 text; typed text is scrubbed of control characters first.
+#include "platform/ui/line_edit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/markup.h"
+#include "platform/ui/text_metrics.h"
+#include "platform/ui/theme.h"
+#include "platform/ui/utf8.h"
+
+LineEdit::LineEdit(String name) : Control(std::move(name)) {
+    focus_mode = FocusMode::ALL;
+    mouse_filter = MouseFilter::STOP;
+}
+
+int LineEdit::get_font_size() const { return Theme::get().font_size; }
+
+void LineEdit::set_text(String text) {
+    _text = Markup::scrub_control_characters(text);
+    if (max_length > 0 && Utf8::count(_text) > static_cast<size_t>(max_length))
+        _text.resize(Utf8::offset_of(_text, static_cast<size_t>(max_length)));
+    _caret = _text.size();
+    keep_caret_visible();
+}
+
+void LineEdit::set_caret_column(size_t code_points) {
+    _caret = Utf8::offset_of(_text, code_points);
+    keep_caret_visible();
+}
+
+String LineEdit::get_display_text() const {
+    if (!secret) return _text;
+    String out;
+    const size_t n = Utf8::count(_text);
+    for (size_t i = 0; i < n; ++i) out += secret_character;
+    return out;
+}
+
+double LineEdit::display_width_to(size_t byte_index) const {
+    const int size = get_font_size();
+    if (!secret) return TextMetrics::get().text_width(std::string_view(_text).substr(0, byte_index), size);
+    String bullets;
+    const size_t n = Utf8::count(std::string_view(_text).substr(0, byte_index));
+    for (size_t i = 0; i < n; ++i) bullets += secret_character;
+    return TextMetrics::get().text_width(bullets, size);
+}
+
+void LineEdit::keep_caret_visible() {
+    const StyleBox& s = Theme::get().field;
+    const double inner = std::max(1.0, get_size().x - s.horizontal_margins());
+    const double x = display_width_to(_caret);
+    if (x - _scroll_x > inner) _scroll_x = x - inner;
+    if (x < _scroll_x) _scroll_x = x;
+    _scroll_x = std::max(0.0, _scroll_x);
+}
+
+void LineEdit::caret_from_x(double x) {
+    const double target = x - Theme::get().field.margin_left + _scroll_x;
+    size_t best = 0;
+    double best_d = 1e300;
+    for (size_t i = 0;; i = Utf8::next(_text, i)) {
+        const double d = std::abs(display_width_to(i) - target);
+        if (d < best_d) {
+            best_d = d;
+            best = i;
+        }
+        if (i >= _text.size()) break;
+    }
+    _caret = best;
+    keep_caret_visible();
+}
+
+void LineEdit::insert(std::string_view typed) {
+    String clean = Markup::scrub_control_characters(typed);
+    if (clean.empty()) return;
+    if (max_length > 0) {
+        const size_t room = static_cast<size_t>(max_length) - std::min(static_cast<size_t>(max_length), Utf8::count(_text));
+        if (room == 0) return;
+        if (Utf8::count(clean) > room) clean.resize(Utf8::offset_of(clean, room));
+    }
+    _text.insert(_caret, clean);
+    _caret += clean.size();
+    keep_caret_visible();
+    text_changed.emit(_text);
+}
+
+void LineEdit::erase_before() {
+    if (_caret == 0) return;
+    const size_t start = Utf8::prev(_text, _caret);
+    _text.erase(start, _caret - start);
+    _caret = start;
+    keep_caret_visible();
+    text_changed.emit(_text);
+}
+
+void LineEdit::erase_after() {
+    if (_caret >= _text.size()) return;
+    const size_t end = Utf8::next(_text, _caret);
+    _text.erase(_caret, end - _caret);
+    keep_caret_visible();
+    text_changed.emit(_text);
+}
+
+Vector2 LineEdit::_get_minimum_size() const {
+    const StyleBox& s = Theme::get().field;
+    return {s.horizontal_margins() + 40.0, TextMetrics::get().line_height(get_font_size()) + s.vertical_margins()};
+}
+
+void LineEdit::_focus_changed(bool /*focused*/) { keep_caret_visible(); }
+
+void LineEdit::_gui_input(const InputEvent& e) {
+    switch (e.type) {
+        case InputEvent::Type::MOUSE_BUTTON:
+            if (e.button == MouseButton::LEFT) {
+                accept_event();
+                if (e.pressed) caret_from_x(e.position.x);
+            }
+            return;
+        case InputEvent::Type::TEXT:
+            accept_event();
+            if (editable && !is_disabled()) insert(e.text);
+            return;
+        case InputEvent::Type::KEY: {
+            if (e.key == Key::ESCAPE) {
+                // The cancel key is the game's: it only takes the focus away from here.
+                if (e.pressed) release_focus();
+                return;
+            }
+            accept_event();
+            if (!e.pressed) return;
+            NodeRef<LineEdit> self(this);
+            switch (e.key) {
+                case Key::ENTER:
+                case Key::KP_ENTER:
+                    if (!e.echo) text_submitted.emit(_text);
+                    break;
+                case Key::BACKSPACE:
+                    if (editable) erase_before();
+                    break;
+                case Key::DEL:
+                    if (editable) erase_after();
+                    break;
+                case Key::LEFT:
+                    _caret = Utf8::prev(_text, _caret);
+                    keep_caret_visible();
+                    break;
+                case Key::RIGHT:
+                    _caret = Utf8::next(_text, _caret);
+                    keep_caret_visible();
+                    break;
+                case Key::HOME:
+                    _caret = 0;
+                    keep_caret_visible();
+                    break;
+                case Key::END:
+                    _caret = _text.size();
+                    keep_caret_visible();
+                    break;
+                default: break;
+            }
+            return;
+        }
+        default: return;
+    }
+}

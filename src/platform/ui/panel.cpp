@@ -1,0 +1,6 @@
+// The panel's style.
+#include "platform/ui/panel.h"
+
+#include "platform/ui/theme.h"
+
+const StyleBox& Panel::get_style() const { return style_override ? *style_override : Theme::get().panel; }

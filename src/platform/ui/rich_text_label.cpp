@@ -1,0 +1,155 @@
+// Paragraphs are laid out one by one and cached, so appending a chat line lays out only that
+// line; a change of width lays every paragraph out again.
+#include "platform/ui/rich_text_label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/markup.h"
+#include "platform/ui/theme.h"
+
+RichTextLabel::RichTextLabel(String name) : Control(std::move(name)) {}
+
+void RichTextLabel::set_font_size(int size) {
+    _font_size = size;
+    for (auto& p : _paragraphs) p.valid = false;
+    content_changed();
+}
+
+int RichTextLabel::get_font_size() const { return _font_size > 0 ? _font_size : Theme::get().font_size; }
+
+Color RichTextLabel::get_default_color() const { return default_color ? *default_color : Theme::get().font_color; }
+
+void RichTextLabel::clear() {
+    _markup.clear();
+    _paragraphs.clear();
+    _scroll = 0.0;
+    content_changed();
+}
+
+void RichTextLabel::set_text(const String& markup) {
+    clear();
+    append_text(markup);
+    _scroll = 0.0;
+}
+
+void RichTextLabel::append_text(const String& markup) {
+    _markup += markup;
+    add_runs(Markup::parse(markup));
+}
+
+void RichTextLabel::append_line(const String& markup) {
+    if (!_markup.empty()) append_text("\n");
+    append_text(markup);
+}
+
+void RichTextLabel::add_text(const String& plain) { append_text(Markup::escape_markup(plain)); }
+
+void RichTextLabel::add_runs(const std::vector<TextRun>& runs) {
+    const auto paras = TextLayout::split_paragraphs(runs);
+    if (_paragraphs.empty()) _paragraphs.emplace_back();
+    for (size_t i = 0; i < paras.size(); ++i) {
+        // The first piece continues the open last paragraph; each further one starts anew.
+        if (i > 0) _paragraphs.emplace_back();
+        Para& p = _paragraphs.back();
+        p.runs.insert(p.runs.end(), paras[i].begin(), paras[i].end());
+        p.valid = false;
+    }
+    content_changed();
+}
+
+String RichTextLabel::get_parsed_text() const {
+    String out;
+    for (size_t i = 0; i < _paragraphs.size(); ++i) {
+        if (i > 0) out += '\n';
+        for (const TextRun& r : _paragraphs[i].runs) out += r.text;
+    }
+    return out;
+}
+
+void RichTextLabel::content_changed() {
+    _height_valid = false;
+    if (_fit_content) update_minimum_size();
+    if (scroll_following && !_fit_content) _scroll = get_max_scroll();
+    else _scroll = std::min(_scroll, get_max_scroll());
+}
+
+void RichTextLabel::relayout() const {
+    if (_height_valid) return;
+    double h = 0.0, w = 0.0;
+    for (const Para& p : _paragraphs) {
+        if (!p.valid) {
+            p.layout = TextLayout::layout_paragraph(p.runs, get_font_size(), _width);
+            p.valid = true;
+        }
+        h += p.layout.height;
+        w = std::max(w, p.layout.width);
+    }
+    _height = h;
+    _content_width = w;
+    _height_valid = true;
+}
+
+double RichTextLabel::get_content_height() const {
+    relayout();
+    return _height;
+}
+
+double RichTextLabel::get_content_width() const {
+    relayout();
+    return _content_width;
+}
+
+int RichTextLabel::get_line_count() const {
+    relayout();
+    int n = 0;
+    for (const Para& p : _paragraphs) n += p.layout.line_count;
+    return n;
+}
+
+std::vector<RichTextLabel::PlacedParagraph> RichTextLabel::get_placed_paragraphs() const {
+    relayout();
+    std::vector<PlacedParagraph> out;
+    double y = 0.0;
+    for (const Para& p : _paragraphs) {
+        out.push_back({&p.layout, y});
+        y += p.layout.height;
+    }
+    return out;
+}
+
+double RichTextLabel::get_max_scroll() const {
+    if (_fit_content || !scroll_active) return 0.0;
+    return std::max(0.0, get_content_height() - get_size().y);
+}
+
+void RichTextLabel::set_v_scroll(double value) {
+    _scroll = std::round(std::clamp(std::isfinite(value) ? value : 0.0, 0.0, get_max_scroll()));
+}
+
+void RichTextLabel::set_fit_content(bool fit) {
+    _fit_content = fit;
+    update_minimum_size();
+}
+
+Vector2 RichTextLabel::_get_minimum_size() const { return {0.0, _fit_content ? get_content_height() : 0.0}; }
+
+void RichTextLabel::_layout_children() {
+    if (get_size().x != _width) {
+        _width = get_size().x;
+        for (auto& p : _paragraphs) p.valid = false;
+        _height_valid = false;
+        if (_fit_content) update_minimum_size();
+    }
+    if (scroll_following) _scroll = get_max_scroll();
+    else _scroll = std::min(_scroll, get_max_scroll());
+    Control::_layout_children();
+}
+
+void RichTextLabel::_gui_input(const InputEvent& e) {
+    if (e.type != InputEvent::Type::MOUSE_BUTTON || !e.pressed) return;
+    if (e.button != MouseButton::WHEEL_UP && e.button != MouseButton::WHEEL_DOWN) return;
+    if (get_max_scroll() <= 0.0) return;
+    set_v_scroll(_scroll + (e.button == MouseButton::WHEEL_UP ? -wheel_step : wheel_step));
+    accept_event();
+}

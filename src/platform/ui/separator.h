@@ -1,0 +1,17 @@
+// A thin line between groups of a box: horizontal in a column, vertical in a row.
+#pragma once
+
+#include "platform/ui/control.h"
+
+class Separator : public Control {
+public:
+    Separator(bool vertical, String name);
+    bool is_vertical() const { return _vertical; }
+    int thickness = 2;
+
+protected:
+    Vector2 _get_minimum_size() const override;
+
+private:
+    bool _vertical;
+};

@@ -1,0 +1,14 @@
+// The look of a rectangle: fill, border and the inner margins content keeps from the edge.
+#pragma once
+
+#include "platform/core/color.h"
+
+struct StyleBox {
+    Color bg{0.0f, 0.0f, 0.0f, 0.0f};
+    Color border{0.0f, 0.0f, 0.0f, 0.0f};
+    int border_width = 0;
+    double margin_left = 0.0, margin_top = 0.0, margin_right = 0.0, margin_bottom = 0.0;
+
+    double horizontal_margins() const { return margin_left + margin_right; }
+    double vertical_margins() const { return margin_top + margin_bottom; }
+};

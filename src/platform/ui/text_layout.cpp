@@ -1,0 +1,182 @@
+// Greedy word wrap over tokens (runs of spaces or of other characters) measured one by one.
+#include "platform/ui/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/text_metrics.h"
+
+namespace {
+size_t utf8_len(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+struct Token {
+    String text;
+    size_t run;
+    bool space;
+};
+
+struct LineBuilder {
+    const std::vector<TextRun>& runs;
+    int base;
+    double wrap;
+    TextLayout::Paragraph& out;
+    std::vector<TextLayout::Fragment> line;
+    double x = 0.0;
+    double y = 0.0;
+    bool centered = false;
+
+    int size_of(size_t run) const {
+        const int s = runs[run].style.font_size;
+        return s > 0 ? s : base;
+    }
+
+    void add(const String& text, size_t run, double width) {
+        const TextStyle& style = runs[run].style;
+        if (!line.empty() && line.back().style == style) {
+            line.back().text += text;
+            line.back().width += width;
+        } else {
+            TextLayout::Fragment f;
+            f.text = text;
+            f.style = style;
+            f.font_size = size_of(run);
+            f.x = x;
+            f.width = width;
+            line.push_back(std::move(f));
+        }
+        x += width;
+    }
+
+    void end_line() {
+        // Spaces at the end of a wrapped line take no room.
+        while (!line.empty()) {
+            auto& last = line.back();
+            const size_t keep = last.text.find_last_not_of(' ');
+            if (keep == String::npos) {
+                x -= last.width;
+                line.pop_back();
+                continue;
+            }
+            if (keep + 1 < last.text.size()) {
+                const double w = TextMetrics::get().text_width(last.text.substr(keep + 1), last.font_size);
+                last.text.resize(keep + 1);
+                last.width -= w;
+                x -= w;
+            }
+            break;
+        }
+        double h = TextMetrics::get().line_height(base);
+        for (const auto& f : line) h = std::max(h, TextMetrics::get().line_height(f.font_size));
+        for (auto& f : line) {
+            f.y = y;
+            f.line_height = h;
+            f.line_width = x;
+            f.centered = centered;
+            out.fragments.push_back(std::move(f));
+        }
+        out.width = std::max(out.width, x);
+        line.clear();
+        x = 0.0;
+        y += h;
+        ++out.line_count;
+    }
+};
+}  // namespace
+
+std::vector<std::vector<TextRun>> TextLayout::split_paragraphs(const std::vector<TextRun>& runs) {
+    std::vector<std::vector<TextRun>> out(1);
+    for (const TextRun& r : runs) {
+        size_t start = 0;
+        while (true) {
+            const size_t nl = r.text.find('\n', start);
+            const String piece = r.text.substr(start, nl == String::npos ? String::npos : nl - start);
+            if (!piece.empty()) out.back().push_back({piece, r.style});
+            if (nl == String::npos) break;
+            out.emplace_back();
+            start = nl + 1;
+        }
+    }
+    return out;
+}
+
+TextLayout::Paragraph TextLayout::layout_paragraph(const std::vector<TextRun>& runs, int base_font_size,
+                                                   double wrap_width) {
+    Paragraph out;
+    LineBuilder b{runs, base_font_size, wrap_width, out, {}, 0.0, 0.0, false};
+    for (const TextRun& r : runs)
+        if (r.style.center) b.centered = true;
+    const TextMetrics& m = TextMetrics::get();
+
+    std::vector<Token> tokens;
+    for (size_t ri = 0; ri < runs.size(); ++ri) {
+        const String& t = runs[ri].text;
+        size_t i = 0;
+        while (i < t.size()) {
+            const bool space = t[i] == ' ';
+            size_t j = i;
+            while (j < t.size() && (t[j] == ' ') == space) ++j;
+            tokens.push_back({t.substr(i, j - i), ri, space});
+            i = j;
+        }
+    }
+
+    for (const Token& tok : tokens) {
+        const int size = b.size_of(tok.run);
+        const double w = m.text_width(tok.text, size);
+        if (wrap_width <= 0.0 || b.x + w <= wrap_width + 1e-6) {
+            b.add(tok.text, tok.run, w);
+            continue;
+        }
+        if (tok.space) {
+            // The break falls here; the spaces vanish into it.
+            b.end_line();
+            continue;
+        }
+        if (!b.line.empty()) b.end_line();
+        if (w <= wrap_width + 1e-6) {
+            b.add(tok.text, tok.run, w);
+            continue;
+        }
+        // Wider than a whole line: break between characters.
+        size_t i = 0;
+        while (i < tok.text.size()) {
+            const size_t n = std::min(utf8_len(static_cast<unsigned char>(tok.text[i])), tok.text.size() - i);
+            const String ch = tok.text.substr(i, n);
+            const double cw = m.text_width(ch, size);
+            if (b.x > 0.0 && b.x + cw > wrap_width + 1e-6) b.end_line();
+            b.add(ch, tok.run, cw);
+            i += n;
+        }
+    }
+    b.end_line();
+    out.height = b.y;
+    return out;
+}
+
+TextLayout::Paragraph TextLayout::layout(const std::vector<TextRun>& runs, int base_font_size, double wrap_width) {
+    Paragraph all;
+    for (const auto& para : split_paragraphs(runs)) {
+        Paragraph p = layout_paragraph(para, base_font_size, wrap_width);
+        for (auto& f : p.fragments) {
+            f.y += all.height;
+            all.fragments.push_back(std::move(f));
+        }
+        all.width = std::max(all.width, p.width);
+        all.height += p.height;
+        all.line_count += p.line_count;
+    }
+    return all;
+}
+
+double TextLayout::align_offset(const Fragment& f, double box_width, int alignment) {
+    const int a = f.centered ? 1 : alignment;
+    if (a == 1) return std::floor((box_width - f.line_width) * 0.5);
+    if (a == 2) return box_width - f.line_width;
+    return 0.0;
+}
