@@ -52,7 +52,13 @@ void LineEdit::keep_caret_visible() {
     const double x = display_width_to(_caret);
     if (x - _scroll_x > inner) _scroll_x = x - inner;
     if (x < _scroll_x) _scroll_x = x;
-    _scroll_x = std::max(0.0, _scroll_x);
+    // Never scrolled further than the text needs.
+    _scroll_x = std::clamp(_scroll_x, 0.0, std::max(0.0, display_width_to(_text.size()) - inner));
+}
+
+void LineEdit::_layout_children() {
+    keep_caret_visible();
+    Control::_layout_children();
 }
 
 void LineEdit::caret_from_x(double x) {

@@ -39,6 +39,7 @@ protected:
     void _gui_input(const InputEvent& event) override;
     bool _wants_text_input() const override { return editable; }
     void _focus_changed(bool focused) override;
+    void _layout_children() override;
 
 private:
     void insert(std::string_view typed);
