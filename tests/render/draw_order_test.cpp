@@ -139,3 +139,39 @@ TEST(DrawOrder, OffViewDrawsAreCulled) {
     Recorder rec({320, 240});
     EXPECT_EQ(rec.draw(&root).size(), 1u);
 }
+
+namespace {
+// An item that clips its children to its own 10 x 10 square.
+class Clipper : public Box {
+public:
+    using Box::Box;
+    bool _get_children_clip(Rect2& local) const override {
+        local = Rect2(0, 0, 10, 10);
+        return true;
+    }
+};
+}  // namespace
+
+TEST(DrawOrder, ChildrenOfAClippingItemAreClippedToItsRectangleNested) {
+    Node root("Root");
+    auto* outer = add<Clipper>(&root, "Outer", Vector2(20, 20));
+    auto* inside = add<Box>(outer, "Inside", Vector2(2, 2));
+    auto* outside = add<Box>(outer, "Outside", Vector2(30, 0));
+    auto* inner = add<Clipper>(outer, "Inner", Vector2(5, 5));
+    auto* deep = add<Box>(inner, "Deep", Vector2(4, 4));  // at 29..33: past the outer clip at 30
+    auto* after = add<Box>(&root, "After", Vector2(100, 100));
+    Recorder rec;
+    const auto& cmds = rec.draw(&root);
+    std::vector<const void*> rects;
+    std::vector<Rect2> clips;
+    for (const auto& c : cmds) {
+        if (c.kind == DrawCommand::Kind::RECT) rects.push_back(c.item);
+        if (c.kind == DrawCommand::Kind::CLIP) clips.push_back(c.rect);
+    }
+    // The clipping item itself is not clipped by its own rectangle; what falls outside is culled.
+    EXPECT_EQ(rects, (std::vector<const void*>{outer, inside, inner, deep, after}));
+    // One clip per child drawn: Inside, Outside (culled), Inner, then Deep inside both.
+    const Rect2 o(20, 20, 10, 10);
+    EXPECT_EQ(clips, (std::vector<Rect2>{o, o, o, Rect2(25, 25, 5, 5)}));
+    (void)outside;
+}

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/camera_2d.h"
 #include "platform/render/canvas.h"
@@ -58,7 +59,11 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
         if (!layer->visible) return;
         const int64_t key = static_cast<int64_t>(layer->layer) * 2 + (layer->layer >= 0 ? 1 : -1);
         _slots.push_back(Slot{layer, key, layer->get_transform()});
+        // A layer is a space of its own: clips from outside it do not apply.
+        std::vector<Rect2> outer;
+        outer.swap(_clips);
         visit_children(node, static_cast<int>(_slots.size()) - 1, Transform2D(), Color(), 0, depth, false);
+        _clips.swap(outer);
         return;
     }
     auto* ci = dynamic_cast<CanvasItem*>(node);
@@ -88,8 +93,30 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
     } else if (auto* cam = dynamic_cast<Camera2D*>(ci)) {
         if (world && cam->enabled) _cameras.push_back(cam);
     }
-    if (auto* d = dynamic_cast<CanvasDrawable*>(ci))
-        _entries.push_back(Entry{ci, d, global, mod * ci->self_modulate, item_z, _seq++, slot, d->unshaded});
+    auto* d = dynamic_cast<CanvasDrawable*>(ci);
+    if (d) {
+        Entry e{ci, d, global, mod * ci->self_modulate, item_z, _seq++, slot, d->unshaded, false, Rect2()};
+        if (!_clips.empty()) {
+            e.clipped = true;
+            e.clip = _clips.back();
+        }
+        _entries.push_back(e);
+    }
+    Rect2 local_clip;
+    if (d && d->_get_children_clip(local_clip)) {
+        const Vector2 a = global.xform(local_clip.position), b = global.xform(local_clip.end());
+        Rect2 r(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+        if (!_clips.empty()) {
+            const Rect2& o = _clips.back();
+            const double x0 = std::max(r.position.x, o.position.x), y0 = std::max(r.position.y, o.position.y);
+            const double x1 = std::min(r.end().x, o.end().x), y1 = std::min(r.end().y, o.end().y);
+            r = Rect2(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+        }
+        _clips.push_back(r);
+        visit_children(node, slot, global, mod, item_z, depth, ci->y_sort_enabled);
+        _clips.pop_back();
+        return;
+    }
     visit_children(node, slot, global, mod, item_z, depth, ci->y_sort_enabled);
 }
 
@@ -99,7 +126,15 @@ void CanvasRenderer::draw_entry(Canvas& canvas, const Entry& e, const Transform2
     canvas.set_current_item(e.item, _slots[static_cast<size_t>(e.slot)].layer
                                         ? _slots[static_cast<size_t>(e.slot)].layer->layer
                                         : 0);
+    if (!e.clipped) {
+        e.drawable->_draw(canvas);
+        return;
+    }
+    canvas.set_transform(base);
+    canvas.push_clip_rect(e.clip);
+    canvas.set_transform(base * e.xform);
     e.drawable->_draw(canvas);
+    canvas.pop_clip_rect();
 }
 
 void CanvasRenderer::light_pass(Canvas& canvas) {
@@ -130,6 +165,7 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
     _slots.clear();
     _lights.clear();
     _cameras.clear();
+    _clips.clear();
     _seq = 0;
     _tint = Color();
     _tint_found = false;

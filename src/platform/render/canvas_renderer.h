@@ -48,6 +48,8 @@ private:
         uint32_t seq;
         int slot;
         bool unshaded;
+        bool clipped = false;
+        Rect2 clip;  // in the slot's space, before the camera or layer transform
     };
     struct Slot {
         CanvasLayer* layer;  // null for the world
@@ -74,6 +76,7 @@ private:
     std::vector<int> _slot_order;
     std::vector<Light> _lights;
     std::vector<Camera2D*> _cameras;
+    std::vector<Rect2> _clips;  // children clips of the items being visited
     std::vector<std::vector<std::pair<double, int>>> _ysort_scratch;
     Color _tint;
     Color _light_base;
