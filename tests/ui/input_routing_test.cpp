@@ -1,6 +1,7 @@
 // Routing of injected events: layers and the world, focus and key swallowing, popups, mouse
 // filters, touch as the left button, hit areas and the on-screen keyboard request.
 #include "platform/core/input.h"
+#include "platform/render/canvas_layer.h"
 #include "platform/ui/hit_area_2d.h"
 #include "platform/ui/line_edit.h"
 #include "platform/ui/panel.h"
@@ -321,4 +322,37 @@ TEST_F(InputRoutingTest, PopupStaysOnTheScreen) {
     EXPECT_LE(r.end().x, 1280);
     EXPECT_LE(r.end().y, 720);
     EXPECT_GE(r.position.x, 0);
+}
+
+TEST_F(InputRoutingTest, ScreenLayersAreAskedTopLayerFirstInTheirOwnSpace) {
+    auto* world = make<WorldCatcher>();
+    auto* hud = make<CanvasLayer>("Hud");
+    hud->layer = 5;
+    auto* chat = make<CanvasLayer>("Chat");  // later in the tree, but a lower layer
+    chat->layer = 1;
+    auto* on_hud = child<Pad>(hud, "Bar");
+    on_hud->set_offsets(0, 0, 100, 100);
+    auto* on_chat = child<Pad>(chat, "Log");
+    on_chat->set_offsets(0, 0, 300, 300);
+    auto* shifted = make<CanvasLayer>("Shifted");
+    shifted->layer = 2;
+    shifted->offset = {500, 0};
+    auto* moved = child<Pad>(shifted, "Moved");
+    moved->set_offsets(0, 0, 50, 50);
+    frame();
+
+    click({50, 50});
+    EXPECT_EQ(on_hud->presses, 1);
+    EXPECT_EQ(on_chat->presses, 0);
+    click({150, 150});
+    EXPECT_EQ(on_chat->presses, 1);
+    click({510, 20});
+    ASSERT_EQ(moved->presses, 1);
+    EXPECT_EQ(moved->positions.front(), Vector2(10, 20));
+    // A hidden layer takes nothing.
+    hud->visible = false;
+    click({50, 50});
+    EXPECT_EQ(on_hud->presses, 1);
+    EXPECT_EQ(on_chat->presses, 2);
+    EXPECT_EQ(world->presses, 0);
 }

@@ -1,9 +1,12 @@
 // Button sizing and state colours; the icon sits before the caption.
 #include "platform/ui/button.h"
 
+#include "platform/render/canvas.h"
+
 #include <algorithm>
 
 #include "platform/render/texture.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
 
@@ -84,4 +87,29 @@ Vector2 Button::_get_minimum_size() const {
         h = std::max(h, icon.y);
     }
     return {w + s.horizontal_margins(), h + s.vertical_margins()};
+}
+
+void Button::_draw(Canvas& canvas) {
+    const Vector2 size = get_size();
+    const StyleBox& style = get_current_style();
+    if (!flat) style.draw(canvas, Rect2({}, size));
+    const Rect2 inner = style.content_rect(Rect2({}, size));
+    const Vector2 icon = _icon_draw_size();
+    const auto layout = TextLayout::layout({{_text, {}}}, get_font_size(), 0.0);
+    const double text_w = _text.empty() ? 0.0 : layout.width;
+    const double gap = (icon.x > 0 && text_w > 0) ? ICON_GAP : 0.0;
+    const double content_w = icon.x + gap + text_w;
+    double x = inner.position.x;
+    if (alignment == Align::CENTER) x += std::floor((inner.size.x - content_w) * 0.5);
+    else if (alignment == Align::RIGHT) x += inner.size.x - content_w;
+    if (_icon && icon.x > 0) {
+        const Color tint = is_disabled() ? Color(1, 1, 1, 0.5f) : Color(1, 1, 1, 1);
+        canvas.draw_texture_rect(_icon.get(), Rect2(x, std::floor((size.y - icon.y) * 0.5), icon.x, icon.y), tint);
+    }
+    if (text_w > 0) {
+        const double y = std::floor((size.y - layout.height) * 0.5);
+        // Each line of a multi-line caption is centred on its own.
+        TextLayout::draw(canvas, layout, {x + icon.x + gap, y}, text_w, alignment == Align::LEFT ? 0 : 1,
+                         get_current_font_color());
+    }
 }

@@ -35,6 +35,8 @@ public:
     Color get_current_font_color() const;
     const StyleBox& get_current_style() const;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     Vector2 _icon_draw_size() const;

@@ -13,6 +13,8 @@ public:
     // The box (or switch) rectangle, in local coordinates.
     Rect2 get_indicator_rect() const;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     double indicator_width() const;

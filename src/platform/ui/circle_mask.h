@@ -20,4 +20,5 @@ public:
     Vector2 get_center() const { return get_size() * 0.5; }
     double get_radius() const;
     bool has_point(Vector2 local) const override;
+    void _draw(Canvas& canvas) override;
 };

@@ -146,6 +146,12 @@ Transform2D Control::get_transform() const {
 
 bool Control::has_point(Vector2 local) const { return Rect2({}, _size).has_point(local); }
 
+bool Control::_get_children_clip(Rect2& local_rect) const {
+    if (!clip_contents) return false;
+    local_rect = Rect2({}, _size);
+    return true;
+}
+
 void Control::set_anchors_preset(Preset preset) {
     const PresetAnchors a = anchors_for(preset);
     anchor_left = a.l;

@@ -8,10 +8,11 @@
 #include "platform/core/canvas_item.h"
 #include "platform/core/input_event.h"
 #include "platform/core/rect2.h"
+#include "platform/render/canvas_drawable.h"
 
 class Gui;
 
-class Control : public CanvasItem {
+class Control : public CanvasItem, public CanvasDrawable {
 public:
     enum class MouseFilter { STOP, PASS, IGNORE };
     enum class FocusMode { NONE, CLICK, ALL };
@@ -113,6 +114,10 @@ public:
 
     // Marks the event being routed as used: it goes no further.
     void accept_event();
+
+    // Drawing, in local coordinates, every frame; plain controls draw nothing.
+    void _draw(Canvas& /*canvas*/) override {}
+    bool _get_children_clip(Rect2& local_rect) const override;
 
     // Whether a point in local coordinates lies on the control (round controls override it).
     virtual bool has_point(Vector2 local) const;

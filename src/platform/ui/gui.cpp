@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include <SDL.h>
+
 #include "platform/core/scene_tree.h"
+#include "platform/render/canvas_layer.h"
 #include "platform/ui/control.h"
 #include "platform/ui/hit_area_2d.h"
 #include "platform/ui/tooltip_popup.h"
@@ -33,15 +36,18 @@ InputEvent localised(const InputEvent& e, const Control* c) {
 Gui::Gui(SceneTree& tree) : _tree(tree) {
     registry().emplace_back(&tree, this);
     tree.set_gui_input_handler([this](const InputEvent& e) { return handle_input(e); });
-    auto tooltip = std::make_unique<TooltipPopup>();
-    _tooltip = tooltip.get();
-    tree.get_root()->add_child(std::move(tooltip));
+    // Tooltips draw above every other layer.
+    auto overlay = std::make_unique<CanvasLayer>("GuiOverlay");
+    overlay->layer = OVERLAY_LAYER;
+    _overlay = overlay.get();
+    _tooltip = overlay->add_child(std::make_unique<TooltipPopup>());
+    tree.get_root()->add_child(std::move(overlay));
 }
 
 Gui::~Gui() {
     _tree.set_gui_input_handler(nullptr);
-    if (TooltipPopup* t = _tooltip.get())
-        if (Node* parent = t->get_parent()) parent->remove_child(t);
+    if (Node* overlay = _overlay.get())
+        if (Node* parent = overlay->get_parent()) parent->remove_child(overlay);
     auto& r = registry();
     r.erase(std::remove_if(r.begin(), r.end(), [this](const auto& p) { return p.second == this; }), r.end());
 }
@@ -53,7 +59,26 @@ Gui* Gui::for_tree(const SceneTree* tree) {
     return nullptr;
 }
 
-Transform2D Gui::layer_transform_of(const Node* /*node*/) { return {}; }
+namespace {
+const CanvasLayer* layer_of(const Node* node) {
+    for (const Node* n = node ? node->get_parent() : nullptr; n; n = n->get_parent())
+        if (const auto* layer = dynamic_cast<const CanvasLayer*>(n)) return layer;
+    return nullptr;
+}
+
+// The renderer's order of layers: below-world layers, the world, then layers from 0 up.
+int64_t layer_key(const CanvasLayer* layer) {
+    if (!layer) return 0;
+    return static_cast<int64_t>(layer->layer) * 2 + (layer->layer >= 0 ? 1 : -1);
+}
+
+bool layer_visible(const CanvasLayer* layer) { return !layer || layer->visible; }
+}  // namespace
+
+Transform2D Gui::layer_transform_of(const Node* node) {
+    const CanvasLayer* layer = layer_of(node);
+    return layer ? layer->get_transform() : Transform2D();
+}
 
 void Gui::set_viewport_size(Vector2 size) {
     if (size == _viewport) return;
@@ -87,7 +112,21 @@ void Gui::update_text_input() {
     const bool active = f && f->_wants_text_input();
     if (active == _text_input_active) return;
     _text_input_active = active;
-    if (_text_input_hook) _text_input_hook(active, active ? f->get_global_rect() : Rect2());
+    const Rect2 area = active ? Rect2(layer_transform_of(f).xform(f->get_global_position()), f->get_size()) : Rect2();
+    if (_text_input_hook) {
+        _text_input_hook(active, area);
+        return;
+    }
+    // The window system's text events (and, on phones, the on-screen keyboard) follow the focus.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (active) {
+        SDL_Rect r{static_cast<int>(area.position.x), static_cast<int>(area.position.y),
+                   static_cast<int>(area.size.x), static_cast<int>(area.size.y)};
+        SDL_SetTextInputRect(&r);
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 // ---- popups ----
@@ -156,16 +195,28 @@ Control* Gui::hit(Control* c, Vector2 screen) const {
 Control* Gui::get_control_at(Vector2 screen) const {
     for (auto it = _popups.rbegin(); it != _popups.rend(); ++it) {
         Control* p = it->get();
-        if (!p || !p->is_visible_in_tree()) continue;
+        if (!p || !p->is_visible_in_tree() || !layer_visible(layer_of(p))) continue;
         if (Control* found = hit(p, screen)) return found;
     }
     std::vector<Control*> roots;
     collect_roots(_tree.get_root(), roots);
-    // Later in tree order draws on top; a higher z draws above a lower one.
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Control* a, const Control* b) { return a->get_effective_z() < b->get_effective_z(); });
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-        Control* root = *it;
+    // Drawn on top is hit first: a higher layer, then a higher z, then later in tree order.
+    struct Ranked {
+        Control* control;
+        int64_t layer;
+        int z;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(roots.size());
+    for (Control* c : roots) {
+        const CanvasLayer* layer = layer_of(c);
+        if (layer_visible(layer)) ranked.push_back({c, layer_key(layer), c->get_effective_z()});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.z < b.z;
+    });
+    for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
+        Control* root = it->control;
         if (!root->is_visible_in_tree()) continue;
         if (Control* found = hit(root, screen)) return found;
     }
@@ -179,7 +230,10 @@ HitArea2D* Gui::area_at(Vector2 screen) const {
     for (Node* n : _tree.get_nodes_in_group(HitArea2D::GROUP)) {
         auto* area = dynamic_cast<HitArea2D*>(n);
         if (!area || !area->input_pickable || !area->is_visible_in_tree()) continue;
-        const Vector2 p = layer_transform_of(area).affine_inverse().xform(screen_to_world(screen));
+        const CanvasLayer* layer = layer_of(area);
+        if (!layer_visible(layer)) continue;
+        // Areas on a screen layer are in that layer's space, the others in the world's.
+        const Vector2 p = layer ? layer->get_transform().affine_inverse().xform(screen) : screen_to_world(screen);
         if (!area->contains_world_point(p)) continue;
         // The one drawn on top wins: higher z, then lower on the screen (y-sorted worlds).
         const int z = area->get_effective_z();
@@ -319,6 +373,16 @@ bool Gui::route_motion(const InputEvent& event, const InputEvent& original) {
                     held = c;
                     break;
                 }
+            }
+        }
+        // While a press is held only the holder can be hovered, and only with the pointer over it.
+        if (!touch) {
+            Control* now = held->has_point(held->to_local(event.position)) ? held : nullptr;
+            Control* old = _hovered.get();
+            if (now != old) {
+                _hovered = now;
+                if (old) old->_set_hovered(false);
+                if (now) now->_set_hovered(true);
             }
         }
         deliver(held, event);

@@ -12,6 +12,7 @@
 #include "platform/core/rect2.h"
 #include "platform/core/transform2d.h"
 
+class CanvasLayer;
 class Control;
 class HitArea2D;
 class SceneTree;
@@ -20,6 +21,9 @@ class TooltipPopup;
 class Gui {
 public:
     // Installs itself as the tree's interface handler; the destructor takes it out again.
+    // The canvas layer of the tooltip, above every screen layer of the game.
+    static constexpr int OVERLAY_LAYER = 128;
+
     explicit Gui(SceneTree& tree);
     ~Gui();
     Gui(const Gui&) = delete;
@@ -110,4 +114,5 @@ private:
     TextInputHook _text_input_hook;
     bool _text_input_active = false;
     NodeRef<TooltipPopup> _tooltip;
+    NodeRef<Node> _overlay;
 };

@@ -1,6 +1,8 @@
 // Slider input: the grabber's centre follows the pointer, kept inside the track.
 #include "platform/ui/h_slider.h"
 
+#include "platform/render/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,4 +66,15 @@ void HSlider::_press_cancelled() {
     if (!_dragging) return;
     _dragging = false;
     drag_ended.emit(_changed_in_drag);
+}
+
+void HSlider::_draw(Canvas& canvas) {
+    const Theme& t = Theme::get();
+    const Vector2 s = get_size();
+    const double track_h = 6.0, y = std::floor((s.y - track_h) * 0.5);
+    const double x = grabber_width * 0.5 + get_ratio() * std::max(0.0, s.x - grabber_width);
+    canvas.draw_rect(Rect2(0.0, y, s.x, track_h), t.slider_track);
+    canvas.draw_rect(Rect2(0.0, y, x, track_h), is_disabled() ? t.font_disabled_color : t.slider_fill);
+    const Color grab = (is_hovered() || _dragging) ? t.font_hover_color : t.slider_grabber;
+    canvas.draw_rect(Rect2(std::round(x - grabber_width * 0.5), 0.0, grabber_width, s.y), grab);
 }

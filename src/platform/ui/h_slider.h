@@ -27,6 +27,8 @@ public:
     // Carries whether the value changed during the drag.
     Signal<bool> drag_ended;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     void _gui_input(const InputEvent& event) override;

@@ -1,6 +1,8 @@
 // Labels lay their text out lazily and again whenever the text, size or wrap width changes.
 #include "platform/ui/label.h"
 
+#include "platform/render/canvas.h"
+
 #include "platform/ui/theme.h"
 
 Label::Label(String name, String text) : Control(std::move(name)), _text(std::move(text)) {
@@ -56,4 +58,13 @@ void Label::_layout_children() {
         invalidate();
     }
     Control::_layout_children();
+}
+
+void Label::_draw(Canvas& canvas) {
+    const auto& l = get_layout();
+    double y = 0.0;
+    if (vertical_alignment == VAlign::CENTER) y = std::floor((get_size().y - l.height) * 0.5);
+    else if (vertical_alignment == VAlign::BOTTOM) y = get_size().y - l.height;
+    TextLayout::draw(canvas, l, {0.0, y}, get_size().x, static_cast<int>(horizontal_alignment), get_font_color(),
+                     outline_size, outline_color);
 }

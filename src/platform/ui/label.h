@@ -33,6 +33,8 @@ public:
     int get_line_count() const { return get_layout().line_count; }
     double get_content_height() const { return get_layout().height; }
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     void _layout_children() override;

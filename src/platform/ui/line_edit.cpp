@@ -1,6 +1,8 @@
 // Line editing on UTF-8 text; typed text is scrubbed of control characters first.
 #include "platform/ui/line_edit.h"
 
+#include "platform/render/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -169,4 +171,27 @@ void LineEdit::_gui_input(const InputEvent& e) {
         }
         default: return;
     }
+}
+
+void LineEdit::_draw(Canvas& canvas) {
+    const Theme& t = Theme::get();
+    const Vector2 s = get_size();
+    const StyleBox& style = has_focus() ? t.field_focus : t.field;
+    style.draw(canvas, Rect2({}, s));
+    const Rect2 inner = style.content_rect(Rect2({}, s));
+    const int size = get_font_size();
+    const double y = std::floor(inner.position.y + (inner.size.y - TextMetrics::get().line_height(size)) * 0.5);
+    canvas.push_clip_rect(inner);
+    if (_text.empty()) {
+        if (!placeholder_text.empty())
+            canvas.draw_string({inner.position.x, y}, placeholder_text, size, t.font_placeholder_color);
+    } else {
+        const Color c = is_disabled() ? t.font_disabled_color : t.font_color;
+        canvas.draw_string({inner.position.x - _scroll_x, y}, get_display_text(), size, c);
+    }
+    if (has_focus() && editable) {
+        const double cx = inner.position.x + display_width_to(_caret) - _scroll_x;
+        canvas.draw_rect(Rect2(std::floor(cx), y, 1.0, TextMetrics::get().line_height(size)), t.caret);
+    }
+    canvas.pop_clip_rect();
 }

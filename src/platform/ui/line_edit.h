@@ -34,6 +34,8 @@ public:
     // Enter or the keypad's Enter.
     Signal<String> text_submitted;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     void _gui_input(const InputEvent& event) override;

@@ -1,6 +1,9 @@
 // Addresses go to SDL's URL handler unless a test installed its own opener.
 #include "platform/ui/link_button.h"
 
+#include "platform/render/canvas.h"
+
+#include <cmath>
 #include <SDL.h>
 
 #include "platform/core/log.h"
@@ -65,4 +68,13 @@ void LinkButton::_activate() {
 Vector2 LinkButton::_get_minimum_size() const {
     const int size = Theme::get().font_size;
     return {TextMetrics::get().text_width(_text, size), TextMetrics::get().line_height(size) + 2.0};
+}
+
+void LinkButton::_draw(Canvas& canvas) {
+    const Theme& t = Theme::get();
+    const Color c = is_disabled() ? t.font_disabled_color : (is_hovered() ? t.font_hover_color : t.link);
+    const int size = t.font_size;
+    const double w = TextMetrics::get().text_width(_text, size), h = TextMetrics::get().line_height(size);
+    canvas.draw_string({0.0, 0.0}, _text, size, c);
+    canvas.draw_rect(Rect2(0.0, h, w, 1.0), c);
 }

@@ -22,6 +22,8 @@ public:
     // Opens the address if allowed; false when refused or the system failed.
     static bool open_address(const String& address);
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     void _activate() override;
     Vector2 _get_minimum_size() const override;

@@ -1,6 +1,8 @@
 // The list is a popup child of the button, opened under it at the button's width.
 #include "platform/ui/option_button.h"
 
+#include "platform/render/canvas.h"
+
 #include <algorithm>
 
 #include "platform/ui/gui.h"
@@ -70,4 +72,13 @@ Vector2 OptionButton::_get_minimum_size() const {
         w = std::max(w, TextMetrics::get().text_width(get_item_text(i), get_font_size()));
     return {w + ARROW_ROOM + s.horizontal_margins(),
             TextMetrics::get().line_height(get_font_size()) + s.vertical_margins()};
+}
+
+void OptionButton::_draw(Canvas& canvas) {
+    Button::_draw(canvas);
+    const Vector2 s = get_size();
+    const Color c = get_current_font_color();
+    const double cx = s.x - Theme::get().button_normal.margin_right - 6.0, cy = std::floor(s.y * 0.5);
+    canvas.draw_line({cx - 5.0, cy - 2.0}, {cx, cy + 3.0}, c, 2.0);
+    canvas.draw_line({cx, cy + 3.0}, {cx + 5.0, cy - 2.0}, c, 2.0);
 }

@@ -24,6 +24,8 @@ public:
 
     Signal<int> item_selected;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     void _activate() override;
     Vector2 _get_minimum_size() const override;

@@ -13,4 +13,5 @@ public:
 
     std::optional<StyleBox> style_override;
     const StyleBox& get_style() const;
+    void _draw(Canvas& canvas) override;
 };

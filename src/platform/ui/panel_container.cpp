@@ -1,6 +1,8 @@
 // Panel layout: the style's margins, then every child in the inner rectangle.
 #include "platform/ui/panel_container.h"
 
+#include "platform/render/canvas.h"
+
 #include <algorithm>
 
 #include "platform/ui/theme.h"
@@ -25,3 +27,5 @@ void PanelContainer::_sort_children() {
                       std::max(0.0, get_size().y - s.vertical_margins()));
     for (Control* c : get_sortable_children()) fit_child_in_rect(c, inner);
 }
+
+void PanelContainer::_draw(Canvas& canvas) { get_style().draw(canvas, Rect2({}, get_size())); }

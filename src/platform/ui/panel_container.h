@@ -15,6 +15,8 @@ public:
     std::optional<StyleBox> style_override;
     const StyleBox& get_style() const;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     void _sort_children() override;

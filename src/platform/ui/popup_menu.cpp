@@ -1,6 +1,9 @@
 // Popups are top-level controls registered with input routing while open.
 #include "platform/ui/popup_menu.h"
 
+#include "platform/render/canvas.h"
+
+#include <cmath>
 #include <algorithm>
 
 #include "platform/ui/gui.h"
@@ -126,4 +129,21 @@ void PopupMenu::_gui_input(const InputEvent& e) {
     // A choice is a press and release on the same entry.
     if (index >= 0 && index == _pressed_index) choose(index);
     _pressed_index = -1;
+}
+
+void PopupMenu::_draw(Canvas& canvas) {
+    const Theme& t = Theme::get();
+    t.popup.draw(canvas, Rect2({}, get_size()));
+    const double lh = TextMetrics::get().line_height(t.font_size);
+    for (int i = 0; i < get_item_count(); ++i) {
+        const Item& it = _items[static_cast<size_t>(i)];
+        const Rect2 r = get_item_rect(i);
+        if (it.separator) {
+            canvas.draw_rect(Rect2(r.position.x + 4, std::floor(r.get_center().y), r.size.x - 8, 1), t.separator);
+            continue;
+        }
+        if (i == _hovered && !it.disabled) canvas.draw_rect(r, t.popup_hover);
+        canvas.draw_string({r.position.x + 8.0, std::floor(r.position.y + (r.size.y - lh) * 0.5)}, it.text,
+                           t.font_size, it.disabled ? t.font_disabled_color : t.font_color);
+    }
 }

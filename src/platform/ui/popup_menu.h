@@ -44,6 +44,8 @@ public:
     Signal<int> index_pressed;
     Signal<> popup_hide;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     void _gui_input(const InputEvent& event) override;

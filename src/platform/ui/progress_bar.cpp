@@ -1,6 +1,8 @@
 // Progress values are clamped into the range; a range of zero shows empty.
 #include "platform/ui/progress_bar.h"
 
+#include "platform/render/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,4 +30,18 @@ Vector2 ProgressBar::_get_minimum_size() const {
     if (!show_percentage) return {0.0, 4.0};
     const int size = Theme::get().small_font_size;
     return {TextMetrics::get().text_width("100%", size), TextMetrics::get().line_height(size)};
+}
+
+void ProgressBar::_draw(Canvas& canvas) {
+    const Theme& t = Theme::get();
+    const Vector2 s = get_size();
+    canvas.draw_rect(Rect2({}, s), background_color ? *background_color : t.progress_bg);
+    const double w = std::round(s.x * get_ratio());
+    if (w > 0.0) canvas.draw_rect(Rect2(0.0, 0.0, w, s.y), fill_color ? *fill_color : t.progress_fill);
+    if (show_percentage) {
+        const String text = get_percentage_text();
+        const int size = t.small_font_size;
+        const double tw = TextMetrics::get().text_width(text, size), th = TextMetrics::get().line_height(size);
+        canvas.draw_string({std::floor((s.x - tw) * 0.5), std::floor((s.y - th) * 0.5)}, text, size, t.font_color, 1);
+    }
 }

@@ -20,6 +20,8 @@ public:
     // "42%", as drawn when show_percentage is set.
     String get_percentage_text() const;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
 

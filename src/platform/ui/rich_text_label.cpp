@@ -2,6 +2,8 @@
 // line; a change of width lays every paragraph out again.
 #include "platform/ui/rich_text_label.h"
 
+#include "platform/render/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -152,4 +154,24 @@ void RichTextLabel::_gui_input(const InputEvent& e) {
     if (get_max_scroll() <= 0.0) return;
     set_v_scroll(_scroll + (e.button == MouseButton::WHEEL_UP ? -wheel_step : wheel_step));
     accept_event();
+}
+
+void RichTextLabel::_draw(Canvas& canvas) {
+    const Vector2 size = get_size();
+    canvas.push_clip_rect(Rect2({}, size));
+    const double view_top = _fit_content ? 0.0 : _scroll;
+    const double view_bottom = view_top + (_fit_content ? get_content_height() : size.y);
+    for (const PlacedParagraph& p : get_placed_paragraphs()) {
+        if (p.top + p.layout->height < view_top) continue;
+        if (p.top > view_bottom) break;
+        TextLayout::draw(canvas, *p.layout, {0.0, p.top - view_top}, size.x, 0, get_default_color());
+    }
+    canvas.pop_clip_rect();
+    const double max = get_max_scroll();
+    if (max > 0.0) {
+        const Theme& t = Theme::get();
+        const double h = std::max(12.0, size.y * size.y / (size.y + max));
+        const double y = (size.y - h) * (_scroll / max);
+        canvas.draw_rect(Rect2(size.x - t.scroll_bar_width, y, t.scroll_bar_width, h), t.scroll_bar);
+    }
 }

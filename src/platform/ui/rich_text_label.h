@@ -58,6 +58,8 @@ public:
     };
     std::vector<PlacedParagraph> get_placed_paragraphs() const;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     void _gui_input(const InputEvent& event) override;

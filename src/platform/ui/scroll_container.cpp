@@ -1,6 +1,9 @@
 // Scrolling moves the content child up (left); the offsets are whole pixels.
 #include "platform/ui/scroll_container.h"
 
+#include "platform/render/canvas.h"
+#include "platform/ui/theme.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -89,4 +92,15 @@ bool ScrollContainer::_take_over_drag() {
     if (get_max_v_scroll() <= 0.0 && get_max_h_scroll() <= 0.0) return false;
     _dragging = true;
     return true;
+}
+
+void ScrollContainer::_draw(Canvas& canvas) {
+    const double max = get_max_v_scroll();
+    if (max <= 0.0) return;
+    // The bar is drawn under the content, at the right edge, as an indicator only.
+    const Theme& t = Theme::get();
+    const Vector2 s = get_size();
+    const double h = std::max(12.0, s.y * s.y / (s.y + max));
+    const double y = (s.y - h) * (_v / max);
+    canvas.draw_rect(Rect2(s.x - t.scroll_bar_width, y, t.scroll_bar_width, h), t.scroll_bar);
 }

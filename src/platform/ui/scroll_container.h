@@ -30,6 +30,8 @@ public:
 
     Signal<> scrolled;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     void _sort_children() override;

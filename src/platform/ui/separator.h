@@ -9,6 +9,8 @@ public:
     bool is_vertical() const { return _vertical; }
     int thickness = 2;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
 

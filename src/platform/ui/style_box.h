@@ -2,6 +2,9 @@
 #pragma once
 
 #include "platform/core/color.h"
+#include "platform/core/rect2.h"
+
+class Canvas;
 
 struct StyleBox {
     Color bg{0.0f, 0.0f, 0.0f, 0.0f};
@@ -11,4 +14,7 @@ struct StyleBox {
 
     double horizontal_margins() const { return margin_left + margin_right; }
     double vertical_margins() const { return margin_top + margin_bottom; }
+    // The rectangle less the margins.
+    Rect2 content_rect(Rect2 r) const;
+    void draw(Canvas& canvas, Rect2 rect) const;
 };

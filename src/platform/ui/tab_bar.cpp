@@ -1,6 +1,8 @@
 // Tabs are as wide as their titles plus the style's margins, laid left to right.
 #include "platform/ui/tab_bar.h"
 
+#include "platform/render/canvas.h"
+
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
 
@@ -66,4 +68,17 @@ void TabBar::_gui_input(const InputEvent& e) {
     if (tab < 0) return;
     accept_event();
     if (!is_disabled()) set_current_tab(tab);
+}
+
+void TabBar::_draw(Canvas& canvas) {
+    const Theme& t = Theme::get();
+    const double lh = TextMetrics::get().line_height(t.font_size);
+    for (int i = 0; i < get_tab_count(); ++i) {
+        const Rect2 r = get_tab_rect(i);
+        const StyleBox& style = i == _current ? t.tab_selected : t.tab_unselected;
+        style.draw(canvas, r);
+        canvas.draw_string({r.position.x + style.margin_left, std::floor(r.position.y + (r.size.y - lh) * 0.5)},
+                           _titles[static_cast<size_t>(i)], t.font_size,
+                           i == _current ? t.font_hover_color : t.font_color);
+    }
 }

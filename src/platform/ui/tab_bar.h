@@ -23,6 +23,8 @@ public:
 
     Signal<int> tab_changed;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     void _gui_input(const InputEvent& event) override;

@@ -2,6 +2,9 @@
 // current one shown.
 #include "platform/ui/tab_container.h"
 
+#include "platform/render/canvas.h"
+
+#include <cmath>
 #include <algorithm>
 
 #include "platform/ui/text_metrics.h"
@@ -108,5 +111,19 @@ void TabContainer::_gui_input(const InputEvent& e) {
             set_current_tab(i);
             return;
         }
+    }
+}
+
+void TabContainer::_draw(Canvas& canvas) {
+    if (!_tabs_visible) return;
+    const Theme& t = Theme::get();
+    const double lh = TextMetrics::get().line_height(t.font_size);
+    canvas.draw_rect(Rect2(0.0, get_header_height() - 1.0, get_size().x, 1.0), t.tab_selected.border);
+    for (int i = 0; i < get_tab_count(); ++i) {
+        const Rect2 r = get_tab_rect(i);
+        const StyleBox& style = i == _current ? t.tab_selected : t.tab_unselected;
+        style.draw(canvas, r);
+        canvas.draw_string({r.position.x + style.margin_left, std::floor(r.position.y + (r.size.y - lh) * 0.5)},
+                           get_tab_title(i), t.font_size, i == _current ? t.font_hover_color : t.font_color);
     }
 }

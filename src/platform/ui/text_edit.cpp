@@ -1,6 +1,8 @@
 // Multi-line editing on UTF-8 text; lines end at "\n".
 #include "platform/ui/text_edit.h"
 
+#include "platform/render/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -163,4 +165,32 @@ void TextEdit::_gui_input(const InputEvent& e) {
         }
         default: return;
     }
+}
+
+void TextEdit::_draw(Canvas& canvas) {
+    const Theme& t = Theme::get();
+    const Vector2 s = get_size();
+    const StyleBox& style = has_focus() ? t.field_focus : t.field;
+    style.draw(canvas, Rect2({}, s));
+    const Rect2 inner = style.content_rect(Rect2({}, s));
+    const int size = get_font_size();
+    const double lh = TextMetrics::get().line_height(size);
+    canvas.push_clip_rect(inner);
+    if (_text.empty() && !placeholder_text.empty())
+        canvas.draw_string(inner.position, placeholder_text, size, t.font_placeholder_color);
+    const auto lines = get_lines();
+    const Color c = is_disabled() ? t.font_disabled_color : t.font_color;
+    for (int i = _first_line; i < static_cast<int>(lines.size()); ++i) {
+        const double y = inner.position.y + (i - _first_line) * lh;
+        if (y > inner.end().y) break;
+        canvas.draw_string({inner.position.x, y}, lines[static_cast<size_t>(i)], size, c);
+    }
+    if (has_focus() && editable) {
+        const size_t start = line_start(_caret);
+        const double cx = inner.position.x +
+                          TextMetrics::get().text_width(std::string_view(_text).substr(start, _caret - start), size);
+        const double cy = inner.position.y + (get_caret_line() - _first_line) * lh;
+        canvas.draw_rect(Rect2(std::floor(cx), cy, 1.0, lh), t.caret);
+    }
+    canvas.pop_clip_rect();
 }

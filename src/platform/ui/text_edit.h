@@ -30,6 +30,8 @@ public:
 
     Signal<> text_changed;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
     void _gui_input(const InputEvent& event) override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/text_metrics.h"
 
 namespace {
@@ -179,4 +180,21 @@ double TextLayout::align_offset(const Fragment& f, double box_width, int alignme
     if (a == 1) return std::floor((box_width - f.line_width) * 0.5);
     if (a == 2) return box_width - f.line_width;
     return 0.0;
+}
+
+void TextLayout::draw(Canvas& canvas, const Paragraph& p, Vector2 origin, double box_width, int alignment,
+                      Color default_color, int outline_px, Color outline_color) {
+    const TextMetrics& m = TextMetrics::get();
+    for (const Fragment& f : p.fragments) {
+        const Color color = f.style.color ? *f.style.color : default_color;
+        const double own = m.line_height(f.font_size);
+        // Smaller text on a line with larger text sits on the line's bottom.
+        const Vector2 at(origin.x + align_offset(f, box_width, alignment) + f.x, origin.y + f.y + f.line_height - own);
+        canvas.draw_string(at, f.text, f.font_size, color, outline_px, outline_color);
+        if (f.style.bold) canvas.draw_string(at + Vector2(1, 0), f.text, f.font_size, color);
+        if (f.style.strike) {
+            const double y = std::floor(at.y + own * 0.55);
+            canvas.draw_rect(Rect2(at.x, y, f.width, std::max(1.0, std::floor(f.font_size / 12.0))), color);
+        }
+    }
 }

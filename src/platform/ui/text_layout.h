@@ -5,7 +5,10 @@
 
 #include <vector>
 
+#include "platform/core/vector2.h"
 #include "platform/ui/markup.h"
+
+class Canvas;
 
 class TextLayout {
 public:
@@ -35,4 +38,8 @@ public:
     static Paragraph layout(const std::vector<TextRun>& runs, int base_font_size, double wrap_width);
     // Offset of a fragment's line inside a box, for the alignment (0 left, 1 centre, 2 right).
     static double align_offset(const Fragment& f, double box_width, int alignment);
+    // Draws the fragments with the paragraph's top-left at `origin`, aligned in `box_width`.
+    // Bold is drawn twice a pixel apart and struck text gets a line through its middle.
+    static void draw(Canvas& canvas, const Paragraph& p, Vector2 origin, double box_width, int alignment,
+                     Color default_color, int outline_px = 0, Color outline_color = Color(0, 0, 0, 1));
 };

@@ -1,7 +1,7 @@
 // The process-wide metrics; interface code runs on the main thread only.
 #include "platform/ui/text_metrics.h"
 
-#include "platform/ui/fixed_text_metrics.h"
+#include "platform/ui/font_text_metrics.h"
 
 namespace {
 std::shared_ptr<const TextMetrics>& installed() {
@@ -11,9 +11,9 @@ std::shared_ptr<const TextMetrics>& installed() {
 }  // namespace
 
 const TextMetrics& TextMetrics::get() {
-    static const FixedTextMetrics fallback;
+    static const FontTextMetrics fonts;
     const auto& m = installed();
-    return m ? *m : fallback;
+    return m ? *m : fonts;
 }
 
 void TextMetrics::set(std::shared_ptr<const TextMetrics> metrics) { installed() = std::move(metrics); }

@@ -21,6 +21,8 @@ public:
     // The image for the current state (nullptr when none is set).
     const Texture* get_current_texture() const;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
 };

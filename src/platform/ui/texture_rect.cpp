@@ -1,6 +1,8 @@
 // Image placement inside the rectangle.
 #include "platform/ui/texture_rect.h"
 
+#include "platform/render/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,4 +29,8 @@ Rect2 TextureRect::get_draw_rect() const {
     const double scale = std::min(size.x / tex.x, size.y / tex.y);
     const Vector2 shown = tex * scale;
     return {std::floor((size.x - shown.x) * 0.5), std::floor((size.y - shown.y) * 0.5), shown.x, shown.y};
+}
+
+void TextureRect::_draw(Canvas& canvas) {
+    if (_texture) canvas.draw_texture_rect(_texture.get(), get_draw_rect(), Color(1, 1, 1, 1), flip_h, flip_v);
 }

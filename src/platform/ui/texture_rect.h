@@ -23,6 +23,8 @@ public:
     // Where the image lands, in local coordinates.
     Rect2 get_draw_rect() const;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     Vector2 _get_minimum_size() const override;
 

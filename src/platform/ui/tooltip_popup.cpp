@@ -1,6 +1,8 @@
 // Tooltip timing runs in the popup's own processing, so it follows the frame clock.
 #include "platform/ui/tooltip_popup.h"
 
+#include "platform/render/canvas.h"
+
 #include <algorithm>
 
 #include "platform/ui/gui.h"
@@ -57,4 +59,10 @@ void TooltipPopup::place() {
     if (p.y + size.y > screen.y) p.y = std::max(0.0, _pointer.y - size.y - 4.0);
     set_offsets(p.x, p.y, p.x + size.x, p.y + size.y);
     layout_now();
+}
+
+void TooltipPopup::_draw(Canvas& canvas) {
+    const StyleBox& s = Theme::get().tooltip;
+    s.draw(canvas, Rect2({}, get_size()));
+    TextLayout::draw(canvas, _layout, {s.margin_left, s.margin_top}, _layout.width, 0, Theme::get().font_color);
 }

@@ -19,6 +19,8 @@ public:
 
     const TextLayout::Paragraph& get_layout() const { return _layout; }
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     void _process(double delta) override;
     Vector2 _get_minimum_size() const override;
