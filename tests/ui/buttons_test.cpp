@@ -136,8 +136,8 @@ TEST_F(ButtonsTest, LinkButtonOpensOnlyWebAddresses) {
     EXPECT_EQ(opened, (std::vector<String>{"https://example.org/chat"}));
 
     LogCapture logs;
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "http:///x", "HTTPS://ok.example",
-                            "https://a b", "https://x\n"}) {
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "http:///x",
+                            "HTTPS://ok.example", "https://a b", "https://x\n"}) {
         link->uri = bad;
         click({5, 5});
     }

@@ -159,7 +159,7 @@ TEST_F(LayoutTest, MarginPanelAndCentreContainers) {
 TEST_F(LayoutTest, NestedContainersGrowToTheirContent) {
     auto* panel = make<PanelContainer>("Panel");
     auto* vbox = child<VBoxContainer>(panel, "VBox");
-    child<Label>(vbox, "Title", "Inventory");           // 9 chars -> 72 x 20
+    child<Label>(vbox, "Title", "Inventory");  // 9 chars -> 72 x 20
     auto* row = child<HBoxContainer>(vbox, "Row");
     sized(row, {40, 30}, "A");
     sized(row, {40, 30}, "B");

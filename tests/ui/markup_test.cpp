@@ -1,7 +1,7 @@
 // The markup subset: allowed tags, nesting, literal text for everything else, escaping.
-#include <gtest/gtest.h>
-
 #include "platform/ui/markup.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 TextStyle bold() {
@@ -21,13 +21,27 @@ TextStyle with(std::initializer_list<void (*)(TextStyle&)> edits) {
     for (auto e : edits) e(s);
     return s;
 }
-void b(TextStyle& s) { s.bold = true; }
-void i(TextStyle& s) { s.italic = true; }
-void st(TextStyle& s) { s.strike = true; }
-void center(TextStyle& s) { s.center = true; }
-void red(TextStyle& s) { s.color = Color::from_html("ff0000"); }
-void gold(TextStyle& s) { s.color = Color::from_html("c9b48c"); }
-void size11(TextStyle& s) { s.font_size = 11; }
+void b(TextStyle& s) {
+    s.bold = true;
+}
+void i(TextStyle& s) {
+    s.italic = true;
+}
+void st(TextStyle& s) {
+    s.strike = true;
+}
+void center(TextStyle& s) {
+    s.center = true;
+}
+void red(TextStyle& s) {
+    s.color = Color::from_html("ff0000");
+}
+void gold(TextStyle& s) {
+    s.color = Color::from_html("c9b48c");
+}
+void size11(TextStyle& s) {
+    s.font_size = 11;
+}
 }  // namespace
 
 TEST(MarkupTest, ParsesTheAllowedTagsAndKeepsEverythingElseLiteral) {
@@ -41,7 +55,8 @@ TEST(MarkupTest, ParsesTheAllowedTagsAndKeepsEverythingElseLiteral) {
         {"centre", "[center]done[/center]", {{"done", with({center})}}},
         {"font size", "[font_size=11]tip[/font_size]", {{"tip", with({size11})}}},
         {"nested", "[s][color=#c9b48c]old[/color][/s]", {{"old", with({st, gold})}}},
-        {"inner colour wins", "[color=#c9b48c]a[color=#ff0000]b[/color]c[/color]",
+        {"inner colour wins",
+         "[color=#c9b48c]a[color=#ff0000]b[/color]c[/color]",
          {{"a", with({gold})}, {"b", with({red})}, {"c", with({gold})}}},
         {"crossed closing", "[b]a[i]b[/b]c[/i]", {{"a", with({b})}, {"b", with({b, i})}, {"c", with({i})}}},
         {"unclosed runs to the end", "[b]bold", {{"bold", bold()}}},

@@ -2,9 +2,9 @@
 // size 16) and helpers that inject events the way the window's event pump would.
 #pragma once
 
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "platform/core/input.h"
 #include "platform/core/scene_tree.h"
@@ -76,8 +76,10 @@ protected:
     }
     void type(const String& text) { tree.push_input(InputEvent::text_event(text)); }
     void wheel(Vector2 p, bool down) {
-        tree.push_input(InputEvent::mouse_button(p, down ? MouseButton::WHEEL_DOWN : MouseButton::WHEEL_UP, true));
-        tree.push_input(InputEvent::mouse_button(p, down ? MouseButton::WHEEL_DOWN : MouseButton::WHEEL_UP, false));
+        tree.push_input(
+            InputEvent::mouse_button(p, down ? MouseButton::WHEEL_DOWN : MouseButton::WHEEL_UP, true));
+        tree.push_input(
+            InputEvent::mouse_button(p, down ? MouseButton::WHEEL_DOWN : MouseButton::WHEEL_UP, false));
     }
 
     SceneTree tree;
@@ -94,7 +96,8 @@ public:
 
 protected:
     void _unhandled_input(const InputEvent& e) override {
-        if ((e.type == InputEvent::Type::MOUSE_BUTTON || e.type == InputEvent::Type::TOUCH) && e.pressed) ++presses;
+        if ((e.type == InputEvent::Type::MOUSE_BUTTON || e.type == InputEvent::Type::TOUCH) && e.pressed)
+            ++presses;
         if (e.type == InputEvent::Type::KEY && e.pressed) {
             ++keys;
             key_list.push_back(e.key);

@@ -39,7 +39,8 @@ void BoxContainer::_sort_children() {
     for (const Control* c : children) {
         const Vector2 m = c->get_combined_minimum_size();
         const int flags = _vertical ? c->size_flags_vertical : c->size_flags_horizontal;
-        Item it{_vertical ? m.y : m.x, 0.0, (flags & SIZE_EXPAND) != 0, std::max(0.0, c->size_flags_stretch_ratio)};
+        Item it{_vertical ? m.y : m.x, 0.0, (flags & SIZE_EXPAND) != 0,
+                std::max(0.0, c->size_flags_stretch_ratio)};
         min_total += it.min;
         if (it.expand) {
             ratio_total += it.ratio;
@@ -79,14 +80,17 @@ void BoxContainer::_sort_children() {
 
     double pos = 0.0;
     if (expanders == 0 || ratio_total <= 0.0) {
-        if (alignment == Alignment::CENTER) pos = std::floor(extra * 0.5);
-        else if (alignment == Alignment::END) pos = extra;
+        if (alignment == Alignment::CENTER)
+            pos = std::floor(extra * 0.5);
+        else if (alignment == Alignment::END)
+            pos = extra;
     }
     for (size_t i = 0; i < children.size(); ++i) {
         // Whole pixels: each child ends where the rounded running total says.
         const double begin = std::round(pos);
         const double end = std::round(pos + items[i].final);
-        const Rect2 r = _vertical ? Rect2(0.0, begin, cross, end - begin) : Rect2(begin, 0.0, end - begin, cross);
+        const Rect2 r =
+            _vertical ? Rect2(0.0, begin, cross, end - begin) : Rect2(begin, 0.0, end - begin, cross);
         fit_child_in_rect(children[i], r);
         pos += items[i].final + separation;
     }

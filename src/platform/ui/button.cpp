@@ -1,10 +1,9 @@
 // Button sizing and state colours; the icon sits before the caption.
 #include "platform/ui/button.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 
+#include "platform/render/canvas.h"
 #include "platform/render/texture.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/text_metrics.h"
@@ -32,7 +31,9 @@ void Button::set_font_size(int size) {
     update_minimum_size();
 }
 
-int Button::get_font_size() const { return _font_size > 0 ? _font_size : Theme::get().font_size; }
+int Button::get_font_size() const {
+    return _font_size > 0 ? _font_size : Theme::get().font_size;
+}
 
 Vector2 Button::_icon_draw_size() const {
     if (!_icon) return {};
@@ -43,11 +44,15 @@ Vector2 Button::_icon_draw_size() const {
 const StyleBox& Button::get_current_style() const {
     const Theme& t = Theme::get();
     switch (get_draw_mode()) {
-        case DrawMode::DISABLED: return t.button_disabled;
+        case DrawMode::DISABLED:
+            return t.button_disabled;
         case DrawMode::PRESSED:
-        case DrawMode::HOVER_PRESSED: return t.button_pressed;
-        case DrawMode::HOVER: return t.button_hover;
-        case DrawMode::NORMAL: break;
+        case DrawMode::HOVER_PRESSED:
+            return t.button_pressed;
+        case DrawMode::HOVER:
+            return t.button_hover;
+        case DrawMode::NORMAL:
+            break;
     }
     return t.button_normal;
 }
@@ -55,13 +60,16 @@ const StyleBox& Button::get_current_style() const {
 Color Button::get_current_font_color() const {
     const Theme& t = Theme::get();
     switch (get_draw_mode()) {
-        case DrawMode::DISABLED: return t.font_disabled_color;
+        case DrawMode::DISABLED:
+            return t.font_disabled_color;
         case DrawMode::PRESSED:
         case DrawMode::HOVER_PRESSED:
             if (font_pressed_color) return *font_pressed_color;
             break;
-        case DrawMode::HOVER: return font_hover_color ? *font_hover_color : (font_color ? *font_color : t.font_hover_color);
-        case DrawMode::NORMAL: break;
+        case DrawMode::HOVER:
+            return font_hover_color ? *font_hover_color : (font_color ? *font_color : t.font_hover_color);
+        case DrawMode::NORMAL:
+            break;
     }
     return font_color ? *font_color : t.font_color;
 }
@@ -74,7 +82,8 @@ Vector2 Button::_get_minimum_size() const {
     int lines = 0;
     while (!_text.empty()) {
         const size_t nl = _text.find('\n', start);
-        w = std::max(w, m.text_width(std::string_view(_text).substr(start, nl == String::npos ? String::npos : nl - start),
+        w = std::max(w, m.text_width(std::string_view(_text).substr(
+                                         start, nl == String::npos ? String::npos : nl - start),
                                      get_font_size()));
         ++lines;
         if (nl == String::npos) break;
@@ -100,11 +109,14 @@ void Button::_draw(Canvas& canvas) {
     const double gap = (icon.x > 0 && text_w > 0) ? ICON_GAP : 0.0;
     const double content_w = icon.x + gap + text_w;
     double x = inner.position.x;
-    if (alignment == Align::CENTER) x += std::floor((inner.size.x - content_w) * 0.5);
-    else if (alignment == Align::RIGHT) x += inner.size.x - content_w;
+    if (alignment == Align::CENTER)
+        x += std::floor((inner.size.x - content_w) * 0.5);
+    else if (alignment == Align::RIGHT)
+        x += inner.size.x - content_w;
     if (_icon && icon.x > 0) {
         const Color tint = is_disabled() ? Color(1, 1, 1, 0.5f) : Color(1, 1, 1, 1);
-        canvas.draw_texture_rect(_icon.get(), Rect2(x, std::floor((size.y - icon.y) * 0.5), icon.x, icon.y), tint);
+        canvas.draw_texture_rect(_icon.get(), Rect2(x, std::floor((size.y - icon.y) * 0.5), icon.x, icon.y),
+                                 tint);
     }
     if (text_w > 0) {
         const double y = std::floor((size.y - layout.height) * 0.5);

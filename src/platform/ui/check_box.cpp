@@ -1,11 +1,10 @@
 // The indicator sits at the left, the caption after it.
 #include "platform/ui/check_box.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
 

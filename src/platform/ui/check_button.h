@@ -5,7 +5,8 @@
 
 class CheckButton : public CheckBox {
 public:
-    explicit CheckButton(String name = "CheckButton", String text = "") : CheckBox(std::move(name), std::move(text)) {
+    explicit CheckButton(String name = "CheckButton", String text = "")
+        : CheckBox(std::move(name), std::move(text)) {
         switch_style = true;
     }
 };

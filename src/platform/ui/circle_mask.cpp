@@ -1,17 +1,23 @@
 // The circle is the largest that fits: its radius is the smaller half side.
 #include "platform/ui/circle_mask.h"
 
-#include "platform/render/canvas.h"
-
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
-CircleMask::CircleMask(String name) : Control(std::move(name)) { clip_contents = true; }
+#include "platform/render/canvas.h"
 
-double CircleMask::get_radius() const { return std::min(get_size().x, get_size().y) * 0.5; }
+CircleMask::CircleMask(String name) : Control(std::move(name)) {
+    clip_contents = true;
+}
 
-bool CircleMask::has_point(Vector2 local) const { return local.distance_to(get_center()) <= get_radius(); }
+double CircleMask::get_radius() const {
+    return std::min(get_size().x, get_size().y) * 0.5;
+}
+
+bool CircleMask::has_point(Vector2 local) const {
+    return local.distance_to(get_center()) <= get_radius();
+}
 
 void CircleMask::_draw(Canvas& canvas) {
     if (texture) canvas.draw_texture_rect(texture.get(), Rect2({}, get_size()));

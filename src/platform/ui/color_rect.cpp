@@ -3,4 +3,6 @@
 
 #include "platform/render/canvas.h"
 
-void ColorRect::_draw(Canvas& canvas) { canvas.draw_rect(Rect2({}, get_size()), color); }
+void ColorRect::_draw(Canvas& canvas) {
+    canvas.draw_rect(Rect2({}, get_size()), color);
+}

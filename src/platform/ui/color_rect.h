@@ -5,7 +5,8 @@
 
 class ColorRect : public Control {
 public:
-    explicit ColorRect(String name = "ColorRect", Color c = Color(1, 1, 1, 1)) : Control(std::move(name)), color(c) {}
+    explicit ColorRect(String name = "ColorRect", Color c = Color(1, 1, 1, 1))
+        : Control(std::move(name)), color(c) {}
     Color color;
     void _draw(Canvas& canvas) override;
 };

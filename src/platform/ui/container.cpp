@@ -1,7 +1,9 @@
 // Containers place their children, then each child lays out its own subtree.
 #include "platform/ui/container.h"
 
-Container::Container(String name) : Control(std::move(name)) { mouse_filter = MouseFilter::PASS; }
+Container::Container(String name) : Control(std::move(name)) {
+    mouse_filter = MouseFilter::PASS;
+}
 
 std::vector<Control*> Container::get_sortable_children() const {
     std::vector<Control*> out;
@@ -17,7 +19,9 @@ void Container::_layout_children() {
     for (const auto& child : get_children()) {
         auto* c = dynamic_cast<Control*>(child.get());
         if (!c) continue;
-        if (c->is_set_as_top_level()) c->_run_layout();
-        else c->_layout_children();
+        if (c->is_set_as_top_level())
+            c->_run_layout();
+        else
+            c->_layout_children();
     }
 }

@@ -19,22 +19,38 @@ struct PresetAnchors {
 PresetAnchors anchors_for(Control::Preset p) {
     using P = Control::Preset;
     switch (p) {
-        case P::TOP_LEFT: return {0, 0, 0, 0};
-        case P::TOP_RIGHT: return {1, 0, 1, 0};
-        case P::BOTTOM_LEFT: return {0, 1, 0, 1};
-        case P::BOTTOM_RIGHT: return {1, 1, 1, 1};
-        case P::CENTER_LEFT: return {0, 0.5, 0, 0.5};
-        case P::CENTER_TOP: return {0.5, 0, 0.5, 0};
-        case P::CENTER_RIGHT: return {1, 0.5, 1, 0.5};
-        case P::CENTER_BOTTOM: return {0.5, 1, 0.5, 1};
-        case P::CENTER: return {0.5, 0.5, 0.5, 0.5};
-        case P::LEFT_WIDE: return {0, 0, 0, 1};
-        case P::TOP_WIDE: return {0, 0, 1, 0};
-        case P::RIGHT_WIDE: return {1, 0, 1, 1};
-        case P::BOTTOM_WIDE: return {0, 1, 1, 1};
-        case P::VCENTER_WIDE: return {0, 0.5, 1, 0.5};
-        case P::HCENTER_WIDE: return {0.5, 0, 0.5, 1};
-        case P::FULL_RECT: return {0, 0, 1, 1};
+        case P::TOP_LEFT:
+            return {0, 0, 0, 0};
+        case P::TOP_RIGHT:
+            return {1, 0, 1, 0};
+        case P::BOTTOM_LEFT:
+            return {0, 1, 0, 1};
+        case P::BOTTOM_RIGHT:
+            return {1, 1, 1, 1};
+        case P::CENTER_LEFT:
+            return {0, 0.5, 0, 0.5};
+        case P::CENTER_TOP:
+            return {0.5, 0, 0.5, 0};
+        case P::CENTER_RIGHT:
+            return {1, 0.5, 1, 0.5};
+        case P::CENTER_BOTTOM:
+            return {0.5, 1, 0.5, 1};
+        case P::CENTER:
+            return {0.5, 0.5, 0.5, 0.5};
+        case P::LEFT_WIDE:
+            return {0, 0, 0, 1};
+        case P::TOP_WIDE:
+            return {0, 0, 1, 0};
+        case P::RIGHT_WIDE:
+            return {1, 0, 1, 1};
+        case P::BOTTOM_WIDE:
+            return {0, 1, 1, 1};
+        case P::VCENTER_WIDE:
+            return {0, 0.5, 1, 0.5};
+        case P::HCENTER_WIDE:
+            return {0.5, 0, 0.5, 1};
+        case P::FULL_RECT:
+            return {0, 0, 1, 1};
     }
     return {0, 0, 0, 0};
 }
@@ -49,8 +65,12 @@ std::vector<NodeRef<Control>>& pending_roots() {
 void grow_span(double& begin, double& end, double min, Control::Grow grow) {
     if (end - begin >= min) return;
     switch (grow) {
-        case Control::Grow::END: end = begin + min; break;
-        case Control::Grow::BEGIN: begin = end - min; break;
+        case Control::Grow::END:
+            end = begin + min;
+            break;
+        case Control::Grow::BEGIN:
+            begin = end - min;
+            break;
         case Control::Grow::BOTH: {
             const double mid = (begin + end) * 0.5;
             begin = mid - min * 0.5;
@@ -72,16 +92,22 @@ Control::Control(String name) : CanvasItem(std::move(name)) {
 
 Control::~Control() = default;
 
-void Control::_enter_tree() { queue_layout(); }
+void Control::_enter_tree() {
+    queue_layout();
+}
 
 void Control::_exit_tree() {
     if (Gui* gui = get_gui()) gui->_control_exiting(this);
     if (Control* parent = get_parent_control()) parent->update_minimum_size();
 }
 
-Control* Control::get_parent_control() const { return dynamic_cast<Control*>(get_parent()); }
+Control* Control::get_parent_control() const {
+    return dynamic_cast<Control*>(get_parent());
+}
 
-Gui* Control::get_gui() const { return Gui::for_tree(get_tree()); }
+Gui* Control::get_gui() const {
+    return Gui::for_tree(get_tree());
+}
 
 Vector2 Control::_parent_size() const {
     if (!_top_level)
@@ -119,9 +145,13 @@ void Control::set_rect(Rect2 rect) {
     set_size(rect.size);
 }
 
-void Control::reset_size() { set_size({}); }
+void Control::reset_size() {
+    set_size({});
+}
 
-Vector2 Control::get_global_position() const { return get_global_transform().origin; }
+Vector2 Control::get_global_position() const {
+    return get_global_transform().origin;
+}
 
 void Control::set_global_position(Vector2 position) {
     Vector2 local = position;
@@ -131,7 +161,9 @@ void Control::set_global_position(Vector2 position) {
     set_position(local);
 }
 
-Rect2 Control::get_global_rect() const { return {get_global_position(), _size}; }
+Rect2 Control::get_global_rect() const {
+    return {get_global_position(), _size};
+}
 
 Vector2 Control::to_local(Vector2 screen) const {
     return (Gui::layer_transform_of(this) * get_global_transform()).affine_inverse().xform(screen);
@@ -144,7 +176,9 @@ Transform2D Control::get_transform() const {
     return parent ? parent->get_global_transform().affine_inverse() * own : own;
 }
 
-bool Control::has_point(Vector2 local) const { return Rect2({}, _size).has_point(local); }
+bool Control::has_point(Vector2 local) const {
+    return Rect2({}, _size).has_point(local);
+}
 
 bool Control::_get_children_clip(Rect2& local_rect) const {
     if (!clip_contents) return false;
@@ -168,9 +202,12 @@ void Control::set_anchors_and_offsets_preset(Preset preset, double margin) {
     auto axis = [&](double a0, double a1, double len, double& o0, double& o1) {
         if (a0 == a1) {
             // Pinned to one line: keep the size, placed before, around or after it.
-            if (a0 == 0.0) o0 = margin;
-            else if (a0 == 1.0) o0 = -len - margin;
-            else o0 = -len * 0.5;
+            if (a0 == 0.0)
+                o0 = margin;
+            else if (a0 == 1.0)
+                o0 = -len - margin;
+            else
+                o0 = -len * 0.5;
             o1 = o0 + len;
         } else {
             o0 = margin;
@@ -297,8 +334,10 @@ void Control::fit_child_in_rect(Control* child, Rect2 rect) {
         }
         const double space = len;
         len = min_len;
-        if (flags & SIZE_SHRINK_CENTER) pos += std::floor((space - min_len) * 0.5);
-        else if (flags & SIZE_SHRINK_END) pos += space - min_len;
+        if (flags & SIZE_SHRINK_CENTER)
+            pos += std::floor((space - min_len) * 0.5);
+        else if (flags & SIZE_SHRINK_END)
+            pos += space - min_len;
     };
     axis(child->size_flags_horizontal, min.x, r.position.x, r.size.x);
     axis(child->size_flags_vertical, min.y, r.position.y, r.size.y);
@@ -340,12 +379,16 @@ void Control::_set_hovered(bool hovered) {
     if (_hovered == hovered) return;
     _hovered = hovered;
     _hover_changed(hovered);
-    if (hovered) mouse_entered.emit();
-    else mouse_exited.emit();
+    if (hovered)
+        mouse_entered.emit();
+    else
+        mouse_exited.emit();
 }
 
 void Control::_notify_focus(bool focused) {
     _focus_changed(focused);
-    if (focused) focus_entered.emit();
-    else focus_exited.emit();
+    if (focused)
+        focus_entered.emit();
+    else
+        focus_exited.emit();
 }

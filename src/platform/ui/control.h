@@ -27,9 +27,22 @@ public:
         SIZE_SHRINK_END = 8,
     };
     enum class Preset {
-        TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER_LEFT, CENTER_TOP, CENTER_RIGHT,
-        CENTER_BOTTOM, CENTER, LEFT_WIDE, TOP_WIDE, RIGHT_WIDE, BOTTOM_WIDE, VCENTER_WIDE,
-        HCENTER_WIDE, FULL_RECT,
+        TOP_LEFT,
+        TOP_RIGHT,
+        BOTTOM_LEFT,
+        BOTTOM_RIGHT,
+        CENTER_LEFT,
+        CENTER_TOP,
+        CENTER_RIGHT,
+        CENTER_BOTTOM,
+        CENTER,
+        LEFT_WIDE,
+        TOP_WIDE,
+        RIGHT_WIDE,
+        BOTTOM_WIDE,
+        VCENTER_WIDE,
+        HCENTER_WIDE,
+        FULL_RECT,
     };
 
     explicit Control(String name = "Control");

@@ -14,4 +14,6 @@ double FixedTextMetrics::text_width(std::string_view text, int font_size) const 
     return std::round(static_cast<double>(code_points(text)) * font_size * _advance);
 }
 
-double FixedTextMetrics::line_height(int font_size) const { return std::round(font_size * _line); }
+double FixedTextMetrics::line_height(int font_size) const {
+    return std::round(font_size * _line);
+}

@@ -2,9 +2,9 @@
 // Controls get events in their own coordinates; a STOP filter consumes what lands on it.
 #include "platform/ui/gui.h"
 
-#include <algorithm>
-
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "platform/core/scene_tree.h"
 #include "platform/render/canvas_layer.h"
@@ -72,7 +72,9 @@ int64_t layer_key(const CanvasLayer* layer) {
     return static_cast<int64_t>(layer->layer) * 2 + (layer->layer >= 0 ? 1 : -1);
 }
 
-bool layer_visible(const CanvasLayer* layer) { return !layer || layer->visible; }
+bool layer_visible(const CanvasLayer* layer) {
+    return !layer || layer->visible;
+}
 }  // namespace
 
 Transform2D Gui::layer_transform_of(const Node* node) {
@@ -112,7 +114,8 @@ void Gui::update_text_input() {
     const bool active = f && f->_wants_text_input();
     if (active == _text_input_active) return;
     _text_input_active = active;
-    const Rect2 area = active ? Rect2(layer_transform_of(f).xform(f->get_global_position()), f->get_size()) : Rect2();
+    const Rect2 area =
+        active ? Rect2(layer_transform_of(f).xform(f->get_global_position()), f->get_size()) : Rect2();
     if (_text_input_hook) {
         _text_input_hook(active, area);
         return;
@@ -165,7 +168,9 @@ void Gui::_control_hidden(Control* control) {
     close_popup(control);
 }
 
-void Gui::_control_exiting(Control* control) { _control_hidden(control); }
+void Gui::_control_exiting(Control* control) {
+    _control_hidden(control);
+}
 
 // ---- hit testing ----
 
@@ -233,7 +238,8 @@ HitArea2D* Gui::area_at(Vector2 screen) const {
         const CanvasLayer* layer = layer_of(area);
         if (!layer_visible(layer)) continue;
         // Areas on a screen layer are in that layer's space, the others in the world's.
-        const Vector2 p = layer ? layer->get_transform().affine_inverse().xform(screen) : screen_to_world(screen);
+        const Vector2 p =
+            layer ? layer->get_transform().affine_inverse().xform(screen) : screen_to_world(screen);
         if (!area->contains_world_point(p)) continue;
         // The one drawn on top wins: higher z, then lower on the screen (y-sorted worlds).
         const int z = area->get_effective_z();
@@ -297,9 +303,11 @@ bool Gui::handle_input(const InputEvent& event) {
         case InputEvent::Type::MOUSE_BUTTON:
             if (is_wheel(event)) return route_wheel(event);
             return route_mouse_button(event, event);
-        case InputEvent::Type::MOUSE_MOTION: return route_motion(event, event);
+        case InputEvent::Type::MOUSE_MOTION:
+            return route_motion(event, event);
         case InputEvent::Type::KEY:
-        case InputEvent::Type::TEXT: return route_key(event);
+        case InputEvent::Type::TEXT:
+            return route_key(event);
     }
     return false;
 }
@@ -340,8 +348,10 @@ bool Gui::route_mouse_button(const InputEvent& event, const InputEvent& original
         set_focus(nullptr);
         return route_to_world(original);
     }
-    if (target->focus_mode != Control::FocusMode::NONE && !target->is_disabled()) set_focus(target);
-    else set_focus(nullptr);
+    if (target->focus_mode != Control::FocusMode::NONE && !target->is_disabled())
+        set_focus(target);
+    else
+        set_focus(nullptr);
 
     NodeRef<Control> ref(target);
     const bool consumed = deliver_up(target, event, false);
@@ -362,7 +372,8 @@ bool Gui::route_mouse_button(const InputEvent& event, const InputEvent& original
 bool Gui::route_motion(const InputEvent& event, const InputEvent& original) {
     const bool touch = original.type == InputEvent::Type::TOUCH_DRAG;
     if (Control* held = _capture.get()) {
-        if (_capture_touch && !_capture_dragging && event.position.distance_to(_press_position) > DRAG_THRESHOLD) {
+        if (_capture_touch && !_capture_dragging &&
+            event.position.distance_to(_press_position) > DRAG_THRESHOLD) {
             // A scroll area above the press may take the drag over from a button inside it.
             for (Control* c = held; c; c = c->is_set_as_top_level() ? nullptr : c->get_parent_control()) {
                 if (c->_take_over_drag()) {
@@ -426,10 +437,13 @@ void Gui::update_hover(Vector2 screen) {
         if (TooltipPopup* t = _tooltip.get()) {
             // The hovered control's tooltip, or the nearest one above it that passes the mouse on.
             const Control* source = now;
-            while (source && source->tooltip_text.empty() && source->mouse_filter != Control::MouseFilter::STOP)
+            while (source && source->tooltip_text.empty() &&
+                   source->mouse_filter != Control::MouseFilter::STOP)
                 source = source->get_parent_control();
-            if (source && !source->tooltip_text.empty()) t->arm(source->tooltip_text, screen, tooltip_delay);
-            else t->disarm();
+            if (source && !source->tooltip_text.empty())
+                t->arm(source->tooltip_text, screen, tooltip_delay);
+            else
+                t->disarm();
         }
     } else if (TooltipPopup* t = _tooltip.get()) {
         t->pointer_moved(screen);
@@ -438,8 +452,8 @@ void Gui::update_hover(Vector2 screen) {
 
 bool Gui::route_to_world(const InputEvent& event) {
     const bool pointer = event.type == InputEvent::Type::MOUSE_BUTTON ||
-                         event.type == InputEvent::Type::MOUSE_MOTION || event.type == InputEvent::Type::TOUCH ||
-                         event.type == InputEvent::Type::TOUCH_DRAG;
+                         event.type == InputEvent::Type::MOUSE_MOTION ||
+                         event.type == InputEvent::Type::TOUCH || event.type == InputEvent::Type::TOUCH_DRAG;
     if (!pointer) return false;
     HitArea2D* area = area_at(event.position);
     if (event.type == InputEvent::Type::MOUSE_MOTION) {

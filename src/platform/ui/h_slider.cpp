@@ -1,11 +1,10 @@
 // Slider input: the grabber's centre follows the pointer, kept inside the track.
 #include "platform/ui/h_slider.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/theme.h"
 
 HSlider::HSlider(String name) : Control(std::move(name)) {}
@@ -26,7 +25,9 @@ void HSlider::set_value(double value) {
     value_changed.emit(_value);
 }
 
-void HSlider::set_value_no_signal(double value) { _value = clamp_value(value); }
+void HSlider::set_value_no_signal(double value) {
+    _value = clamp_value(value);
+}
 
 double HSlider::get_ratio() const {
     const double span = max_value - min_value;
@@ -39,7 +40,9 @@ double HSlider::value_at(double x) const {
     return min_value + ratio * (max_value - min_value);
 }
 
-Vector2 HSlider::_get_minimum_size() const { return {grabber_width * 2.0, double(Theme::get().slider_height)}; }
+Vector2 HSlider::_get_minimum_size() const {
+    return {grabber_width * 2.0, double(Theme::get().slider_height)};
+}
 
 void HSlider::_gui_input(const InputEvent& e) {
     if (e.type == InputEvent::Type::MOUSE_BUTTON && e.button == MouseButton::LEFT) {

@@ -2,7 +2,6 @@
 #include "platform/ui/label.h"
 
 #include "platform/render/canvas.h"
-
 #include "platform/ui/theme.h"
 
 Label::Label(String name, String text) : Control(std::move(name)), _text(std::move(text)) {
@@ -32,9 +31,13 @@ void Label::set_font_size(int size) {
     invalidate();
 }
 
-int Label::get_font_size() const { return _font_size > 0 ? _font_size : Theme::get().font_size; }
+int Label::get_font_size() const {
+    return _font_size > 0 ? _font_size : Theme::get().font_size;
+}
 
-Color Label::get_font_color() const { return _font_color ? *_font_color : Theme::get().font_color; }
+Color Label::get_font_color() const {
+    return _font_color ? *_font_color : Theme::get().font_color;
+}
 
 const TextLayout::Paragraph& Label::get_layout() const {
     if (!_layout_valid) {
@@ -63,8 +66,10 @@ void Label::_layout_children() {
 void Label::_draw(Canvas& canvas) {
     const auto& l = get_layout();
     double y = 0.0;
-    if (vertical_alignment == VAlign::CENTER) y = std::floor((get_size().y - l.height) * 0.5);
-    else if (vertical_alignment == VAlign::BOTTOM) y = get_size().y - l.height;
-    TextLayout::draw(canvas, l, {0.0, y}, get_size().x, static_cast<int>(horizontal_alignment), get_font_color(),
-                     outline_size, outline_color);
+    if (vertical_alignment == VAlign::CENTER)
+        y = std::floor((get_size().y - l.height) * 0.5);
+    else if (vertical_alignment == VAlign::BOTTOM)
+        y = get_size().y - l.height;
+    TextLayout::draw(canvas, l, {0.0, y}, get_size().x, static_cast<int>(horizontal_alignment),
+                     get_font_color(), outline_size, outline_color);
 }

@@ -1,11 +1,10 @@
 // Line editing on UTF-8 text; typed text is scrubbed of control characters first.
 #include "platform/ui/line_edit.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/markup.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
@@ -16,7 +15,9 @@ LineEdit::LineEdit(String name) : Control(std::move(name)) {
     mouse_filter = MouseFilter::STOP;
 }
 
-int LineEdit::get_font_size() const { return Theme::get().font_size; }
+int LineEdit::get_font_size() const {
+    return Theme::get().font_size;
+}
 
 void LineEdit::set_text(String text) {
     _text = Markup::scrub_control_characters(text);
@@ -83,7 +84,8 @@ void LineEdit::insert(std::string_view typed) {
     String clean = Markup::scrub_control_characters(typed);
     if (clean.empty()) return;
     if (max_length > 0) {
-        const size_t room = static_cast<size_t>(max_length) - std::min(static_cast<size_t>(max_length), Utf8::count(_text));
+        const size_t room =
+            static_cast<size_t>(max_length) - std::min(static_cast<size_t>(max_length), Utf8::count(_text));
         if (room == 0) return;
         if (Utf8::count(clean) > room) clean.resize(Utf8::offset_of(clean, room));
     }
@@ -112,10 +114,13 @@ void LineEdit::erase_after() {
 
 Vector2 LineEdit::_get_minimum_size() const {
     const StyleBox& s = Theme::get().field;
-    return {s.horizontal_margins() + 40.0, TextMetrics::get().line_height(get_font_size()) + s.vertical_margins()};
+    return {s.horizontal_margins() + 40.0,
+            TextMetrics::get().line_height(get_font_size()) + s.vertical_margins()};
 }
 
-void LineEdit::_focus_changed(bool /*focused*/) { keep_caret_visible(); }
+void LineEdit::_focus_changed(bool /*focused*/) {
+    keep_caret_visible();
+}
 
 void LineEdit::_gui_input(const InputEvent& e) {
     switch (e.type) {
@@ -165,11 +170,13 @@ void LineEdit::_gui_input(const InputEvent& e) {
                     _caret = _text.size();
                     keep_caret_visible();
                     break;
-                default: break;
+                default:
+                    break;
             }
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -180,7 +187,8 @@ void LineEdit::_draw(Canvas& canvas) {
     style.draw(canvas, Rect2({}, s));
     const Rect2 inner = style.content_rect(Rect2({}, s));
     const int size = get_font_size();
-    const double y = std::floor(inner.position.y + (inner.size.y - TextMetrics::get().line_height(size)) * 0.5);
+    const double y =
+        std::floor(inner.position.y + (inner.size.y - TextMetrics::get().line_height(size)) * 0.5);
     canvas.push_clip_rect(inner);
     if (_text.empty()) {
         if (!placeholder_text.empty())

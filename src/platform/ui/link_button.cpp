@@ -1,12 +1,12 @@
 // Addresses go to SDL's URL handler unless a test installed its own opener.
 #include "platform/ui/link_button.h"
 
-#include "platform/render/canvas.h"
-
-#include <cmath>
 #include <SDL.h>
 
+#include <cmath>
+
 #include "platform/core/log.h"
+#include "platform/render/canvas.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
 
@@ -36,16 +36,21 @@ void LinkButton::set_text(String text) {
 
 bool LinkButton::is_openable(std::string_view address) {
     std::string_view rest;
-    if (starts_with_nocase(address, "https://")) rest = address.substr(8);
-    else if (starts_with_nocase(address, "http://")) rest = address.substr(7);
-    else return false;
+    if (starts_with_nocase(address, "https://"))
+        rest = address.substr(8);
+    else if (starts_with_nocase(address, "http://"))
+        rest = address.substr(7);
+    else
+        return false;
     if (rest.empty() || rest.front() == '/') return false;
     for (unsigned char c : address)
         if (c <= 0x20 || c == 0x7F) return false;
     return true;
 }
 
-void LinkButton::set_opener(Opener o) { opener() = std::move(o); }
+void LinkButton::set_opener(Opener o) {
+    opener() = std::move(o);
+}
 
 bool LinkButton::open_address(const String& address) {
     if (!is_openable(address)) {

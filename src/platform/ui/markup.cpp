@@ -23,7 +23,9 @@ std::optional<Tag> simple_tag(std::string_view name) {
     return std::nullopt;
 }
 
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // Reads "[...]" contents into an opening entry; false when it is not an allowed tag.
 bool parse_open(std::string_view body, Open& out) {
@@ -60,12 +62,24 @@ TextStyle style_of(const std::vector<Open>& stack) {
     TextStyle s;
     for (const Open& o : stack) {
         switch (o.tag) {
-            case Tag::BOLD: s.bold = true; break;
-            case Tag::ITALIC: s.italic = true; break;
-            case Tag::STRIKE: s.strike = true; break;
-            case Tag::CENTER: s.center = true; break;
-            case Tag::COLOR: s.color = o.color; break;
-            case Tag::FONT_SIZE: s.font_size = o.size; break;
+            case Tag::BOLD:
+                s.bold = true;
+                break;
+            case Tag::ITALIC:
+                s.italic = true;
+                break;
+            case Tag::STRIKE:
+                s.strike = true;
+                break;
+            case Tag::CENTER:
+                s.center = true;
+                break;
+            case Tag::COLOR:
+                s.color = o.color;
+                break;
+            case Tag::FONT_SIZE:
+                s.font_size = o.size;
+                break;
         }
     }
     return s;
@@ -136,8 +150,10 @@ std::vector<TextRun> Markup::parse(std::string_view markup) {
     auto flush = [&] {
         if (pending.empty()) return;
         TextStyle s = style_of(stack);
-        if (!runs.empty() && runs.back().style == s) runs.back().text += pending;
-        else runs.push_back({pending, s});
+        if (!runs.empty() && runs.back().style == s)
+            runs.back().text += pending;
+        else
+            runs.push_back({pending, s});
         pending.clear();
     };
     size_t i = 0;
@@ -203,8 +219,10 @@ String Markup::escape_markup(std::string_view text) {
     String out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '[') out += "[lb]";
-        else out += c;
+        if (c == '[')
+            out += "[lb]";
+        else
+            out += c;
     }
     return out;
 }

@@ -1,10 +1,9 @@
 // The list is a popup child of the button, opened under it at the button's width.
 #include "platform/ui/option_button.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/text_metrics.h"
@@ -34,10 +33,18 @@ void OptionButton::clear() {
     update_minimum_size();
 }
 
-int OptionButton::get_item_count() const { return _popup->get_item_count(); }
-String OptionButton::get_item_text(int index) const { return _popup->get_item_text(index); }
-int OptionButton::get_item_id(int index) const { return _popup->get_item_id(index); }
-int OptionButton::get_selected_id() const { return _selected < 0 ? -1 : _popup->get_item_id(_selected); }
+int OptionButton::get_item_count() const {
+    return _popup->get_item_count();
+}
+String OptionButton::get_item_text(int index) const {
+    return _popup->get_item_text(index);
+}
+int OptionButton::get_item_id(int index) const {
+    return _popup->get_item_id(index);
+}
+int OptionButton::get_selected_id() const {
+    return _selected < 0 ? -1 : _popup->get_item_id(_selected);
+}
 
 void OptionButton::select(int index) {
     if (index < 0 || index >= get_item_count()) {

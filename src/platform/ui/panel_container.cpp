@@ -1,15 +1,18 @@
 // Panel layout: the style's margins, then every child in the inner rectangle.
 #include "platform/ui/panel_container.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/theme.h"
 
-PanelContainer::PanelContainer(String name) : Container(std::move(name)) { mouse_filter = MouseFilter::STOP; }
+PanelContainer::PanelContainer(String name) : Container(std::move(name)) {
+    mouse_filter = MouseFilter::STOP;
+}
 
-const StyleBox& PanelContainer::get_style() const { return style_override ? *style_override : Theme::get().panel; }
+const StyleBox& PanelContainer::get_style() const {
+    return style_override ? *style_override : Theme::get().panel;
+}
 
 Vector2 PanelContainer::_get_minimum_size() const {
     const StyleBox& s = get_style();
@@ -28,4 +31,6 @@ void PanelContainer::_sort_children() {
     for (Control* c : get_sortable_children()) fit_child_in_rect(c, inner);
 }
 
-void PanelContainer::_draw(Canvas& canvas) { get_style().draw(canvas, Rect2({}, get_size())); }
+void PanelContainer::_draw(Canvas& canvas) {
+    get_style().draw(canvas, Rect2({}, get_size()));
+}

@@ -1,11 +1,10 @@
 // Popups are top-level controls registered with input routing while open.
 #include "platform/ui/popup_menu.h"
 
-#include "platform/render/canvas.h"
-
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
@@ -59,13 +58,16 @@ void PopupMenu::set_item_disabled(int index, bool disabled) {
     if (index >= 0 && index < get_item_count()) _items[static_cast<size_t>(index)].disabled = disabled;
 }
 
-double PopupMenu::get_item_height() const { return TextMetrics::get().line_height(Theme::get().font_size) + 8.0; }
+double PopupMenu::get_item_height() const {
+    return TextMetrics::get().line_height(Theme::get().font_size) + 8.0;
+}
 
 Rect2 PopupMenu::get_item_rect(int index) const {
     if (index < 0 || index >= get_item_count()) return {};
     const StyleBox& s = Theme::get().popup;
     double y = s.margin_top;
-    for (int i = 0; i < index; ++i) y += _items[static_cast<size_t>(i)].separator ? SEPARATOR_HEIGHT : get_item_height();
+    for (int i = 0; i < index; ++i)
+        y += _items[static_cast<size_t>(i)].separator ? SEPARATOR_HEIGHT : get_item_height();
     const double h = _items[static_cast<size_t>(index)].separator ? SEPARATOR_HEIGHT : get_item_height();
     return {s.margin_left, y, std::max(0.0, get_size().x - s.horizontal_margins()), h};
 }
@@ -139,7 +141,8 @@ void PopupMenu::_draw(Canvas& canvas) {
         const Item& it = _items[static_cast<size_t>(i)];
         const Rect2 r = get_item_rect(i);
         if (it.separator) {
-            canvas.draw_rect(Rect2(r.position.x + 4, std::floor(r.get_center().y), r.size.x - 8, 1), t.separator);
+            canvas.draw_rect(Rect2(r.position.x + 4, std::floor(r.get_center().y), r.size.x - 8, 1),
+                             t.separator);
             continue;
         }
         if (i == _hovered && !it.disabled) canvas.draw_rect(r, t.popup_hover);

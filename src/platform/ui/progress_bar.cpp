@@ -1,16 +1,17 @@
 // Progress values are clamped into the range; a range of zero shows empty.
 #include "platform/ui/progress_bar.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/render/canvas.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
 
-ProgressBar::ProgressBar(String name) : Control(std::move(name)) { mouse_filter = MouseFilter::IGNORE; }
+ProgressBar::ProgressBar(String name) : Control(std::move(name)) {
+    mouse_filter = MouseFilter::IGNORE;
+}
 
 void ProgressBar::set_value(double value) {
     if (!std::isfinite(value)) value = min_value;
@@ -41,7 +42,9 @@ void ProgressBar::_draw(Canvas& canvas) {
     if (show_percentage) {
         const String text = get_percentage_text();
         const int size = t.small_font_size;
-        const double tw = TextMetrics::get().text_width(text, size), th = TextMetrics::get().line_height(size);
-        canvas.draw_string({std::floor((s.x - tw) * 0.5), std::floor((s.y - th) * 0.5)}, text, size, t.font_color, 1);
+        const double tw = TextMetrics::get().text_width(text, size),
+                     th = TextMetrics::get().line_height(size);
+        canvas.draw_string({std::floor((s.x - tw) * 0.5), std::floor((s.y - th) * 0.5)}, text, size,
+                           t.font_color, 1);
     }
 }

@@ -2,11 +2,10 @@
 // line; a change of width lays every paragraph out again.
 #include "platform/ui/rich_text_label.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/markup.h"
 #include "platform/ui/theme.h"
 
@@ -18,9 +17,13 @@ void RichTextLabel::set_font_size(int size) {
     content_changed();
 }
 
-int RichTextLabel::get_font_size() const { return _font_size > 0 ? _font_size : Theme::get().font_size; }
+int RichTextLabel::get_font_size() const {
+    return _font_size > 0 ? _font_size : Theme::get().font_size;
+}
 
-Color RichTextLabel::get_default_color() const { return default_color ? *default_color : Theme::get().font_color; }
+Color RichTextLabel::get_default_color() const {
+    return default_color ? *default_color : Theme::get().font_color;
+}
 
 void RichTextLabel::clear() {
     _markup.clear();
@@ -45,7 +48,9 @@ void RichTextLabel::append_line(const String& markup) {
     append_text(markup);
 }
 
-void RichTextLabel::add_text(const String& plain) { append_text(Markup::escape_markup(plain)); }
+void RichTextLabel::add_text(const String& plain) {
+    append_text(Markup::escape_markup(plain));
+}
 
 void RichTextLabel::add_runs(const std::vector<TextRun>& runs) {
     const auto paras = TextLayout::split_paragraphs(runs);
@@ -72,8 +77,10 @@ String RichTextLabel::get_parsed_text() const {
 void RichTextLabel::content_changed() {
     _height_valid = false;
     if (_fit_content) update_minimum_size();
-    if (scroll_following && !_fit_content) _scroll = get_max_scroll();
-    else _scroll = std::min(_scroll, get_max_scroll());
+    if (scroll_following && !_fit_content)
+        _scroll = get_max_scroll();
+    else
+        _scroll = std::min(_scroll, get_max_scroll());
 }
 
 void RichTextLabel::relayout() const {
@@ -134,7 +141,9 @@ void RichTextLabel::set_fit_content(bool fit) {
     update_minimum_size();
 }
 
-Vector2 RichTextLabel::_get_minimum_size() const { return {0.0, _fit_content ? get_content_height() : 0.0}; }
+Vector2 RichTextLabel::_get_minimum_size() const {
+    return {0.0, _fit_content ? get_content_height() : 0.0};
+}
 
 void RichTextLabel::_layout_children() {
     if (get_size().x != _width) {
@@ -143,8 +152,10 @@ void RichTextLabel::_layout_children() {
         _height_valid = false;
         if (_fit_content) update_minimum_size();
     }
-    if (scroll_following) _scroll = get_max_scroll();
-    else _scroll = std::min(_scroll, get_max_scroll());
+    if (scroll_following)
+        _scroll = get_max_scroll();
+    else
+        _scroll = std::min(_scroll, get_max_scroll());
     Control::_layout_children();
 }
 

@@ -1,13 +1,15 @@
 // Scrolling moves the content child up (left); the offsets are whole pixels.
 #include "platform/ui/scroll_container.h"
 
-#include "platform/render/canvas.h"
-#include "platform/ui/theme.h"
-
 #include <algorithm>
 #include <cmath>
 
-ScrollContainer::ScrollContainer(String name) : Container(std::move(name)) { clip_contents = true; }
+#include "platform/render/canvas.h"
+#include "platform/ui/theme.h"
+
+ScrollContainer::ScrollContainer(String name) : Container(std::move(name)) {
+    clip_contents = true;
+}
 
 Control* ScrollContainer::get_content() const {
     const auto children = get_sortable_children();
@@ -26,14 +28,19 @@ double ScrollContainer::get_content_width() const {
     return horizontal_enabled ? std::max(c->get_combined_minimum_size().x, get_size().x) : get_size().x;
 }
 
-double ScrollContainer::get_max_v_scroll() const { return std::max(0.0, get_content_height() - get_size().y); }
-double ScrollContainer::get_max_h_scroll() const { return std::max(0.0, get_content_width() - get_size().x); }
+double ScrollContainer::get_max_v_scroll() const {
+    return std::max(0.0, get_content_height() - get_size().y);
+}
+double ScrollContainer::get_max_h_scroll() const {
+    return std::max(0.0, get_content_width() - get_size().x);
+}
 
 void ScrollContainer::set_v_scroll(double value) {
     const double v = std::round(std::clamp(std::isfinite(value) ? value : 0.0, 0.0, get_max_v_scroll()));
     if (v == _v) return;
     _v = v;
-    if (Control* c = get_content()) fit_child_in_rect(c, Rect2(-_h, -_v, get_content_width(), get_content_height()));
+    if (Control* c = get_content())
+        fit_child_in_rect(c, Rect2(-_h, -_v, get_content_width(), get_content_height()));
     scrolled.emit();
     queue_layout();
 }
@@ -42,7 +49,8 @@ void ScrollContainer::set_h_scroll(double value) {
     const double h = std::round(std::clamp(std::isfinite(value) ? value : 0.0, 0.0, get_max_h_scroll()));
     if (h == _h) return;
     _h = h;
-    if (Control* c = get_content()) fit_child_in_rect(c, Rect2(-_h, -_v, get_content_width(), get_content_height()));
+    if (Control* c = get_content())
+        fit_child_in_rect(c, Rect2(-_h, -_v, get_content_width(), get_content_height()));
     scrolled.emit();
     queue_layout();
 }
@@ -82,7 +90,8 @@ void ScrollContainer::_gui_input(const InputEvent& e) {
         accept_event();
         return;
     }
-    if (e.type == InputEvent::Type::MOUSE_BUTTON && e.button == MouseButton::LEFT && !e.pressed && _dragging) {
+    if (e.type == InputEvent::Type::MOUSE_BUTTON && e.button == MouseButton::LEFT && !e.pressed &&
+        _dragging) {
         _dragging = false;
         accept_event();
     }

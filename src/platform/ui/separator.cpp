@@ -16,6 +16,8 @@ Vector2 Separator::_get_minimum_size() const {
 void Separator::_draw(Canvas& canvas) {
     const Color c = Theme::get().separator;
     const Vector2 s = get_size();
-    if (_vertical) canvas.draw_rect(Rect2(std::floor((s.x - thickness) * 0.5), 0, thickness, s.y), c);
-    else canvas.draw_rect(Rect2(0, std::floor((s.y - thickness) * 0.5), s.x, thickness), c);
+    if (_vertical)
+        canvas.draw_rect(Rect2(std::floor((s.x - thickness) * 0.5), 0, thickness, s.y), c);
+    else
+        canvas.draw_rect(Rect2(0, std::floor((s.y - thickness) * 0.5), s.x, thickness), c);
 }

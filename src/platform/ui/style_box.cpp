@@ -6,8 +6,8 @@
 #include "platform/render/canvas.h"
 
 Rect2 StyleBox::content_rect(Rect2 r) const {
-    return {r.position.x + margin_left, r.position.y + margin_top, std::max(0.0, r.size.x - horizontal_margins()),
-            std::max(0.0, r.size.y - vertical_margins())};
+    return {r.position.x + margin_left, r.position.y + margin_top,
+            std::max(0.0, r.size.x - horizontal_margins()), std::max(0.0, r.size.y - vertical_margins())};
 }
 
 void StyleBox::draw(Canvas& canvas, Rect2 rect) const {

@@ -2,7 +2,6 @@
 #include "platform/ui/tab_bar.h"
 
 #include "platform/render/canvas.h"
-
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
 
@@ -77,8 +76,8 @@ void TabBar::_draw(Canvas& canvas) {
         const Rect2 r = get_tab_rect(i);
         const StyleBox& style = i == _current ? t.tab_selected : t.tab_unselected;
         style.draw(canvas, r);
-        canvas.draw_string({r.position.x + style.margin_left, std::floor(r.position.y + (r.size.y - lh) * 0.5)},
-                           _titles[static_cast<size_t>(i)], t.font_size,
-                           i == _current ? t.font_hover_color : t.font_color);
+        canvas.draw_string(
+            {r.position.x + style.margin_left, std::floor(r.position.y + (r.size.y - lh) * 0.5)},
+            _titles[static_cast<size_t>(i)], t.font_size, i == _current ? t.font_hover_color : t.font_color);
     }
 }

@@ -2,11 +2,10 @@
 // current one shown.
 #include "platform/ui/tab_container.h"
 
-#include "platform/render/canvas.h"
-
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
 
@@ -23,10 +22,13 @@ std::vector<Control*> TabContainer::get_pages() const {
 
 Control* TabContainer::get_tab_control(int index) const {
     const auto pages = get_pages();
-    return (index < 0 || index >= static_cast<int>(pages.size())) ? nullptr : pages[static_cast<size_t>(index)];
+    return (index < 0 || index >= static_cast<int>(pages.size())) ? nullptr
+                                                                  : pages[static_cast<size_t>(index)];
 }
 
-Control* TabContainer::get_current_tab_control() const { return get_tab_control(_current); }
+Control* TabContainer::get_current_tab_control() const {
+    return get_tab_control(_current);
+}
 
 void TabContainer::show_current() {
     const auto pages = get_pages();
@@ -66,14 +68,17 @@ void TabContainer::set_tabs_visible(bool visible) {
     update_minimum_size();
 }
 
-double TabContainer::get_header_height() const { return _tabs_visible ? Theme::get().tab_height : 0.0; }
+double TabContainer::get_header_height() const {
+    return _tabs_visible ? Theme::get().tab_height : 0.0;
+}
 
 Rect2 TabContainer::get_tab_rect(int index) const {
     if (!_tabs_visible || index < 0 || index >= get_tab_count()) return {};
     const Theme& t = Theme::get();
     double x = 0.0;
     for (int i = 0; i <= index; ++i) {
-        const double w = TextMetrics::get().text_width(get_tab_title(i), t.font_size) + t.tab_selected.horizontal_margins();
+        const double w = TextMetrics::get().text_width(get_tab_title(i), t.font_size) +
+                         t.tab_selected.horizontal_margins();
         if (i == index) return {x, 0.0, w, get_header_height()};
         x += w;
     }
@@ -123,7 +128,8 @@ void TabContainer::_draw(Canvas& canvas) {
         const Rect2 r = get_tab_rect(i);
         const StyleBox& style = i == _current ? t.tab_selected : t.tab_unselected;
         style.draw(canvas, r);
-        canvas.draw_string({r.position.x + style.margin_left, std::floor(r.position.y + (r.size.y - lh) * 0.5)},
-                           get_tab_title(i), t.font_size, i == _current ? t.font_hover_color : t.font_color);
+        canvas.draw_string(
+            {r.position.x + style.margin_left, std::floor(r.position.y + (r.size.y - lh) * 0.5)},
+            get_tab_title(i), t.font_size, i == _current ? t.font_hover_color : t.font_color);
     }
 }

@@ -1,11 +1,10 @@
 // Multi-line editing on UTF-8 text; lines end at "\n".
 #include "platform/ui/text_edit.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/markup.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
@@ -18,7 +17,8 @@ String clean_lines(std::string_view text) {
     size_t start = 0;
     while (true) {
         const size_t nl = text.find('\n', start);
-        out += Markup::scrub_control_characters(text.substr(start, nl == std::string_view::npos ? nl : nl - start));
+        out += Markup::scrub_control_characters(
+            text.substr(start, nl == std::string_view::npos ? nl : nl - start));
         if (nl == std::string_view::npos) break;
         out += '\n';
         start = nl + 1;
@@ -32,7 +32,9 @@ TextEdit::TextEdit(String name) : Control(std::move(name)) {
     mouse_filter = MouseFilter::STOP;
 }
 
-int TextEdit::get_font_size() const { return Theme::get().font_size; }
+int TextEdit::get_font_size() const {
+    return Theme::get().font_size;
+}
 
 void TextEdit::set_text(String text) {
     _text = clean_lines(text);
@@ -54,10 +56,13 @@ std::vector<String> TextEdit::get_lines() const {
     return out;
 }
 
-int TextEdit::get_line_count() const { return static_cast<int>(std::count(_text.begin(), _text.end(), '\n')) + 1; }
+int TextEdit::get_line_count() const {
+    return static_cast<int>(std::count(_text.begin(), _text.end(), '\n')) + 1;
+}
 
 int TextEdit::get_caret_line() const {
-    return static_cast<int>(std::count(_text.begin(), _text.begin() + static_cast<std::ptrdiff_t>(_caret), '\n'));
+    return static_cast<int>(
+        std::count(_text.begin(), _text.begin() + static_cast<std::ptrdiff_t>(_caret), '\n'));
 }
 
 size_t TextEdit::line_start(size_t at) const {
@@ -115,7 +120,8 @@ void TextEdit::move_vertical(int lines) {
 
 Vector2 TextEdit::_get_minimum_size() const {
     const StyleBox& s = Theme::get().field;
-    return {s.horizontal_margins() + 40.0, TextMetrics::get().line_height(get_font_size()) * 2 + s.vertical_margins()};
+    return {s.horizontal_margins() + 40.0,
+            TextMetrics::get().line_height(get_font_size()) * 2 + s.vertical_margins()};
 }
 
 void TextEdit::_gui_input(const InputEvent& e) {
@@ -136,7 +142,9 @@ void TextEdit::_gui_input(const InputEvent& e) {
             if (!e.pressed || !editable) return;
             switch (e.key) {
                 case Key::ENTER:
-                case Key::KP_ENTER: insert("\n"); break;
+                case Key::KP_ENTER:
+                    insert("\n");
+                    break;
                 case Key::BACKSPACE:
                     if (_caret > 0) {
                         const size_t start = Utf8::prev(_text, _caret);
@@ -152,18 +160,32 @@ void TextEdit::_gui_input(const InputEvent& e) {
                         text_changed.emit();
                     }
                     break;
-                case Key::LEFT: _caret = Utf8::prev(_text, _caret); break;
-                case Key::RIGHT: _caret = Utf8::next(_text, _caret); break;
-                case Key::UP: move_vertical(-1); break;
-                case Key::DOWN: move_vertical(1); break;
-                case Key::HOME: _caret = line_start(_caret); break;
-                case Key::END: _caret = line_end(_caret); break;
-                default: break;
+                case Key::LEFT:
+                    _caret = Utf8::prev(_text, _caret);
+                    break;
+                case Key::RIGHT:
+                    _caret = Utf8::next(_text, _caret);
+                    break;
+                case Key::UP:
+                    move_vertical(-1);
+                    break;
+                case Key::DOWN:
+                    move_vertical(1);
+                    break;
+                case Key::HOME:
+                    _caret = line_start(_caret);
+                    break;
+                case Key::END:
+                    _caret = line_end(_caret);
+                    break;
+                default:
+                    break;
             }
             keep_caret_visible();
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -187,8 +209,8 @@ void TextEdit::_draw(Canvas& canvas) {
     }
     if (has_focus() && editable) {
         const size_t start = line_start(_caret);
-        const double cx = inner.position.x +
-                          TextMetrics::get().text_width(std::string_view(_text).substr(start, _caret - start), size);
+        const double cx = inner.position.x + TextMetrics::get().text_width(
+                                                 std::string_view(_text).substr(start, _caret - start), size);
         const double cy = inner.position.y + (get_caret_line() - _first_line) * lh;
         canvas.draw_rect(Rect2(std::floor(cx), cy, 1.0, lh), t.caret);
     }

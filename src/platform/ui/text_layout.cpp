@@ -160,7 +160,8 @@ TextLayout::Paragraph TextLayout::layout_paragraph(const std::vector<TextRun>& r
     return out;
 }
 
-TextLayout::Paragraph TextLayout::layout(const std::vector<TextRun>& runs, int base_font_size, double wrap_width) {
+TextLayout::Paragraph TextLayout::layout(const std::vector<TextRun>& runs, int base_font_size,
+                                         double wrap_width) {
     Paragraph all;
     for (const auto& para : split_paragraphs(runs)) {
         Paragraph p = layout_paragraph(para, base_font_size, wrap_width);
@@ -189,7 +190,8 @@ void TextLayout::draw(Canvas& canvas, const Paragraph& p, Vector2 origin, double
         const Color color = f.style.color ? *f.style.color : default_color;
         const double own = m.line_height(f.font_size);
         // Smaller text on a line with larger text sits on the line's bottom.
-        const Vector2 at(origin.x + align_offset(f, box_width, alignment) + f.x, origin.y + f.y + f.line_height - own);
+        const Vector2 at(origin.x + align_offset(f, box_width, alignment) + f.x,
+                         origin.y + f.y + f.line_height - own);
         canvas.draw_string(at, f.text, f.font_size, color, outline_px, outline_color);
         if (f.style.bold) canvas.draw_string(at + Vector2(1, 0), f.text, f.font_size, color);
         if (f.style.strike) {

@@ -33,7 +33,8 @@ public:
     // Runs split at line breaks; an empty paragraph stays (an empty line).
     static std::vector<std::vector<TextRun>> split_paragraphs(const std::vector<TextRun>& runs);
     // `wrap_width` <= 0 keeps each paragraph on one line.
-    static Paragraph layout_paragraph(const std::vector<TextRun>& runs, int base_font_size, double wrap_width);
+    static Paragraph layout_paragraph(const std::vector<TextRun>& runs, int base_font_size,
+                                      double wrap_width);
     // Whole text: paragraphs stacked.
     static Paragraph layout(const std::vector<TextRun>& runs, int base_font_size, double wrap_width);
     // Offset of a fragment's line inside a box, for the alignment (0 left, 1 centre, 2 right).

@@ -16,4 +16,6 @@ const TextMetrics& TextMetrics::get() {
     return m ? *m : fonts;
 }
 
-void TextMetrics::set(std::shared_ptr<const TextMetrics> metrics) { installed() = std::move(metrics); }
+void TextMetrics::set(std::shared_ptr<const TextMetrics> metrics) {
+    installed() = std::move(metrics);
+}

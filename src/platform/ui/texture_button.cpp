@@ -2,17 +2,23 @@
 #include "platform/ui/texture_button.h"
 
 #include "platform/render/canvas.h"
-
 #include "platform/render/texture.h"
 
 const Texture* TextureButton::get_current_texture() const {
     const Texture* chosen = nullptr;
     switch (get_draw_mode()) {
-        case DrawMode::DISABLED: chosen = texture_disabled.get(); break;
+        case DrawMode::DISABLED:
+            chosen = texture_disabled.get();
+            break;
         case DrawMode::PRESSED:
-        case DrawMode::HOVER_PRESSED: chosen = texture_pressed.get(); break;
-        case DrawMode::HOVER: chosen = texture_hover.get(); break;
-        case DrawMode::NORMAL: break;
+        case DrawMode::HOVER_PRESSED:
+            chosen = texture_pressed.get();
+            break;
+        case DrawMode::HOVER:
+            chosen = texture_hover.get();
+            break;
+        case DrawMode::NORMAL:
+            break;
     }
     return chosen ? chosen : texture_normal.get();
 }

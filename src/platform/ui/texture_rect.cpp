@@ -1,14 +1,15 @@
 // Image placement inside the rectangle.
 #include "platform/ui/texture_rect.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/canvas.h"
 #include "platform/render/texture.h"
 
-TextureRect::TextureRect(String name) : Control(std::move(name)) { mouse_filter = MouseFilter::IGNORE; }
+TextureRect::TextureRect(String name) : Control(std::move(name)) {
+    mouse_filter = MouseFilter::IGNORE;
+}
 
 void TextureRect::set_texture(std::shared_ptr<Texture> texture) {
     _texture = std::move(texture);
@@ -32,5 +33,6 @@ Rect2 TextureRect::get_draw_rect() const {
 }
 
 void TextureRect::_draw(Canvas& canvas) {
-    if (_texture) canvas.draw_texture_rect(_texture.get(), get_draw_rect(), Color(1, 1, 1, 1), flip_h, flip_v);
+    if (_texture)
+        canvas.draw_texture_rect(_texture.get(), get_draw_rect(), Color(1, 1, 1, 1), flip_h, flip_v);
 }

@@ -1,10 +1,9 @@
 // Tooltip timing runs in the popup's own processing, so it follows the frame clock.
 #include "platform/ui/tooltip_popup.h"
 
-#include "platform/render/canvas.h"
-
 #include <algorithm>
 
+#include "platform/render/canvas.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/theme.h"
 
@@ -64,5 +63,6 @@ void TooltipPopup::place() {
 void TooltipPopup::_draw(Canvas& canvas) {
     const StyleBox& s = Theme::get().tooltip;
     s.draw(canvas, Rect2({}, get_size()));
-    TextLayout::draw(canvas, _layout, {s.margin_left, s.margin_top}, _layout.width, 0, Theme::get().font_color);
+    TextLayout::draw(canvas, _layout, {s.margin_left, s.margin_top}, _layout.width, 0,
+                     Theme::get().font_color);
 }

@@ -2,7 +2,9 @@
 #include "platform/ui/utf8.h"
 
 namespace {
-bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 }  // namespace
 
 size_t Utf8::next(std::string_view s, size_t i) {
