@@ -2,6 +2,9 @@
 // decoding handed over on the main thread, and alpha read back from images.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "platform/render/render_device.h"
 #include "platform/render/sprite_2d.h"
 #include "render_fixture.h"
 #include "support/log_capture.h"
@@ -91,4 +94,31 @@ TEST(Image, AlphaReadsBackFromALoadedImage) {
     EXPECT_EQ(img.get_alpha8(-1, 99), 0);
     EXPECT_TRUE(Image::load("none.png").is_empty());
     EXPECT_TRUE(Image::decode("garbage").is_empty());
+}
+
+TEST(Texture, MadeOnAWorkerIsUploadedWhenTheRenderThreadDrawsIt) {
+    TempContent content;
+    Offscreen off({16, 16});
+    ASSERT_TRUE(off.ok);
+    content.write_png("tiles/grass.png", Image(16, 16, Color(0, 1, 0, 1)));
+    std::shared_ptr<Texture> made;
+    SDL_Texture* seen_on_worker = reinterpret_cast<SDL_Texture*>(1);
+    auto uploaded = Texture::from_image(Image(4, 4));
+    ASSERT_NE(uploaded->sdl(), nullptr);
+    std::thread worker([&] {
+        made = TextureCache::get("tiles/grass.png");
+        seen_on_worker = made->sdl();
+        // Dropped here, it is handed to the render thread rather than destroyed off it.
+        uploaded.reset();
+    });
+    worker.join();
+    EXPECT_EQ(seen_on_worker, nullptr);
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->sdl(), nullptr);
+    Node root("Root");
+    auto* s = root.add_child(std::make_unique<Sprite2D>("S"));
+    s->centered = false;
+    s->set_texture(made);
+    EXPECT_TRUE(near_color(off.frame(&root).get_pixel(8, 8), Color(0, 1, 0, 1)));
+    RenderDevice::flush_destroyed();
 }

@@ -2,6 +2,7 @@
 #include "platform/render/game_loop.h"
 
 #include "platform/core/scene_tree.h"
+#include "platform/render/render_device.h"
 #include "platform/render/render_window.h"
 #include "platform/render/texture_cache.h"
 
@@ -13,6 +14,7 @@ bool GameLoop::run_frame(double delta) {
     for (const InputEvent& e : _events) _tree.push_input(e);
     _tree.step(delta);
     TextureCache::poll();
+    RenderDevice::flush_destroyed();
     _canvas.set_renderer(_window.renderer());
     _canvas.set_viewport_size(_window.get_size());
     _window.begin_frame(clear_color);

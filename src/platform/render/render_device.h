@@ -2,22 +2,32 @@
 // none (headless) they keep their sizes but hold no pixels on the video side.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 class RenderDevice {
 public:
-    static SDL_Renderer* renderer() { return _renderer; }
+    static SDL_Renderer* renderer() { return _renderer.load(); }
     // Bumped whenever the renderer goes away, so older textures know not to free themselves.
-    static uint64_t generation() { return _generation; }
-    static bool supports_targets() { return _targets; }
+    static uint64_t generation() { return _generation.load(); }
+    static bool supports_targets() { return _targets.load(); }
+    // The thread that set the renderer: the only one that may call into it.
+    static bool on_render_thread() { return _thread.load() == std::this_thread::get_id(); }
 
     static void set_renderer(SDL_Renderer* renderer, bool supports_targets);
+    // A texture released off the render thread is destroyed by the render thread's next flush.
+    static void destroy_later(SDL_Texture* texture);
+    static void flush_destroyed();
     static void clear_renderer();
 
 private:
-    static inline SDL_Renderer* _renderer = nullptr;
-    static inline uint64_t _generation = 1;
-    static inline bool _targets = false;
+    // Atomic because workers read them (to know whether to defer an upload), never write.
+    static inline std::atomic<SDL_Renderer*> _renderer{nullptr};
+    static inline std::atomic<uint64_t> _generation{1};
+    static inline std::atomic<bool> _targets{false};
+    static inline std::atomic<std::thread::id> _thread{};
 };

@@ -16,28 +16,44 @@ Texture::Texture(int width, int height, SDL_Texture* sdl, std::string name)
 
 Texture::~Texture() {
     // A renderer that went away took its textures with it.
-    if (_sdl && _generation == RenderDevice::generation() && RenderDevice::renderer())
+    if (!_sdl || _generation != RenderDevice::generation() || !RenderDevice::renderer()) return;
+    if (RenderDevice::on_render_thread())
         SDL_DestroyTexture(_sdl);
+    else
+        RenderDevice::destroy_later(_sdl);
 }
 
+namespace {
+SDL_Texture* upload(SDL_Renderer* r, const Image& image, const std::string& name) {
+    SDL_Texture* sdl = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         image.get_width(), image.get_height());
+    if (!sdl) {
+        log_error("Texture", str_format("Couldn't create texture %s: %s", name.c_str(), SDL_GetError()));
+        return nullptr;
+    }
+    SDL_UpdateTexture(sdl, nullptr, image.data().data(), image.get_width() * 4);
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    return sdl;
+}
+}  // namespace
+
 SDL_Texture* Texture::sdl() const {
-    return _generation == RenderDevice::generation() ? _sdl : nullptr;
+    if (_generation != RenderDevice::generation()) return nullptr;
+    if (_pending && RenderDevice::on_render_thread()) {
+        if (SDL_Renderer* r = RenderDevice::renderer()) _sdl = upload(r, *_pending, _name);
+        _pending.reset();
+    }
+    return _sdl;
 }
 
 std::shared_ptr<Texture> Texture::from_image(const Image& image, std::string name) {
     if (image.is_empty()) return nullptr;
     SDL_Texture* sdl = nullptr;
-    if (SDL_Renderer* r = RenderDevice::renderer()) {
-        sdl = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.get_width(),
-                                image.get_height());
-        if (!sdl) {
-            log_error("Texture", str_format("Couldn't create texture %s: %s", name.c_str(), SDL_GetError()));
-        } else {
-            SDL_UpdateTexture(sdl, nullptr, image.data().data(), image.get_width() * 4);
-            SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        }
-    }
+    SDL_Renderer* r = RenderDevice::renderer();
+    const bool here = r && RenderDevice::on_render_thread();
+    if (here) sdl = upload(r, image, name);
     auto tex = std::make_shared<Texture>(image.get_width(), image.get_height(), sdl, std::move(name));
+    if (r && !here) tex->_pending = std::make_unique<Image>(image);
     bool opaque = true;
     const auto& px = image.data();
     for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;

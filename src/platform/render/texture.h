@@ -18,7 +18,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Main thread only. Without a renderer the texture has the image's size and no pixels.
+    // Any thread: off the render thread the image is kept and uploaded the first time the
+    // render thread draws it. Without a renderer the texture has the image's size and no pixels.
     static std::shared_ptr<Texture> from_image(const Image& image, std::string name = "");
     // A texture that can be drawn into (baked tile chunks, the light map); nullptr headless
     // or where the renderer has no render targets.
@@ -28,7 +29,8 @@ public:
     int get_height() const { return _height; }
     Vector2i get_size() const { return {_width, _height}; }
     const std::string& get_name() const { return _name; }
-    // Nullptr headless, or once the renderer that made it has gone.
+    // Nullptr headless, off the render thread before the upload, or once the renderer that
+    // made it has gone.
     SDL_Texture* sdl() const;
 
     // Every pixel fully opaque: drawn without blending, which the software renderer does far
@@ -43,7 +45,8 @@ public:
 private:
     int _width;
     int _height;
-    SDL_Texture* _sdl;
+    mutable SDL_Texture* _sdl;
+    mutable std::unique_ptr<Image> _pending;  // made off the render thread, not yet uploaded
     uint64_t _generation;
     std::string _name;
     bool _placeholder = false;
