@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/core/content_files.h"
 #include "platform/core/log.h"
@@ -18,6 +19,9 @@ Image::Image(int width, int height, Color fill_color)
 }
 
 Image Image::decode(std::string_view bytes) {
+    // SDL_image loads its codecs lazily through global state; do it once, before workers race.
+    static std::once_flag codecs;
+    std::call_once(codecs, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
     Image out;
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return out;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
