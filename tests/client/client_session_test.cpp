@@ -18,6 +18,7 @@
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/timer.h"
+#include "platform/net/remote_calls.h"
 #include "services/audio_manager.h"
 #include "services/scene_transition.h"
 #include "shared/constants.h"
@@ -466,4 +467,13 @@ TEST_F(SessionFixture, DefaultScenarioEntersTownAndWalksTheMove) {
     ASSERT_TRUE(pump_scenario([&] { return tiles.size() >= 2; }));
     EXPECT_EQ(tiles[0], start + Vector2i(1, -1));
     EXPECT_EQ(tiles[1], start + Vector2i(2, -1));
+}
+
+TEST_F(SessionFixture, NoPeerAtAllIsAFailedConnection) {
+    login()->set_interactable(false);
+    client()->_on_login_submitted("127.0.0.1", 0, "alice", "pw", false);  // no port: no peer can be made
+    EXPECT_TRUE(logs.has(LogLevel::WARNING, "[Client] Connection failed."));
+    EXPECT_EQ(login()->get_status(), "Could not connect to server.");
+    EXPECT_TRUE(login()->is_interactable());
+    EXPECT_FALSE(client()->get_remote_calls()->has_peer());
 }
