@@ -58,7 +58,7 @@ Client::Client()
     auto entities = std::make_unique<Node2D>("Entities");
     entities->y_sort_enabled = true;
     _entities = add_child(std::move(entities));
-    _ui = add_child(std::make_unique<CanvasItem>("UI"));
+    _ui = add_child(std::make_unique<CanvasLayer>("UI"));
     _click_handler = add_child(std::make_unique<Node>("ClickHandler"));
     declare_remote_methods();
     set_process(true);

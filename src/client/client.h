@@ -14,6 +14,7 @@
 #include "platform/core/node_2d.h"
 #include "platform/core/variant.h"
 #include "platform/core/vector2i.h"
+#include "platform/render/canvas_layer.h"
 
 class CharacterSelect;
 class LoginScreen;
@@ -63,7 +64,7 @@ public:
     NetworkHandler* get_network_handler() const { return _network_handler; }
     Node2D* get_world() const { return _world; }
     Node2D* get_entities() const { return _entities; }
-    CanvasItem* get_ui() const { return _ui; }
+    CanvasLayer* get_ui() const { return _ui; }
     Node* get_click_handler() const { return _click_handler; }
     RemoteCalls* get_remote_calls() const { return _remote.get(); }
     LoginScreen* get_login_screen() const;
@@ -117,7 +118,7 @@ private:
     NetworkHandler* _network_handler = nullptr;
     Node2D* _world = nullptr;
     Node2D* _entities = nullptr;
-    CanvasItem* _ui = nullptr;
+    CanvasLayer* _ui = nullptr;
     Node* _click_handler = nullptr;
 
     // Connection.
