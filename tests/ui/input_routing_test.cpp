@@ -356,3 +356,35 @@ TEST_F(InputRoutingTest, ScreenLayersAreAskedTopLayerFirstInTheirOwnSpace) {
     EXPECT_EQ(on_chat->presses, 2);
     EXPECT_EQ(world->presses, 0);
 }
+
+TEST_F(InputRoutingTest, TheInterfaceScalesWithTheWindow) {
+    auto* hud = make<CanvasLayer>("Hud");
+    auto* bar = child<Pad>(hud, "Bar");
+    bar->set_anchors_preset(Control::Preset::BOTTOM_WIDE);
+    bar->set_offsets(0, -40, 0, 0);
+    gui->set_window_size({1920, 1080});
+    frame();
+    EXPECT_DOUBLE_EQ(gui->get_ui_scale(), 1.5);
+    EXPECT_EQ(hud->scale, Vector2(1.5, 1.5));
+    // Laid out in design pixels; pressed in window pixels.
+    EXPECT_EQ(bar->get_rect(), Rect2(0, 680, 1280, 40));
+    click({1900, 1070});
+    ASSERT_EQ(bar->presses, 1);
+    EXPECT_TRUE(bar->positions.front().is_equal_approx(Vector2(1900 / 1.5, 1070 / 1.5 - 680)));
+    // A layer made later takes the scale too; a wide window keeps the height's ratio.
+    auto* late = make<CanvasLayer>("Late");
+    child<Pad>(late, "Pad");
+    EXPECT_EQ(late->scale, Vector2(1.5, 1.5));
+    gui->set_window_size({2560, 720});
+    EXPECT_EQ(late->scale, Vector2(1, 1));
+    EXPECT_EQ(gui->get_viewport_size(), Vector2(2560, 720));
+    // Popups stay on the window.
+    gui->set_window_size({640, 360});
+    auto* menu = child<PopupMenu>(hud, "Menu");
+    menu->add_item("Examine");
+    frame();
+    menu->popup({630, 350});
+    const Rect2 r = menu->get_global_rect();
+    EXPECT_LE((r.end() * 0.5).x, 640.0 * 1.0001);
+    EXPECT_LE((r.end() * 0.5).y, 360.0 * 1.0001);
+}

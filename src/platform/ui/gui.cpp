@@ -42,9 +42,15 @@ Gui::Gui(SceneTree& tree) : _tree(tree) {
     _overlay = overlay.get();
     _tooltip = overlay->add_child(std::make_unique<TooltipPopup>());
     tree.get_root()->add_child(std::move(overlay));
+    // Layers that receive controls later take the interface scale as they do.
+    _node_added = tree.node_added.connect([this](Node* n) {
+        if (_scale != 1.0 && dynamic_cast<Control*>(n))
+            if (auto* layer = dynamic_cast<CanvasLayer*>(n->get_parent())) layer->scale = {_scale, _scale};
+    });
 }
 
 Gui::~Gui() {
+    _node_added.disconnect();
     _tree.set_gui_input_handler(nullptr);
     if (Node* overlay = _overlay.get())
         if (Node* parent = overlay->get_parent()) parent->remove_child(overlay);
@@ -88,6 +94,27 @@ void Gui::set_viewport_size(Vector2 size) {
     std::vector<Control*> roots;
     collect_roots(_tree.get_root(), roots);
     for (Control* c : roots) c->queue_layout();
+}
+
+void Gui::set_window_size(Vector2 window) {
+    if (window.x <= 0 || window.y <= 0) return;
+    _scale = std::clamp(std::min(window.x / DESIGN_WIDTH, window.y / DESIGN_HEIGHT), 0.5, 4.0);
+    apply_scale(_tree.get_root());
+    set_viewport_size(window / _scale);
+}
+
+void Gui::apply_scale(Node* node) {
+    for (const auto& child : node->get_children()) {
+        auto* layer = dynamic_cast<CanvasLayer*>(child.get());
+        if (layer) {
+            for (const auto& c : layer->get_children())
+                if (dynamic_cast<Control*>(c.get())) {
+                    layer->scale = {_scale, _scale};
+                    break;
+                }
+        }
+        apply_scale(child.get());
+    }
 }
 
 Vector2 Gui::screen_to_world(Vector2 screen) const {

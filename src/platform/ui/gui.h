@@ -38,9 +38,18 @@ public:
 
     SceneTree& get_tree() const { return _tree; }
 
-    // The screen size top-level controls are anchored in; changing it lays them out again.
+    // The size top-level controls are anchored in, in interface pixels; changing it lays
+    // them out again.
     void set_viewport_size(Vector2 size);
     Vector2 get_viewport_size() const { return _viewport; }
+    // The window in screen pixels: the interface is designed at 1280 x 720 and scales by the
+    // smaller of the two ratios, so every canvas layer holding controls takes that scale and
+    // the viewport becomes the window divided by it.
+    void set_window_size(Vector2 window);
+    Vector2 get_screen_size() const { return _viewport * _scale; }
+    double get_ui_scale() const { return _scale; }
+    static constexpr double DESIGN_WIDTH = 1280.0;
+    static constexpr double DESIGN_HEIGHT = 720.0;
 
     // The tree's interface stage: true when a control or a hit area consumed the event.
     bool handle_input(const InputEvent& event);
@@ -99,7 +108,10 @@ private:
     void collect_roots(Node* node, std::vector<Control*>& out) const;
 
     SceneTree& _tree;
+    void apply_scale(Node* node);
     Vector2 _viewport{1280.0, 720.0};
+    double _scale = 1.0;
+    Connection _node_added;
     NodeRef<Control> _focus;
     NodeRef<Control> _hovered;
     NodeRef<Control> _capture;

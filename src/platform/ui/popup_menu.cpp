@@ -91,11 +91,13 @@ Vector2 PopupMenu::_get_minimum_size() const {
 void PopupMenu::popup(Vector2 screen_position) {
     const Vector2 size = get_combined_minimum_size();
     const Gui* gui = get_gui();
-    const Vector2 screen = gui ? gui->get_viewport_size() : Vector2(1280.0, 720.0);
-    Vector2 p = screen_position;
-    p.x = std::clamp(p.x, 0.0, std::max(0.0, screen.x - size.x));
-    p.y = std::clamp(p.y, 0.0, std::max(0.0, screen.y - size.y));
-    const Vector2 local = Gui::layer_transform_of(this).affine_inverse().xform(p);
+    const Vector2 screen = gui ? gui->get_screen_size() : Vector2(1280.0, 720.0);
+    // Kept inside the screen as this popup's layer sees it.
+    const Transform2D inv = Gui::layer_transform_of(this).affine_inverse();
+    const Vector2 lo = inv.xform({}), hi = inv.xform(screen);
+    Vector2 local = inv.xform(screen_position);
+    local.x = std::clamp(local.x, lo.x, std::max(lo.x, hi.x - size.x));
+    local.y = std::clamp(local.y, lo.y, std::max(lo.y, hi.y - size.y));
     set_offsets(local.x, local.y, local.x + size.x, local.y + size.y);
     _hovered = -1;
     show();

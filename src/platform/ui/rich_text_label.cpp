@@ -1,5 +1,6 @@
-// Paragraphs are laid out one by one and cached, so appending a chat line lays out only that
-// line; a change of width lays every paragraph out again.
+// Paragraphs are laid out one by one and cached with their tops, so appending a chat line lays
+// out only that line and drawing visits only what is in view; a change of width or font size
+// lays every paragraph out again.
 #include "platform/ui/rich_text_label.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ RichTextLabel::RichTextLabel(String name) : Control(std::move(name)) {}
 
 void RichTextLabel::set_font_size(int size) {
     _font_size = size;
-    for (auto& p : _paragraphs) p.valid = false;
+    invalidate_from(0);
     content_changed();
 }
 
@@ -28,6 +29,7 @@ Color RichTextLabel::get_default_color() const {
 void RichTextLabel::clear() {
     _markup.clear();
     _paragraphs.clear();
+    invalidate_from(0);
     _scroll = 0.0;
     content_changed();
 }
@@ -55,12 +57,12 @@ void RichTextLabel::add_text(const String& plain) {
 void RichTextLabel::add_runs(const std::vector<TextRun>& runs) {
     const auto paras = TextLayout::split_paragraphs(runs);
     if (_paragraphs.empty()) _paragraphs.emplace_back();
+    invalidate_from(_paragraphs.size() - 1);
     for (size_t i = 0; i < paras.size(); ++i) {
         // The first piece continues the open last paragraph; each further one starts anew.
         if (i > 0) _paragraphs.emplace_back();
         Para& p = _paragraphs.back();
         p.runs.insert(p.runs.end(), paras[i].begin(), paras[i].end());
-        p.valid = false;
     }
     content_changed();
 }
@@ -75,7 +77,6 @@ String RichTextLabel::get_parsed_text() const {
 }
 
 void RichTextLabel::content_changed() {
-    _height_valid = false;
     if (_fit_content) update_minimum_size();
     if (scroll_following && !_fit_content)
         _scroll = get_max_scroll();
@@ -83,20 +84,19 @@ void RichTextLabel::content_changed() {
         _scroll = std::min(_scroll, get_max_scroll());
 }
 
+void RichTextLabel::invalidate_from(size_t index) {
+    if (index >= _laid) return;
+    _laid = index;
+    _height = index == 0 ? 0.0 : _paragraphs[index - 1].top + _paragraphs[index - 1].layout.height;
+}
+
 void RichTextLabel::relayout() const {
-    if (_height_valid) return;
-    double h = 0.0, w = 0.0;
-    for (const Para& p : _paragraphs) {
-        if (!p.valid) {
-            p.layout = TextLayout::layout_paragraph(p.runs, get_font_size(), _width);
-            p.valid = true;
-        }
-        h += p.layout.height;
-        w = std::max(w, p.layout.width);
+    for (; _laid < _paragraphs.size(); ++_laid) {
+        const Para& p = _paragraphs[_laid];
+        p.layout = TextLayout::layout_paragraph(p.runs, get_font_size(), _width);
+        p.top = _height;
+        _height += p.layout.height;
     }
-    _height = h;
-    _content_width = w;
-    _height_valid = true;
 }
 
 double RichTextLabel::get_content_height() const {
@@ -106,7 +106,9 @@ double RichTextLabel::get_content_height() const {
 
 double RichTextLabel::get_content_width() const {
     relayout();
-    return _content_width;
+    double w = 0.0;
+    for (const Para& p : _paragraphs) w = std::max(w, p.layout.width);
+    return w;
 }
 
 int RichTextLabel::get_line_count() const {
@@ -119,11 +121,8 @@ int RichTextLabel::get_line_count() const {
 std::vector<RichTextLabel::PlacedParagraph> RichTextLabel::get_placed_paragraphs() const {
     relayout();
     std::vector<PlacedParagraph> out;
-    double y = 0.0;
-    for (const Para& p : _paragraphs) {
-        out.push_back({&p.layout, y});
-        y += p.layout.height;
-    }
+    out.reserve(_paragraphs.size());
+    for (const Para& p : _paragraphs) out.push_back({&p.layout, p.top});
     return out;
 }
 
@@ -148,8 +147,7 @@ Vector2 RichTextLabel::_get_minimum_size() const {
 void RichTextLabel::_layout_children() {
     if (get_size().x != _width) {
         _width = get_size().x;
-        for (auto& p : _paragraphs) p.valid = false;
-        _height_valid = false;
+        invalidate_from(0);
         if (_fit_content) update_minimum_size();
     }
     if (scroll_following)
@@ -172,11 +170,12 @@ void RichTextLabel::_draw(Canvas& canvas) {
     canvas.push_clip_rect(Rect2({}, size));
     const double view_top = _fit_content ? 0.0 : _scroll;
     const double view_bottom = view_top + (_fit_content ? get_content_height() : size.y);
-    for (const PlacedParagraph& p : get_placed_paragraphs()) {
-        if (p.top + p.layout->height < view_top) continue;
-        if (p.top > view_bottom) break;
-        TextLayout::draw(canvas, *p.layout, {0.0, p.top - view_top}, size.x, 0, get_default_color());
-    }
+    relayout();
+    // Only the paragraphs in view: a long log costs no more to draw than a short one.
+    auto first = std::partition_point(_paragraphs.begin(), _paragraphs.end(),
+                                      [&](const Para& p) { return p.top + p.layout.height < view_top; });
+    for (auto it = first; it != _paragraphs.end() && it->top <= view_bottom; ++it)
+        TextLayout::draw(canvas, it->layout, {0.0, it->top - view_top}, size.x, 0, get_default_color());
     canvas.pop_clip_rect();
     const double max = get_max_scroll();
     if (max > 0.0) {

@@ -68,10 +68,12 @@ protected:
 private:
     struct Para {
         std::vector<TextRun> runs;
-        mutable bool valid = false;
         mutable TextLayout::Paragraph layout;
+        mutable double top = 0.0;
     };
     void add_runs(const std::vector<TextRun>& runs);
+    // Paragraphs from `index` on need laying out again.
+    void invalidate_from(size_t index);
     void relayout() const;
     void content_changed();
     String _markup;
@@ -80,7 +82,7 @@ private:
     double _scroll = 0.0;
     double _width = 0.0;
     int _font_size = 0;
+    // The leading paragraphs whose layout and top are current, and their total height.
+    mutable size_t _laid = 0;
     mutable double _height = 0.0;
-    mutable double _content_width = 0.0;
-    mutable bool _height_valid = false;
 };

@@ -52,10 +52,12 @@ Vector2 TooltipPopup::_get_minimum_size() const {
 void TooltipPopup::place() {
     const Vector2 size = get_combined_minimum_size();
     const Gui* gui = get_gui();
-    const Vector2 screen = gui ? gui->get_viewport_size() : Vector2(1280.0, 720.0);
-    Vector2 p = _pointer + pointer_offset;
-    if (p.x + size.x > screen.x) p.x = std::max(0.0, _pointer.x - size.x - 4.0);
-    if (p.y + size.y > screen.y) p.y = std::max(0.0, _pointer.y - size.y - 4.0);
+    const Transform2D inv = Gui::layer_transform_of(this).affine_inverse();
+    const Vector2 screen = inv.xform(gui ? gui->get_screen_size() : Vector2(1280.0, 720.0));
+    const Vector2 pointer = inv.xform(_pointer);
+    Vector2 p = pointer + pointer_offset;
+    if (p.x + size.x > screen.x) p.x = std::max(0.0, pointer.x - size.x - 4.0);
+    if (p.y + size.y > screen.y) p.y = std::max(0.0, pointer.y - size.y - 4.0);
     set_offsets(p.x, p.y, p.x + size.x, p.y + size.y);
     layout_now();
 }
