@@ -123,4 +123,8 @@ TEST(LightsPixels, OverbrightModulateBrightensPastTheTexture) {
     s->modulate = Color(1.5f, 1.5f, 1.5f, 1);
     s->set_texture(Texture::from_image(Image(16, 16, Color(0.4f, 0.4f, 0.4f, 1))));
     EXPECT_TRUE(near_color(off.frame(&root).get_pixel(8, 8), Color(0.6f, 0.6f, 0.6f, 1), 4));
+    s->rotation = 0.3;  // the rotated path brightens alike
+    s->position = Vector2(8, 8);
+    s->centered = true;
+    EXPECT_TRUE(near_color(off.frame(&root).get_pixel(8, 8), Color(0.6f, 0.6f, 0.6f, 1), 4));
 }

@@ -146,13 +146,15 @@ void Canvas::geometry(const Texture* texture, int vertex_count, const int* indic
     if (!_r) return;
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
     if (texture && !t) return;
+    const SDL_BlendMode mode = _additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t, mode);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
     }
-    SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(_r, mode);
     SDL_RenderGeometry(_r, t, _verts.data(), vertex_count, indices, index_count);
+    if (t && _additive) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 void Canvas::quad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4], Color color) {
@@ -260,17 +262,27 @@ void Canvas::draw_texture_rect_region(const Texture* texture, Rect2 dest, Rect2 
     if (flip_v) std::swap(v0, v1);
     Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     // Transposing swaps the texture's axes: top-right takes bottom-left's texel and back.
-    if (transpose) {
-        std::swap(uv[1], uv[3]);
+    if (transpose) std::swap(uv[1], uv[3]);
+    const auto emit = [&](Color col) {
+        if (!transpose) {
+            quad(texture, pts, uv, col);
+            return;
+        }
         // SDL turns a rectangular quad back into a plain copy, which cannot transpose; two
         // separate triangles keep the texture coordinates as given.
         const Vector2 a[3] = {pts[0], pts[1], pts[2]}, ua[3] = {uv[0], uv[1], uv[2]};
         const Vector2 b[3] = {pts[0], pts[2], pts[3]}, ub[3] = {uv[0], uv[2], uv[3]};
-        triangle(texture, a, ua, c);
-        triangle(texture, b, ub, c);
-        return;
+        triangle(texture, a, ua, col);
+        triangle(texture, b, ub, col);
+    };
+    emit(c);
+    // Overbright, as for plain copies: the excess over 1 is added in a second pass.
+    const Color extra(std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), c.a);
+    if (extra.r > 0 || extra.g > 0 || extra.b > 0) {
+        _additive = true;
+        emit(extra);
+        _additive = false;
     }
-    quad(texture, pts, uv, c);
 }
 
 void Canvas::draw_line(Vector2 from, Vector2 to, Color color, double width) {

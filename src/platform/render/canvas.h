@@ -106,5 +106,6 @@ private:
     std::vector<SDL_Vertex> _verts;
     std::vector<int> _indices;
     bool _in_target = false;
+    bool _additive = false;  // geometry blends by adding (overbright passes)
     uint64_t _frame = 0;
 };
