@@ -55,19 +55,21 @@ void CanvasRenderer::visit_children(Node* node, int slot, const Transform2D& xfo
 
 void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color modulate, int z,
                            size_t depth) {
-    if (auto* layer = dynamic_cast<CanvasLayer*>(node)) {
-        if (!layer->visible) return;
-        const int64_t key = static_cast<int64_t>(layer->layer) * 2 + (layer->layer >= 0 ? 1 : -1);
-        _slots.push_back(Slot{layer, key, layer->get_transform()});
-        // A layer is a space of its own: clips from outside it do not apply.
-        std::vector<Rect2> outer;
-        outer.swap(_clips);
-        visit_children(node, static_cast<int>(_slots.size()) - 1, Transform2D(), Color(), 0, depth, false);
-        _clips.swap(outer);
-        return;
-    }
+    // Casts are the walk's main cost, so each node pays only for the kinds it can be.
     auto* ci = dynamic_cast<CanvasItem*>(node);
     if (!ci) {
+        if (auto* layer = dynamic_cast<CanvasLayer*>(node)) {
+            if (!layer->visible) return;
+            const int64_t key = static_cast<int64_t>(layer->layer) * 2 + (layer->layer >= 0 ? 1 : -1);
+            _slots.push_back(Slot{layer, key, layer->get_transform()});
+            // A layer is a space of its own: clips from outside it do not apply.
+            const size_t saved_base = _clip_base;
+            _clip_base = _clips.size();
+            visit_children(node, static_cast<int>(_slots.size()) - 1, Transform2D(), Color(), 0, depth,
+                           false);
+            _clip_base = saved_base;
+            return;
+        }
         visit_children(node, slot, Transform2D(), Color(), 0, depth, false);
         return;
     }
@@ -76,7 +78,10 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
     const Color mod = modulate * ci->modulate;
     const int item_z = std::clamp(ci->z_as_relative ? z + ci->z_index : ci->z_index, -Z_LIMIT, Z_LIMIT);
     const bool world = _slots[static_cast<size_t>(slot)].layer == nullptr;
-    if (auto* light = dynamic_cast<PointLight2D*>(ci)) {
+    auto* d = dynamic_cast<CanvasDrawable*>(ci);
+    if (d) {
+        // Drawing items are never lights, tints or cameras.
+    } else if (auto* light = dynamic_cast<PointLight2D*>(ci)) {
         if (world && light->enabled && light->energy > 0.0 && light->texture)
             _lights.push_back(Light{light, global, Rect2(), Color(), false});
     } else if (auto* sun = dynamic_cast<DirectionalLight2D*>(ci)) {
@@ -93,10 +98,9 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
     } else if (auto* cam = dynamic_cast<Camera2D*>(ci)) {
         if (world && cam->enabled) _cameras.push_back(cam);
     }
-    auto* d = dynamic_cast<CanvasDrawable*>(ci);
     if (d) {
         Entry e{ci, d, global, mod * ci->self_modulate, item_z, _seq++, slot, d->unshaded, false, Rect2()};
-        if (!_clips.empty()) {
+        if (_clips.size() > _clip_base) {
             e.clipped = true;
             e.clip = _clips.back();
         }
@@ -106,7 +110,7 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
     if (d && d->_get_children_clip(local_clip)) {
         const Vector2 a = global.xform(local_clip.position), b = global.xform(local_clip.end());
         Rect2 r(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-        if (!_clips.empty()) {
+        if (_clips.size() > _clip_base) {
             const Rect2& o = _clips.back();
             const double x0 = std::max(r.position.x, o.position.x), y0 = std::max(r.position.y, o.position.y);
             const double x1 = std::min(r.end().x, o.end().x), y1 = std::min(r.end().y, o.end().y);
@@ -166,6 +170,7 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
     _lights.clear();
     _cameras.clear();
     _clips.clear();
+    _clip_base = 0;
     _seq = 0;
     _tint = Color();
     _tint_found = false;
