@@ -173,6 +173,7 @@ void BM_Frame_Canvas(benchmark::State& state) {
     set_log_sink([](const LogRecord&) {});
     const int zones = static_cast<int>(state.range(0));
     World w(zones, {static_cast<int>(state.range(1)), static_cast<int>(state.range(2))});
+    for (int i = 0; i < 4; ++i) w.frame_ours();  // every visible chunk baked
     std::vector<DrawCommand> record;
     w.canvas.set_recording(&record);
     w.frame_ours();
