@@ -83,6 +83,16 @@ TEST(MarkupTest, ParsesTheAllowedTagsAndKeepsEverythingElseLiteral) {
     for (const Case& c : cases) EXPECT_EQ(Markup::parse(c.markup), c.runs) << c.name;
 }
 
+TEST(MarkupTest, DeepNestingStopsOpeningTags) {
+    String deep;
+    for (int i = 0; i < 40; ++i) deep += "[i]";
+    deep += "x";
+    const auto runs = Markup::parse(deep);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].style.italic);
+    EXPECT_EQ(runs[0].text, "[i][i][i][i][i][i][i][i]x");
+}
+
 TEST(MarkupTest, EscapedTextStaysLiteral) {
     const char* hostile[] = {"[b]not bold[/b]", "[color=#ff0000]red?", "[lb]", "a[", "[[[", "]]", "[/b]"};
     for (const char* text : hostile) {

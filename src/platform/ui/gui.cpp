@@ -97,7 +97,8 @@ void Gui::set_viewport_size(Vector2 size) {
 }
 
 void Gui::set_window_size(Vector2 window) {
-    if (window.x <= 0 || window.y <= 0) return;
+    if (window.x <= 0 || window.y <= 0 || window == _window) return;
+    _window = window;
     _scale = std::clamp(std::min(window.x / DESIGN_WIDTH, window.y / DESIGN_HEIGHT), 0.5, 4.0);
     apply_scale(_tree.get_root());
     set_viewport_size(window / _scale);

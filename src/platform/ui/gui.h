@@ -45,6 +45,7 @@ public:
     // The window in screen pixels: the interface is designed at 1280 x 720 and scales by the
     // smaller of the two ratios, so every canvas layer holding controls takes that scale and
     // the viewport becomes the window divided by it.
+    // Cheap when the size has not changed, so the frame loop may call it every frame.
     void set_window_size(Vector2 window);
     Vector2 get_screen_size() const { return _viewport * _scale; }
     double get_ui_scale() const { return _scale; }
@@ -111,6 +112,7 @@ private:
     void apply_scale(Node* node);
     Vector2 _viewport{1280.0, 720.0};
     double _scale = 1.0;
+    Vector2 _window;
     Connection _node_added;
     NodeRef<Control> _focus;
     NodeRef<Control> _hovered;

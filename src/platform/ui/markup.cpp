@@ -197,7 +197,7 @@ std::vector<TextRun> Markup::parse(std::string_view markup) {
             continue;
         }
         Open open{};
-        if (parse_open(body, open)) {
+        if (stack.size() < MAX_DEPTH && parse_open(body, open)) {
             flush();
             stack.push_back(open);
         } else {

@@ -31,6 +31,8 @@ struct TextRun {
 class Markup {
 public:
     static constexpr int MAX_FONT_SIZE = 128;
+    // Tags opened beyond this many still open ones stay literal text.
+    static constexpr size_t MAX_DEPTH = 32;
 
     static std::vector<TextRun> parse(std::string_view markup);
     // The text a reader sees, tags removed.
