@@ -67,32 +67,20 @@ Client::Client()
 // The peer goes with the scene: a fresh client scene starts without a connection.
 Client::~Client() = default;
 
+// Every end point takes a message type and a payload map; the remote-call layer drops a call
+// of any other shape before it gets here.
 void Client::declare_remote_methods() {
     using T = Variant::Type;
-    const std::vector<Variant::Type> args = {T::INT, T::DICTIONARY};
-    auto msg = [](const Array& a) {
-        return std::pair<int64_t, const Dictionary&>(a[0].as_int(), a[1].as_dict());
+    using EndPoint = void (Client::*)(int64_t, const Dictionary&);
+    auto declare = [this](const char* name, RpcMode mode, RpcChannel channel, EndPoint end_point) {
+        _remote->declare(name, mode, channel, {T::INT, T::DICTIONARY}, [this, end_point](const Array& a) {
+            (this->*end_point)(a[0].as_int(), a[1].as_dict());
+        });
     };
-    _remote->declare("receive_reliable", RpcMode::ANY_PEER, RpcChannel::RELIABLE, args,
-                     [this, msg](const Array& a) {
-                         auto [type, payload] = msg(a);
-                         receive_reliable(type, payload);
-                     });
-    _remote->declare("receive_unreliable", RpcMode::ANY_PEER, RpcChannel::UNRELIABLE, args,
-                     [this, msg](const Array& a) {
-                         auto [type, payload] = msg(a);
-                         receive_unreliable(type, payload);
-                     });
-    _remote->declare("_recv_reliable", RpcMode::AUTHORITY, RpcChannel::RELIABLE, args,
-                     [this, msg](const Array& a) {
-                         auto [type, payload] = msg(a);
-                         _recv_reliable(type, payload);
-                     });
-    _remote->declare("_recv_unreliable", RpcMode::AUTHORITY, RpcChannel::UNRELIABLE, args,
-                     [this, msg](const Array& a) {
-                         auto [type, payload] = msg(a);
-                         _recv_unreliable(type, payload);
-                     });
+    declare("receive_reliable", RpcMode::ANY_PEER, RpcChannel::RELIABLE, &Client::receive_reliable);
+    declare("receive_unreliable", RpcMode::ANY_PEER, RpcChannel::UNRELIABLE, &Client::receive_unreliable);
+    declare("_recv_reliable", RpcMode::AUTHORITY, RpcChannel::RELIABLE, &Client::_recv_reliable);
+    declare("_recv_unreliable", RpcMode::AUTHORITY, RpcChannel::UNRELIABLE, &Client::_recv_unreliable);
 }
 
 void Client::_ready() {

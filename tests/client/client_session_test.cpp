@@ -477,3 +477,16 @@ TEST_F(SessionFixture, NoPeerAtAllIsAFailedConnection) {
     EXPECT_TRUE(login()->is_interactable());
     EXPECT_FALSE(client()->get_remote_calls()->has_peer());
 }
+
+TEST_F(SessionFixture, EndPointCallsOfAnotherShapeAreDropped) {
+    client()->connect_to_server("127.0.0.1", server.port());
+    ASSERT_TRUE(pump([this] { return logs.has("[Client] Connected to server."); }));
+    int failures = 0;
+    nh()->login_failed.connect([&failures](const String&) { ++failures; });
+    server.send_frame(Array{"_recv_reliable", 0, Array{M::MSG_LOGIN_FAIL, "not a map"}});
+    server.send_frame(Array{"_recv_reliable", 0, Array{M::MSG_LOGIN_FAIL}});
+    server.send_frame(Array{"_recv_reliable", 0, Array{M::MSG_LOGIN_FAIL, Dictionary{{"reason", "Shown."}}}});
+    ASSERT_TRUE(pump([&] { return failures > 0; }));
+    settle(50ms);
+    EXPECT_EQ(failures, 1);
+}
