@@ -27,6 +27,13 @@ TEST(TextRenderer, MeasuresWidthGrowingWithTextAndSize) {
     EXPECT_GT(TextRenderer::measure("Bones 💀", 16).x, TextRenderer::measure("Bones ", 16).x);
 }
 
+TEST(TextRenderer, BoldAndItalicAreFontsOfTheirOwn) {
+    const int plain = TextRenderer::measure("Bold words", 16).x;
+    EXPECT_GT(TextRenderer::measure("Bold words", 16, TextRenderer::STYLE_BOLD).x, plain);
+    EXPECT_GT(TextRenderer::measure("Bold words", 16, TextRenderer::STYLE_BOLD | TextRenderer::STYLE_ITALIC).x, plain);
+    EXPECT_EQ(TextRenderer::measure("Bold words", 16, TextRenderer::STYLE_NORMAL).x, plain);
+}
+
 TEST(TextRenderer, FallbackGlyphsDrawPixels) {
     Offscreen off({64, 32});
     ASSERT_TRUE(off.ok);

@@ -363,9 +363,9 @@ void Canvas::draw_circle(Vector2 center, double radius, Color color) {
 }
 
 void Canvas::draw_string(Vector2 position, std::string_view text, int font_size, Color color, int outline_px,
-                         Color outline_color) {
+                         Color outline_color, int style) {
     if (text.empty()) return;
-    const TextRenderer::Rendered& r = TextRenderer::render(text, font_size, outline_px);
+    const TextRenderer::Rendered& r = TextRenderer::render(text, font_size, outline_px, style);
     const Vector2 size(r.size.x, r.size.y);
     const Vector2 pts[4] = {_xform.xform(position), _xform.xform(position + Vector2(size.x, 0)),
                             _xform.xform(position + size), _xform.xform(position + Vector2(0, size.y))};

@@ -59,8 +59,9 @@ public:
                             Color modulate = Color());
     void draw_circle(Vector2 center, double radius, Color color);
     // One line of text with its top-left at `position`; an outline of `outline_px` draws beneath.
+    // `style` takes TextRenderer's bold and italic flags.
     void draw_string(Vector2 position, std::string_view text, int font_size, Color color, int outline_px = 0,
-                     Color outline_color = Color(0, 0, 0, 1));
+                     Color outline_color = Color(0, 0, 0, 1), int style = 0);
 
     // Clips everything after it to the rectangle (intersected with any outer clip).
     void push_clip_rect(Rect2 local_rect);

@@ -24,6 +24,7 @@ struct StringHash {
 struct FontSet {
     int size = 0;
     int outline = 0;
+    int style = 0;
     std::vector<TTF_Font*> fonts;  // parallel to the chain; null where a file failed
     std::unordered_map<std::string, TextRenderer::Rendered, StringHash, std::equal_to<>> cache;
 };
@@ -45,14 +46,16 @@ bool ensure_ttf() {
     return true;
 }
 
-FontSet& font_set(int size, int outline) {
+FontSet& font_set(int size, int outline, int style = 0) {
     size = std::clamp(size, 1, 512);
     outline = std::clamp(outline, 0, 64);
+    style &= TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
     for (auto& s : g_sets)
-        if (s->size == size && s->outline == outline) return *s;
+        if (s->size == size && s->outline == outline && s->style == style) return *s;
     auto set = std::make_unique<FontSet>();
     set->size = size;
     set->outline = outline;
+    set->style = style;
     if (g_logged_missing.size() < g_chain.size()) g_logged_missing.resize(g_chain.size(), false);
     const bool ready = ensure_ttf();
     for (size_t i = 0; i < g_chain.size(); ++i) {
@@ -62,6 +65,7 @@ FontSet& font_set(int size, int outline) {
             log_error("TextRenderer", str_format("Font not found: %s", g_chain[i].c_str()));
         }
         if (f && outline > 0) TTF_SetFontOutline(f, outline);
+        if (f && style != 0) TTF_SetFontStyle(f, style);
         set->fonts.push_back(f);
     }
     g_sets.push_back(std::move(set));
@@ -225,8 +229,8 @@ const std::vector<std::string>& TextRenderer::font_chain() {
     return g_chain;
 }
 
-Vector2i TextRenderer::measure(std::string_view text, int font_size) {
-    FontSet& set = font_set(font_size, 0);
+Vector2i TextRenderer::measure(std::string_view text, int font_size, int style) {
+    FontSet& set = font_set(font_size, 0, style);
     if (text.empty()) return {0, primary_height(set)};
     if (auto it = set.cache.find(text); it != set.cache.end()) return it->second.size;
     return measure_set(set, text);
@@ -243,8 +247,9 @@ int TextRenderer::font_index_for(char32_t code_point, int font_size) {
     return -1;
 }
 
-const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int font_size, int outline_px) {
-    FontSet& set = font_set(font_size, 0);
+const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int font_size, int outline_px,
+                                                   int style) {
+    FontSet& set = font_set(font_size, 0, style);
     outline_px = std::clamp(outline_px, 0, 64);
     if (auto it = set.cache.find(text); it != set.cache.end()) {
         Rendered& r = it->second;
@@ -262,7 +267,7 @@ const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int fo
         r.fill = to_texture(render_surface(set, text), text);
         if (r.fill) r.size = r.fill->get_size();
         if (outline_px > 0) {
-            r.outline = to_texture(render_surface(font_set(font_size, outline_px), text), text);
+            r.outline = to_texture(render_surface(font_set(font_size, outline_px, style), text), text);
             r.outline_px = outline_px;
         }
     } else {

@@ -22,18 +22,22 @@ public:
         uint64_t last_used = 0;
     };
 
+    // Bit flags, drawn by slanting and emboldening the chain's fonts.
+    enum Style { STYLE_NORMAL = 0, STYLE_BOLD = 1, STYLE_ITALIC = 2 };
+
     // Font files, first the default; missing files are logged once and skipped.
     static void set_font_chain(std::vector<std::string> full_paths);
     static const std::vector<std::string>& font_chain();
     static std::vector<std::string> default_font_chain();
 
     // Width and line height of one line of text.
-    static Vector2i measure(std::string_view text, int font_size);
+    static Vector2i measure(std::string_view text, int font_size, int style = STYLE_NORMAL);
     static int line_height(int font_size);
     // Which font of the chain draws the code point (-1 when none has it).
     static int font_index_for(char32_t code_point, int font_size);
     // The cached rendering of one line; never null.
-    static const Rendered& render(std::string_view text, int font_size, int outline_px = 0);
+    static const Rendered& render(std::string_view text, int font_size, int outline_px = 0,
+                                  int style = STYLE_NORMAL);
 
     // Frame counter for eviction of strings not drawn for a while.
     static void next_frame();
