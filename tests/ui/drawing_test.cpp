@@ -55,10 +55,10 @@ TEST_F(DrawingTest, LongLogDrawsItsVisibleLinesOnly) {
     for (int i = 0; i < 1000; ++i) log->append_line(str_format("[b]Ann[/b]: %d", i));
     frame();
     const auto shown = texts(draw());
-    // Five 20 px lines, each a bold name drawn twice and the message.
-    ASSERT_EQ(shown.size(), 15u);
+    // Five 20 px lines, each a bold name and the message.
+    ASSERT_EQ(shown.size(), 10u);
     EXPECT_EQ(shown.back(), ": 999");
-    EXPECT_EQ(shown[2], ": 995");
+    EXPECT_EQ(shown[1], ": 995");
 }
 
 TEST_F(DrawingTest, SecretFieldDrawsBulletsOnly) {

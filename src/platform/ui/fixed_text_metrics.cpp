@@ -10,7 +10,7 @@ size_t FixedTextMetrics::code_points(std::string_view text) {
     return n;
 }
 
-double FixedTextMetrics::text_width(std::string_view text, int font_size) const {
+double FixedTextMetrics::text_width(std::string_view text, int font_size, int /*style*/) const {
     return std::round(static_cast<double>(code_points(text)) * font_size * _advance);
 }
 

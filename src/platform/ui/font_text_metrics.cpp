@@ -3,9 +3,9 @@
 
 #include "platform/render/text_renderer.h"
 
-double FontTextMetrics::text_width(std::string_view text, int font_size) const {
+double FontTextMetrics::text_width(std::string_view text, int font_size, int style) const {
     if (TextRenderer::line_height(font_size) <= 0) return _fallback.text_width(text, font_size);
-    return TextRenderer::measure(text, font_size).x;
+    return TextRenderer::measure(text, font_size, style).x;
 }
 
 double FontTextMetrics::line_height(int font_size) const {

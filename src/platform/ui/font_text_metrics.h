@@ -6,7 +6,7 @@
 
 class FontTextMetrics : public TextMetrics {
 public:
-    double text_width(std::string_view text, int font_size) const override;
+    double text_width(std::string_view text, int font_size, int style = 0) const override;
     double line_height(int font_size) const override;
 
 private:

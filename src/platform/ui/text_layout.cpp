@@ -8,6 +8,8 @@
 #include "platform/ui/text_metrics.h"
 
 namespace {
+int flags_of(const TextStyle& s) { return (s.bold ? 1 : 0) | (s.italic ? 2 : 0); }
+
 size_t utf8_len(unsigned char lead) {
     if (lead < 0x80) return 1;
     if ((lead & 0xE0) == 0xC0) return 2;
@@ -65,7 +67,8 @@ struct LineBuilder {
                 continue;
             }
             if (keep + 1 < last.text.size()) {
-                const double w = TextMetrics::get().text_width(last.text.substr(keep + 1), last.font_size);
+                const double w = TextMetrics::get().text_width(last.text.substr(keep + 1), last.font_size,
+                                                                flags_of(last.style));
                 last.text.resize(keep + 1);
                 last.width -= w;
                 x -= w;
@@ -129,7 +132,8 @@ TextLayout::Paragraph TextLayout::layout_paragraph(const std::vector<TextRun>& r
 
     for (const Token& tok : tokens) {
         const int size = b.size_of(tok.run);
-        const double w = m.text_width(tok.text, size);
+        const int flags = flags_of(runs[tok.run].style);
+        const double w = m.text_width(tok.text, size, flags);
         if (wrap_width <= 0.0 || b.x + w <= wrap_width + 1e-6) {
             b.add(tok.text, tok.run, w);
             continue;
@@ -149,7 +153,7 @@ TextLayout::Paragraph TextLayout::layout_paragraph(const std::vector<TextRun>& r
         while (i < tok.text.size()) {
             const size_t n = std::min(utf8_len(static_cast<unsigned char>(tok.text[i])), tok.text.size() - i);
             const String ch = tok.text.substr(i, n);
-            const double cw = m.text_width(ch, size);
+            const double cw = m.text_width(ch, size, flags);
             if (b.x > 0.0 && b.x + cw > wrap_width + 1e-6) b.end_line();
             b.add(ch, tok.run, cw);
             i += n;
@@ -192,8 +196,7 @@ void TextLayout::draw(Canvas& canvas, const Paragraph& p, Vector2 origin, double
         // Smaller text on a line with larger text sits on the line's bottom.
         const Vector2 at(origin.x + align_offset(f, box_width, alignment) + f.x,
                          origin.y + f.y + f.line_height - own);
-        canvas.draw_string(at, f.text, f.font_size, color, outline_px, outline_color);
-        if (f.style.bold) canvas.draw_string(at + Vector2(1, 0), f.text, f.font_size, color);
+        canvas.draw_string(at, f.text, f.font_size, color, outline_px, outline_color, flags_of(f.style));
         if (f.style.strike) {
             const double y = std::floor(at.y + own * 0.55);
             canvas.draw_rect(Rect2(at.x, y, f.width, std::max(1.0, std::floor(f.font_size / 12.0))), color);

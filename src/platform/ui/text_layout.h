@@ -40,7 +40,7 @@ public:
     // Offset of a fragment's line inside a box, for the alignment (0 left, 1 centre, 2 right).
     static double align_offset(const Fragment& f, double box_width, int alignment);
     // Draws the fragments with the paragraph's top-left at `origin`, aligned in `box_width`.
-    // Bold is drawn twice a pixel apart and struck text gets a line through its middle.
+    // Bold and italic use the fonts' styles; struck text gets a line through its middle.
     static void draw(Canvas& canvas, const Paragraph& p, Vector2 origin, double box_width, int alignment,
                      Color default_color, int outline_px = 0, Color outline_color = Color(0, 0, 0, 1));
 };

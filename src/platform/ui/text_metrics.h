@@ -10,8 +10,9 @@
 class TextMetrics {
 public:
     virtual ~TextMetrics() = default;
-    // Width of one line of text (no line breaks) at the font size.
-    virtual double text_width(std::string_view text, int font_size) const = 0;
+    // Width of one line of text (no line breaks) at the font size, in the style (the text
+    // renderer's bold and italic flags).
+    virtual double text_width(std::string_view text, int font_size, int style = 0) const = 0;
     // Height of one line at the font size.
     virtual double line_height(int font_size) const = 0;
 
