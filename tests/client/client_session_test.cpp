@@ -11,6 +11,8 @@
 
 #include "client/client.h"
 #include "client/network_handler.h"
+#include "client/ui/char_slot.h"
+#include "client/ui/character_create.h"
 #include "client/ui/character_select.h"
 #include "client/ui/login_screen.h"
 #include "platform/audio/audio_server.h"
@@ -19,6 +21,9 @@
 #include "platform/core/scene_tree.h"
 #include "platform/core/timer.h"
 #include "platform/net/remote_calls.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/line_edit.h"
 #include "services/audio_manager.h"
 #include "services/scene_transition.h"
 #include "shared/constants.h"
@@ -79,11 +84,11 @@ struct SessionFixture : ::testing::Test {
 
     void submit_login(bool is_register = false, const String& invite = "") {
         ASSERT_NE(login(), nullptr);
-        login()->server_address = str_format("127.0.0.1:%d", server.port());
-        login()->username = "alice";
-        login()->password = "hunter2";
-        login()->invite = invite;
-        login()->attempt_login(is_register);
+        login()->get_address_field()->set_text(str_format("127.0.0.1:%d", server.port()));
+        login()->get_username_field()->set_text("alice");
+        login()->get_password_field()->set_text("hunter2");
+        login()->get_invite_field()->set_text(invite);
+        (is_register ? login()->get_register_button() : login()->get_login_button())->pressed.emit();
     }
 
     // Login answered by one character, selected, answered by world entry.
@@ -94,7 +99,7 @@ struct SessionFixture : ::testing::Test {
         server.answer(M::MSG_SELECT_CHARACTER, {{M::MSG_LOGIN_OK, login_ok}});
         submit_login();
         ASSERT_TRUE(pump([this] { return select() != nullptr; }));
-        select()->press_play(0);
+        select()->get_slot(0)->get_play_button()->pressed.emit();
         ASSERT_TRUE(pump([this] { return client()->is_world_entered(); }));
     }
 };
@@ -174,20 +179,23 @@ TEST_F(SessionFixture, RefusalOnAPendingCreationSlotThenOnTheStatusLine) {
     server.answer(M::MSG_SELECT_CHARACTER, {{M::MSG_LOGIN_FAIL, Dictionary{}}});
     submit_login();
     ASSERT_TRUE(pump([this] { return select() != nullptr; }));
-    select()->press_create(1);
-    select()->confirm_create("Cara", "female/skin1/base");
+    select()->get_slot(1)->get_create_button()->pressed.emit();
+    CharacterCreate* create = select()->get_create_overlay();
+    create->get_name_field()->set_text("Cara");
+    create->step_gender(1);
+    create->get_create_button()->pressed.emit();
     EXPECT_EQ(client()->get_pending_create_slot(), 1);
-    ASSERT_TRUE(pump([this] { return select()->get_create_error() == "Name taken."; }));
+    ASSERT_TRUE(pump([this] { return select()->get_create_overlay()->get_status() == "Name taken."; }));
     EXPECT_EQ(client()->get_pending_create_slot(), -1);
     const auto creates = calls_of(M::MSG_CREATE_CHARACTER);
     ASSERT_EQ(creates.size(), 1u);
     EXPECT_EQ(creates[0].payload(), (Dictionary{{"name", "Cara"}, {"appearance", "female/skin1/base"}}));
 
     // A later refusal, with no creation pending, goes to the status line.
-    select()->cancel_create();
+    create->get_cancel_button()->pressed.emit();
     client()->_on_character_selected(99);
     ASSERT_TRUE(pump([this] { return select()->get_status() == "Unknown error."; }));
-    EXPECT_EQ(select()->get_slot(1).error, "");
+    EXPECT_EQ(select()->get_slot(1)->get_status_text(), "");
 }
 
 TEST_F(SessionFixture, SecondCharacterListReplacesTheScreen) {
@@ -200,7 +208,7 @@ TEST_F(SessionFixture, SecondCharacterListReplacesTheScreen) {
     ASSERT_TRUE(pump([&] { return select() != first; }));
     tree.step(0.0);
     EXPECT_EQ(client()->get_ui()->get_child_count(), 1u);
-    EXPECT_TRUE(select()->get_slot(0).filled);
+    EXPECT_TRUE(select()->get_slot(0)->is_filled());
 }
 
 TEST_F(SessionFixture, ConnectedWithoutPendingLoginOrTokenSendsNothing) {
@@ -227,7 +235,7 @@ TEST_F(SessionFixture, SecondLoginReplacesThePeer) {
     server.answer(M::MSG_LOGIN, {{M::MSG_CHARACTER_LIST, Dictionary{{"characters", Array{}}}}});
     submit_login();
     ASSERT_TRUE(pump([this] { return select() != nullptr; }));
-    select()->press_back();
+    select()->get_back_button()->pressed.emit();
     tree.step(0.0);
     ASSERT_NE(login(), nullptr);
     EXPECT_EQ(select(), nullptr);
@@ -456,8 +464,8 @@ TEST_F(SessionFixture, DefaultScenarioEntersTownAndWalksTheMove) {
     };
     submit_login();
     ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));
-    EXPECT_EQ(select()->get_slot(0).name, "Wanderer");
-    select()->press_play(0);
+    EXPECT_EQ(select()->get_slot(0)->get_name_label()->get_text(), "Wanderer");
+    select()->get_slot(0)->get_play_button()->pressed.emit();
     ASSERT_TRUE(pump_scenario([this] { return client()->is_world_entered(); }));
     EXPECT_EQ(client()->get_world_entry().zone, "town");
     const Vector2i start = client()->get_world_entry().tile;

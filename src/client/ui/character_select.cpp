@@ -1,15 +1,68 @@
-// Slots fill in list order and never empty again; a refusal lands where the player looks.
+// Builds the screen and wires slots and overlay; a refusal lands where the player looks.
 #include "client/ui/character_select.h"
 
 #include <cstdint>
 
+#include "client/ui/char_slot.h"
+#include "client/ui/character_create.h"
 #include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/center_container.h"
+#include "platform/ui/color_rect.h"
+#include "platform/ui/hbox_container.h"
+#include "platform/ui/label.h"
+#include "platform/ui/vbox_container.h"
 
 namespace {
-const CharacterSelect::SlotView EMPTY_SLOT{};
+
+int clamped_int(int64_t value, int fallback) {
+    return (value < INT32_MIN || value > INT32_MAX) ? fallback : static_cast<int>(value);
 }
 
-CharacterSelect::CharacterSelect() : Node("CharacterSelect") {}
+}  // namespace
+
+CharacterSelect::CharacterSelect() : Control("CharacterSelect") {
+    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    auto background = std::make_unique<ColorRect>("Background", Color(0.07f, 0.08f, 0.12f, 1.0f));
+    background->set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    background->mouse_filter = MouseFilter::IGNORE;
+    add_child(std::move(background));
+
+    auto center = std::make_unique<CenterContainer>("Center");
+    center->set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    center->mouse_filter = MouseFilter::IGNORE;
+    auto* column = add_child(std::move(center))->add_child(std::make_unique<VBoxContainer>("Column"));
+    column->separation = 12;
+
+    auto* title = column->add_child(std::make_unique<Label>("Title", "Choose your character"));
+    title->horizontal_alignment = Label::HAlign::CENTER;
+    title->set_font_size(24);
+
+    auto* slots = column->add_child(std::make_unique<HBoxContainer>("Slots"));
+    slots->separation = 12;
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        _slots[static_cast<size_t>(i)] = slots->add_child(std::make_unique<CharSlot>(str_format("CharSlot%d", i + 1)));
+    }
+
+    _status = column->add_child(std::make_unique<Label>("StatusLabel"));
+    _status->horizontal_alignment = Label::HAlign::CENTER;
+    _back = column->add_child(std::make_unique<Button>("BackButton", "Back"));
+    _back->size_flags_horizontal = SIZE_SHRINK_CENTER;
+
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        CharSlot* slot = _slots[static_cast<size_t>(i)];
+        slot->play_selected.connect(this, [this](int id) { character_selected.emit(id); });
+        slot->create_requested.connect(this, [this, i] { open_create(i); });
+    }
+    _back->pressed.connect(this, [this] { back_navigated.emit(); });
+
+    // The overlay is the last child so it draws, and takes presses, above everything else.
+    _create = add_child(std::make_unique<CharacterCreate>());
+    _create->create_confirmed.connect(this, [this](const String& name, const String& appearance) {
+        character_create_submitted.emit(name, _pending_slot, appearance);
+    });
+    _create->create_cancelled.connect(this, [this] { _create->hide(); });
+}
 
 void CharacterSelect::setup(const Array& characters) {
     for (size_t i = 0; i < characters.size() && i < _slots.size(); ++i) {
@@ -21,56 +74,33 @@ void CharacterSelect::setup(const Array& characters) {
             log_warning("CharacterSelect", str_format("Character row %zu without id or name skipped.", i));
             continue;
         }
-        SlotView& slot = _slots[i];
-        const int64_t level = row.get_int("combat_level", DEFAULT_COMBAT_LEVEL);
-        slot.filled = true;
-        slot.character_id =
-            (id.as_int() < INT32_MIN || id.as_int() > INT32_MAX) ? 0 : static_cast<int>(id.as_int());
-        slot.name = name.as_string();
-        slot.combat_level =
-            (level < INT32_MIN || level > INT32_MAX) ? DEFAULT_COMBAT_LEVEL : static_cast<int>(level);
+        const int level = clamped_int(row.get_int("combat_level", DEFAULT_COMBAT_LEVEL), DEFAULT_COMBAT_LEVEL);
+        _slots[i]->setup_with_character(clamped_int(id.as_int(), 0), name.as_string(), level);
     }
 }
 
 void CharacterSelect::show_status(const String& message) {
-    _status = message;
+    _status->set_text(message);
+}
+
+const String& CharacterSelect::get_status() const {
+    return _status->get_text();
 }
 
 void CharacterSelect::show_slot_error(int slot_index, const String& message) {
-    if (_creating) {
-        _create_error = message;
+    if (_create->is_visible()) {
+        _create->show_error(message);
         return;
     }
-    if (slot_index < 0 || slot_index >= SLOT_COUNT) return;
-    _slots[static_cast<size_t>(slot_index)].error = message;
+    if (CharSlot* slot = get_slot(slot_index)) slot->show_error(message);
 }
 
-void CharacterSelect::press_play(int slot_index) {
-    const SlotView& slot = get_slot(slot_index);
-    if (slot.filled) character_selected.emit(slot.character_id);
-}
-
-void CharacterSelect::press_create(int slot_index) {
-    if (slot_index < 0 || slot_index >= SLOT_COUNT) return;
-    _pending_slot = slot_index;
-    _creating = true;
-    _create_error.clear();
-}
-
-void CharacterSelect::confirm_create(const String& name, const String& appearance) {
-    if (!_creating) return;
-    character_create_submitted.emit(name, _pending_slot, appearance);
-}
-
-void CharacterSelect::cancel_create() {
-    _creating = false;
-}
-
-void CharacterSelect::press_back() {
-    back_navigated.emit();
-}
-
-const CharacterSelect::SlotView& CharacterSelect::get_slot(int slot_index) const {
-    if (slot_index < 0 || slot_index >= SLOT_COUNT) return EMPTY_SLOT;
+CharSlot* CharacterSelect::get_slot(int slot_index) const {
+    if (slot_index < 0 || slot_index >= SLOT_COUNT) return nullptr;
     return _slots[static_cast<size_t>(slot_index)];
+}
+
+void CharacterSelect::open_create(int slot_index) {
+    _pending_slot = slot_index;
+    _create->open();
 }

@@ -1,43 +1,90 @@
-// Local checks before a login leaves the screen; the screen never re-enables itself.
+// Builds the login form and runs the local checks before a login leaves the screen; the screen
+// never re-enables its buttons itself.
 #include "client/ui/login_screen.h"
 
+#include "client/ui/account_text.h"
+#include "client/ui/login_backdrop.h"
+#include "platform/ui/button.h"
+#include "platform/ui/center_container.h"
+#include "platform/ui/hbox_container.h"
+#include "platform/ui/label.h"
+#include "platform/ui/line_edit.h"
+#include "platform/ui/panel_container.h"
+#include "platform/ui/vbox_container.h"
 #include "shared/constants.h"
 #include "shared/net_transport.h"
 
 namespace {
 
-String trimmed(const String& text) {
-    const char* space = " \t\n\r\f\v";
-    const size_t first = text.find_first_not_of(space);
-    if (first == String::npos) return "";
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
+constexpr double FIELD_WIDTH = 300.0;
 
-// Characters, not bytes: a name in any script counts by its letters.
-size_t utf8_length(const String& text) {
-    size_t n = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++n;
-    }
-    return n;
+LineEdit* add_field(Node* parent, const char* name, const char* placeholder) {
+    auto field = std::make_unique<LineEdit>(name);
+    field->placeholder_text = placeholder;
+    field->focus_mode = Control::FocusMode::ALL;
+    field->set_custom_minimum_size(Vector2(FIELD_WIDTH, 0.0));
+    return parent->add_child(std::move(field));
 }
 
 }  // namespace
 
-LoginScreen::LoginScreen() : Node("LoginScreen") {}
+LoginScreen::LoginScreen() : Control("LoginScreen") {
+    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    mouse_filter = MouseFilter::IGNORE;
+    _backdrop = add_child(std::make_unique<LoginBackdrop>());
+    _backdrop->set_name("Backdrop");
+
+    auto center = std::make_unique<CenterContainer>("Center");
+    center->set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    center->mouse_filter = MouseFilter::IGNORE;
+    auto* frame = add_child(std::move(center))->add_child(std::make_unique<PanelContainer>("Frame"));
+    auto* box = frame->add_child(std::make_unique<VBoxContainer>("VBox"));
+    box->separation = 8;
+
+    auto* title = box->add_child(std::make_unique<Label>("Title", "Welcome, traveller"));
+    title->horizontal_alignment = Label::HAlign::CENTER;
+    title->set_font_size(24);
+
+    _address = add_field(box, "ServerAddress", "Server address (empty: this computer)");
+    _username = add_field(box, "UsernameField", "Username");
+    _password = add_field(box, "PasswordField", "Password");
+    _password->secret = true;
+    _invite = add_field(box, "InviteField", "Invite code (to register)");
+
+    auto* buttons = box->add_child(std::make_unique<HBoxContainer>("Buttons"));
+    buttons->separation = 8;
+    _login = buttons->add_child(std::make_unique<Button>("LoginButton", "Log in"));
+    _register = buttons->add_child(std::make_unique<Button>("RegisterButton", "Register"));
+    for (Button* b : {_login, _register}) {
+        b->size_flags_horizontal = SIZE_EXPAND_FILL;
+        b->focus_mode = FocusMode::CLICK;
+    }
+
+    _status = box->add_child(std::make_unique<Label>("StatusLabel"));
+    _status->horizontal_alignment = Label::HAlign::CENTER;
+    _status->set_autowrap(true);
+    _status->set_custom_minimum_size(Vector2(FIELD_WIDTH, 0.0));
+
+    _login->pressed.connect(this, [this] { attempt_login(false); });
+    _register->pressed.connect(this, [this] { attempt_login(true); });
+    _username->text_submitted.connect(this, [this](const String&) { attempt_login(false); });
+    _password->text_submitted.connect(this, [this](const String&) { attempt_login(false); });
+}
 
 // Release builds point players at the hosted server; debug builds leave the field empty,
 // which means the local one.
 void LoginScreen::_enter_tree() {
+    Control::_enter_tree();
 #ifdef NDEBUG
-    server_address = String(Constants::HOSTED_SERVER);
+    _address->set_text(String(Constants::HOSTED_SERVER));
 #endif
 }
 
 void LoginScreen::attempt_login(bool is_register) {
-    const String address = trimmed(server_address);
-    const String name = trimmed(username);
-    const size_t length = utf8_length(name);
+    const String address = AccountText::trimmed(_address->get_text());
+    const String name = AccountText::trimmed(_username->get_text());
+    const String& password = _password->get_text();
+    const size_t length = AccountText::length(name);
     if (length < USERNAME_MIN_LENGTH || length > USERNAME_MAX_LENGTH) {
         show_status("Username must be 3–20 characters.");
         return;
@@ -47,19 +94,33 @@ void LoginScreen::attempt_login(bool is_register) {
         return;
     }
     const ParsedAddress parsed = NetTransport::parse_address(address);
+    // A port outside 1-65535 can never connect; saying so beats a vague connection failure.
+    if (!parsed.valid) {
+        show_status("Invalid server address.");
+        return;
+    }
     set_interactable(false);
     show_status("Connecting…");
     login_submitted.emit(parsed.host, parsed.port, name, password, is_register);
 }
 
 void LoginScreen::show_status(const String& message) {
-    _status = message;
+    _status->set_text(message);
+}
+
+const String& LoginScreen::get_status() const {
+    return _status->get_text();
 }
 
 void LoginScreen::set_interactable(bool enabled) {
-    _interactable = enabled;
+    _login->set_disabled(!enabled);
+    _register->set_disabled(!enabled);
+}
+
+bool LoginScreen::is_interactable() const {
+    return !_login->is_disabled() && !_register->is_disabled();
 }
 
 String LoginScreen::invite_code() const {
-    return trimmed(invite);
+    return AccountText::trimmed(_invite->get_text());
 }
