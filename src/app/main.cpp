@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "client/client.h"
+#include "client/debug/input_script.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_tree.h"
 #include "platform/render/game_loop.h"
 #include "platform/render/render_window.h"
+#include "platform/ui/gui.h"
 #include "services/service_startup.h"
 
 namespace {
@@ -55,8 +57,19 @@ int main(int argc, char** argv) {
     Client::register_scenes();
     tree.set_current_scene(std::make_unique<Main>(std::move(user_args)));
 
+    // Input routing and focus for every screen's controls, laid out in the window's pixels.
+    Gui gui(tree);
+    gui.set_viewport_size(Vector2(window.get_size().x, window.get_size().y));
+    // End-to-end runs drive the client through the window's event queue.
+    std::unique_ptr<InputScript> script = headless ? nullptr : InputScript::from_environment();
+
     GameLoop loop(tree, window);
     double delta = 1.0 / 60.0;
-    while (!g_interrupted && loop.run_frame(delta)) delta = loop.pacer().end_frame(window.is_focused());
+    while (!g_interrupted && loop.run_frame(delta)) {
+        const Vector2 size(window.get_size().x, window.get_size().y);
+        if (size != gui.get_viewport_size()) gui.set_viewport_size(size);
+        if (script) script->update(tree, window, loop);
+        delta = loop.pacer().end_frame(window.is_focused());
+    }
     return tree.get_exit_code();
 }

@@ -1,5 +1,5 @@
 // The stand-in game server with its default scenario, to try the client against by hand.
-//   stub_game_server [--port 7777]
+//   stub_game_server [--port 7777] [--log-calls]
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "shared/constants.h"
 #include "support/stub_scenario.h"
@@ -19,13 +20,31 @@ void on_signal(int) {
     g_stop = 1;
 }
 
+// One line per message a client sent; secrets are never written out.
+void log_new_calls(const StubServer& server, size_t& seen) {
+    const std::vector<StubCall> calls = server.calls();
+    for (; seen < calls.size(); ++seen) {
+        Dictionary shown = calls[seen].payload();
+        for (const char* secret : {"password", "session_token"}) {
+            if (shown.has(secret)) shown[secret] = "(hidden)";
+        }
+        log_info("StubGameServer", str_format("Received %lld %s", static_cast<long long>(calls[seen].msg_type()),
+                                              Json::stringify(Variant(shown)).c_str()));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     StubServer::Options options;
     options.port = Constants::SERVER_PORT;
+    bool log_calls = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--log-calls") {
+            log_calls = true;
+            continue;
+        }
         if (arg == "--port" && i + 1 < argc) {
             const std::string_view value = argv[++i];
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.port);
@@ -33,7 +52,7 @@ int main(int argc, char** argv) {
                 options.port <= 65535)
                 continue;
         }
-        std::fprintf(stderr, "usage: stub_game_server [--port N]  (0: any free port)\n");
+        std::fprintf(stderr, "usage: stub_game_server [--port N] [--log-calls]  (port 0: any free port)\n");
         return 2;
     }
     std::signal(SIGINT, on_signal);
@@ -42,9 +61,11 @@ int main(int argc, char** argv) {
     StubServer server(options);
     if (server.port() == 0) return 1;
     StubScenario scenario(server);
+    size_t seen = 0;
     log_info("StubGameServer", str_format("Listening on %s.", server.url().c_str()));
     while (!g_stop) {
         scenario.poll();
+        if (log_calls) log_new_calls(server, seen);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     log_info("StubGameServer", "Stopped.");

@@ -102,7 +102,7 @@ void VillagerSprite::draw_figure(Canvas& canvas) const {
 
     if (_female) {
         // Long hair falls behind the head and shoulders.
-        canvas.draw_rect(Rect2(cx - head_r - 1.0, head.y - 1.0, 2.0 * head_r + 2.0, head_r + 8.0), HAIR);
+        canvas.draw_rect(Rect2(cx - head_r - 3.0, head.y - 2.0, 2.0 * head_r + 6.0, head_r + 14.0), HAIR);
     }
     canvas.draw_rect(Rect2(cx - 9.0, legs_top, 7.0, legs_h), LEGS);
     canvas.draw_rect(Rect2(cx + 2.0, legs_top, 7.0, legs_h), LEGS);

@@ -1,0 +1,211 @@
+// Steps that wait keep their deadline on the wall clock, so a slow machine fails a wait instead
+// of hanging; every other step takes one frame, letting the events it pushed be handled.
+#include "client/debug/input_script.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/canvas_item.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_tree.h"
+#include "platform/render/canvas_renderer.h"
+#include "platform/render/game_loop.h"
+#include "platform/render/image.h"
+#include "platform/render/render_window.h"
+#include "platform/render/sdl_event_injector.h"
+#include "platform/ui/control.h"
+#include "platform/ui/gui.h"
+
+namespace {
+
+constexpr const char* TAG = "InputScript";
+
+struct KeyName {
+    const char* name;
+    Key key;
+};
+constexpr KeyName KEYS[] = {{"ENTER", Key::ENTER}, {"TAB", Key::TAB},  {"ESCAPE", Key::ESCAPE},
+                            {"BACKSPACE", Key::BACKSPACE}, {"DEL", Key::DEL}, {"SPACE", Key::SPACE}};
+
+bool key_named(const String& name, Key& out) {
+    for (const KeyName& k : KEYS) {
+        if (name == k.name) {
+            out = k.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_shown(const Node* node) {
+    if (node->is_queued_for_deletion()) return false;
+    const auto* item = dynamic_cast<const CanvasItem*>(node);
+    return !item || item->is_visible_in_tree();
+}
+
+// The control's rectangle in window pixels (its canvas layer may be moved or scaled).
+Rect2 screen_rect(const Control* c) {
+    const Transform2D layer = Gui::layer_transform_of(c);
+    const Rect2 r = c->get_global_rect();
+    const Vector2 a = layer.xform(r.position);
+    const Vector2 b = layer.xform(r.end());
+    return Rect2(a, b - a);
+}
+
+}  // namespace
+
+std::unique_ptr<InputScript> InputScript::from_environment() {
+    const char* path = std::getenv(ENV_VAR);
+    if (!path || !*path) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log_error(TAG, str_format("Can't read %s", path));
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str());
+}
+
+std::unique_ptr<InputScript> InputScript::parse(const String& text) {
+    auto script = std::make_unique<InputScript>();
+    std::istringstream lines(text);
+    String raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const size_t start = raw.find_first_not_of(" \t");
+        if (start == String::npos || raw[start] == '#') continue;
+        const String body = raw.substr(start);
+        const size_t space = body.find(' ');
+        Step step;
+        step.line = number;
+        step.op = body.substr(0, space);
+        step.arg = space == String::npos ? "" : body.substr(space + 1);
+        if (step.op == "wait" || step.op == "gone" || step.op == "frames") {
+            const size_t split = step.arg.find(' ');
+            String number_text = step.op == "frames" ? step.arg : "";
+            if (step.op != "frames" && split != String::npos) {
+                number_text = step.arg.substr(split + 1);
+                step.arg = step.arg.substr(0, split);
+            }
+            if (!number_text.empty()) {
+                double value = 0.0;
+                const auto [end, ec] =
+                    std::from_chars(number_text.data(), number_text.data() + number_text.size(), value);
+                if (ec != std::errc() || end != number_text.data() + number_text.size() || value < 0.0) {
+                    log_error(TAG, str_format("Line %d: bad number '%s'", number, number_text.c_str()));
+                    return nullptr;
+                }
+                step.seconds = value;
+            }
+        }
+        Key unused;
+        const bool known = step.op == "wait" || step.op == "gone" || step.op == "click" || step.op == "type" ||
+                           step.op == "frames" || step.op == "shot" || step.op == "rect" || step.op == "quit" ||
+                           (step.op == "key" && key_named(step.arg, unused));
+        const bool needs_arg = step.op != "quit" && step.op != "type";
+        if (!known || (needs_arg && step.arg.empty())) {
+            log_error(TAG, str_format("Line %d: unknown step '%s'", number, body.c_str()));
+            return nullptr;
+        }
+        script->_steps.push_back(std::move(step));
+    }
+    return script;
+}
+
+// "Name" or a path's tail ("ButtonsRow/CreateButton"): the node and its parents, last part first.
+bool InputScript::matches(const Node* node, std::string_view path) {
+    while (!path.empty()) {
+        const size_t slash = path.rfind('/');
+        const std::string_view part = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (!node || node->get_name() != part) return false;
+        node = node->get_parent();
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    }
+    return true;
+}
+
+Node* InputScript::find_visible(Node* root, const String& name) {
+    if (!root || !is_shown(root)) return nullptr;
+    if (matches(root, name)) return root;
+    for (const auto& child : root->get_children()) {
+        if (Node* found = find_visible(child.get(), name)) return found;
+    }
+    return nullptr;
+}
+
+void InputScript::fail(SceneTree& tree, const Step& step, const String& why) {
+    log_error(TAG, str_format("Line %d: %s", step.line, why.c_str()));
+    _next = _steps.size();
+    tree.quit(FAILED_EXIT_CODE);
+}
+
+void InputScript::update(SceneTree& tree, RenderWindow& window, GameLoop& loop) {
+    if (is_finished()) return;
+    const Step& step = _steps[_next];
+    Gui::flush_layouts();
+    Node* root = tree.get_root();
+    const auto now = std::chrono::steady_clock::now();
+
+    if (step.op == "wait" || step.op == "gone") {
+        if (!_waiting) {
+            _waiting = true;
+            _deadline = now + std::chrono::milliseconds(static_cast<long long>(step.seconds * 1000.0));
+        }
+        const bool present = find_visible(root, step.arg) != nullptr;
+        if (present == (step.op == "wait")) {
+            _waiting = false;
+            ++_next;
+        } else if (now >= _deadline) {
+            _waiting = false;
+            fail(tree, step, str_format("timed out on %s %s", step.op.c_str(), step.arg.c_str()));
+        }
+        return;
+    }
+    if (step.op == "frames") {
+        if (_frames_left < 0) _frames_left = static_cast<int>(step.seconds);
+        if (_frames_left-- > 0) return;
+        _frames_left = -1;
+        ++_next;
+        return;
+    }
+    if (step.op == "click" || step.op == "rect") {
+        auto* control = dynamic_cast<Control*>(find_visible(root, step.arg));
+        if (!control) return fail(tree, step, str_format("no visible control %s", step.arg.c_str()));
+        const Rect2 r = screen_rect(control);
+        if (step.op == "rect") {
+            log_info(TAG, str_format("rect %s %d %d %d %d", step.arg.c_str(), static_cast<int>(r.position.x),
+                                     static_cast<int>(r.position.y), static_cast<int>(r.size.x),
+                                     static_cast<int>(r.size.y)));
+        } else if (!SdlEventInjector::click(r.get_center())) {
+            return fail(tree, step, "the click could not be queued");
+        }
+    } else if (step.op == "type") {
+        if (!SdlEventInjector::type_text(step.arg)) return fail(tree, step, "the text could not be queued");
+    } else if (step.op == "key") {
+        Key key = Key::UNKNOWN;
+        key_named(step.arg, key);
+        if (!SdlEventInjector::press_key(key)) return fail(tree, step, "the key could not be queued");
+    } else if (step.op == "shot") {
+        // One more frame drawn here, read back before it is shown.
+        window.begin_frame(loop.clear_color);
+        loop.canvas().set_renderer(window.renderer());
+        loop.canvas().set_viewport_size(window.get_size());
+        loop.renderer().render(root, loop.canvas());
+        const Image frame = window.capture_frame();
+        window.present();
+        if (frame.is_empty() || !frame.save_png(step.arg)) {
+            return fail(tree, step, str_format("can't save a screenshot to %s", step.arg.c_str()));
+        }
+        log_info(TAG, str_format("shot %s", step.arg.c_str()));
+    } else if (step.op == "quit") {
+        ++_next;
+        tree.quit(0);
+        return;
+    }
+    ++_next;
+}
