@@ -1,0 +1,56 @@
+// Reading input scripts and finding the controls their steps name.
+#include <gtest/gtest.h>
+
+#include "client/debug/input_script.h"
+#include "platform/core/canvas_item.h"
+#include "platform/core/node.h"
+#include "support/log_capture.h"
+
+TEST(InputScript, ParsesStepsCommentsAndWaitTimes) {
+    const auto script = InputScript::parse(
+        "# a comment\n\nwait LoginButton\ngone CharacterSelect 2.5\r\ntype  two words\nkey ENTER\nframes 3\n"
+        "click A/B\nshot /tmp/x.png\nquit\n");
+    ASSERT_NE(script, nullptr);
+    const auto& s = script->steps();
+    ASSERT_EQ(s.size(), 8u);
+    EXPECT_EQ(s[0].op, "wait");
+    EXPECT_DOUBLE_EQ(s[0].seconds, InputScript::DEFAULT_WAIT_SECONDS);
+    EXPECT_EQ(s[1].arg, "CharacterSelect");
+    EXPECT_DOUBLE_EQ(s[1].seconds, 2.5);
+    EXPECT_EQ(s[1].line, 4);
+    EXPECT_EQ(s[2].arg, " two words");  // typed exactly, spaces included
+    EXPECT_DOUBLE_EQ(s[4].seconds, 3.0);
+    EXPECT_EQ(s[7].op, "quit");
+}
+
+TEST(InputScript, RefusesUnknownStepsKeysAndNumbers) {
+    struct Case {
+        const char* text;
+        const char* log;
+    } cases[] = {
+        {"jump high\n", "[InputScript] Line 1: unknown step 'jump high'"},
+        {"wait A\nkey F13\n", "[InputScript] Line 2: unknown step 'key F13'"},
+        {"click\n", "[InputScript] Line 1: unknown step 'click'"},
+        {"frames -1\n", "[InputScript] Line 1: bad number '-1'"},
+        {"wait A 1e400x\n", "[InputScript] Line 1: bad number '1e400x'"},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        EXPECT_EQ(InputScript::parse(c.text), nullptr) << c.text;
+        EXPECT_TRUE(logs.has(c.log)) << c.text;
+    }
+}
+
+TEST(InputScript, FindsVisibleNodesByNameOrPathTail) {
+    Node root("Root");
+    auto* a = root.add_child(std::make_unique<CanvasItem>("A"));
+    auto* a_button = a->add_child(std::make_unique<CanvasItem>("Button"));
+    auto* b = root.add_child(std::make_unique<CanvasItem>("B"));
+    auto* b_button = b->add_child(std::make_unique<CanvasItem>("Button"));
+    EXPECT_EQ(InputScript::find_visible(&root, "Button"), a_button);
+    EXPECT_EQ(InputScript::find_visible(&root, "B/Button"), b_button);
+    EXPECT_EQ(InputScript::find_visible(&root, "Root/B/Button"), b_button);
+    EXPECT_EQ(InputScript::find_visible(&root, "C/Button"), nullptr);
+    a->hide();  // hidden with its parent
+    EXPECT_EQ(InputScript::find_visible(&root, "Button"), b_button);
+}
