@@ -2,9 +2,8 @@
 // login, character select, creating a character with a chosen look, world entry. Input goes
 // through the window's event queue (a script the client replays); screenshots are checked by
 // pixel probes. Needs a display: the test is run under a virtual one, and skips without it.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -56,7 +55,8 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
         const int rc = posix_spawn(&_pid, args[0], &actions, nullptr, args.data(), env.data());
@@ -121,9 +121,9 @@ std::map<String, Rect2> rects_in(const String& log) {
     const Color got = img.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y));
     if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << at.x << ", " << at.y << ") is (" << got.r << ", " << got.g
-                                         << ", " << got.b << "), expected (" << want.r << ", " << want.g << ", "
-                                         << want.b << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << at.x << ", " << at.y << ") is (" << got.r << ", " << got.g << ", " << got.b
+           << "), expected (" << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
 }  // namespace
@@ -205,7 +205,8 @@ TEST(AccountWindow, LoginSelectCreateAndEnterTheWorld) {
     EXPECT_NE(stub_log.find(R"j("username":"alice","password":"(hidden)","register":false,"invite":"")j"),
               String::npos)
         << stub_log;
-    EXPECT_NE(stub_log.find(R"j({"name":"Bramble","appearance":"female/skin2/cloth3"})j"), String::npos) << stub_log;
+    EXPECT_NE(stub_log.find(R"j({"name":"Bramble","appearance":"female/skin2/cloth3"})j"), String::npos)
+        << stub_log;
     EXPECT_EQ(stub_log.find("hunter2"), String::npos);
 
     const auto rects = rects_in(client_log);
@@ -219,7 +220,8 @@ TEST(AccountWindow, LoginSelectCreateAndEnterTheWorld) {
     ASSERT_FALSE(login.is_empty());
     ASSERT_EQ(login.get_width(), 1280);
     int panorama_hits = 0;
-    for (Vector2 p : {Vector2(4, 4), Vector2(1275, 4), Vector2(4, 715), Vector2(1275, 715), Vector2(200, 360)})
+    for (Vector2 p :
+         {Vector2(4, 4), Vector2(1275, 4), Vector2(4, 715), Vector2(1275, 715), Vector2(200, 360)})
         if (near(login, p, panorama)) ++panorama_hits;
     EXPECT_GE(panorama_hits, 3);
     const Rect2 frame = rects.at("Frame");
@@ -239,7 +241,8 @@ TEST(AccountWindow, LoginSelectCreateAndEnterTheWorld) {
     const Rect2 slot = rects.at("CharSlot1");
     EXPECT_TRUE(near(select, slot.position + Vector2(1, slot.size.y / 2), Color(0.45f, 0.38f, 0.26f), 0.08f));
     EXPECT_TRUE(near(select, rects.at("PlayButton").position + Vector2(4, 4), Color(0.20f, 0.18f, 0.22f)));
-    EXPECT_TRUE(near(select, rects.at("CharSlot2/Margin/VBox/EmptyView/CreateButton").position + Vector2(4, 4),
+    EXPECT_TRUE(near(select,
+                     rects.at("CharSlot2/Margin/VBox/EmptyView/CreateButton").position + Vector2(4, 4),
                      Color(0.20f, 0.18f, 0.22f)));
 
     // Creation: the screen dimmed behind the overlay, the preview figure in the chosen skin and outfit.

@@ -28,8 +28,9 @@ void log_new_calls(const StubServer& server, size_t& seen) {
         for (const char* secret : {"password", "session_token"}) {
             if (shown.has(secret)) shown[secret] = "(hidden)";
         }
-        log_info("StubGameServer", str_format("Received %lld %s", static_cast<long long>(calls[seen].msg_type()),
-                                              Json::stringify(Variant(shown)).c_str()));
+        log_info("StubGameServer",
+                 str_format("Received %lld %s", static_cast<long long>(calls[seen].msg_type()),
+                            Json::stringify(Variant(shown)).c_str()));
     }
 }
 

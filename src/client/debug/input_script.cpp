@@ -26,7 +26,7 @@ struct KeyName {
     const char* name;
     Key key;
 };
-constexpr KeyName KEYS[] = {{"ENTER", Key::ENTER}, {"TAB", Key::TAB},  {"ESCAPE", Key::ESCAPE},
+constexpr KeyName KEYS[] = {{"ENTER", Key::ENTER},         {"TAB", Key::TAB}, {"ESCAPE", Key::ESCAPE},
                             {"BACKSPACE", Key::BACKSPACE}, {"DEL", Key::DEL}, {"SPACE", Key::SPACE}};
 
 bool key_named(const String& name, Key& out) {
@@ -104,8 +104,9 @@ std::unique_ptr<InputScript> InputScript::parse(const String& text) {
             }
         }
         Key unused;
-        const bool known = step.op == "wait" || step.op == "gone" || step.op == "click" || step.op == "type" ||
-                           step.op == "frames" || step.op == "shot" || step.op == "rect" || step.op == "quit" ||
+        const bool known = step.op == "wait" || step.op == "gone" || step.op == "click" ||
+                           step.op == "type" || step.op == "frames" || step.op == "shot" ||
+                           step.op == "rect" || step.op == "quit" ||
                            (step.op == "key" && key_named(step.arg, unused));
         const bool needs_arg = step.op != "quit" && step.op != "type";
         if (!known || (needs_arg && step.arg.empty())) {

@@ -77,7 +77,8 @@ void VillagerSprite::set_appearance(std::string_view appearance_id) {
 
 bool VillagerSprite::is_placeholder() const {
     const auto& frames = get_sprite_frames();
-    return !frames || !frames->has_animation(get_animation()) || frames->get_frame_count(get_animation()) == 0;
+    return !frames || !frames->has_animation(get_animation()) ||
+           frames->get_frame_count(get_animation()) == 0;
 }
 
 void VillagerSprite::_draw(Canvas& canvas) {

@@ -41,7 +41,8 @@ CharacterSelect::CharacterSelect() : Control("CharacterSelect") {
     auto* slots = column->add_child(std::make_unique<HBoxContainer>("Slots"));
     slots->separation = 12;
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        _slots[static_cast<size_t>(i)] = slots->add_child(std::make_unique<CharSlot>(str_format("CharSlot%d", i + 1)));
+        _slots[static_cast<size_t>(i)] =
+            slots->add_child(std::make_unique<CharSlot>(str_format("CharSlot%d", i + 1)));
     }
 
     _status = column->add_child(std::make_unique<Label>("StatusLabel"));
@@ -74,7 +75,8 @@ void CharacterSelect::setup(const Array& characters) {
             log_warning("CharacterSelect", str_format("Character row %zu without id or name skipped.", i));
             continue;
         }
-        const int level = clamped_int(row.get_int("combat_level", DEFAULT_COMBAT_LEVEL), DEFAULT_COMBAT_LEVEL);
+        const int level =
+            clamped_int(row.get_int("combat_level", DEFAULT_COMBAT_LEVEL), DEFAULT_COMBAT_LEVEL);
         _slots[i]->setup_with_character(clamped_int(id.as_int(), 0), name.as_string(), level);
     }
 }

@@ -56,7 +56,8 @@ void LoginBackdrop::fit() {
         return;
     }
     const Vector2 screen = screen_size();
-    const double scale = std::max(screen.x / texture->get_width(), screen.y / texture->get_height()) * OVERSCAN;
+    const double scale =
+        std::max(screen.x / texture->get_width(), screen.y / texture->get_height()) * OVERSCAN;
     const double shown_w = texture->get_width() * scale;
     const double shown_h = texture->get_height() * scale;
     _travel = std::min(screen.x - shown_w, 0.0);

@@ -26,7 +26,8 @@ void WispOrb::_process(double delta) {
 }
 
 void WispOrb::place_body() {
-    _body_offset = Vector2(std::round(std::sin(1.3 * _clock) * hover.x), std::round(std::sin(2.1 * _clock) * hover.y));
+    _body_offset =
+        Vector2(std::round(std::sin(1.3 * _clock) * hover.x), std::round(std::sin(2.1 * _clock) * hover.y));
 }
 
 void WispOrb::set_color(Color c) {
@@ -54,7 +55,8 @@ void WispOrb::_draw(Canvas& canvas) {
         float alpha;
     } HALO[] = {{3.2, 0.08f}, {2.4, 0.12f}, {1.7, 0.2f}, {1.25, 0.35f}};
     for (const auto& ring : HALO) {
-        canvas.draw_circle(_body_offset, RADIUS * ring.radius, Color(lit.r, lit.g, lit.b, lit.a * ring.alpha));
+        canvas.draw_circle(_body_offset, RADIUS * ring.radius,
+                           Color(lit.r, lit.g, lit.b, lit.a * ring.alpha));
     }
     const Color core = get_core_color();
     canvas.draw_circle(_body_offset, RADIUS, Color(core.r * g, core.g * g, core.b * g, core.a));

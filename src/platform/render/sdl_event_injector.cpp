@@ -20,14 +20,22 @@ bool push(SDL_Event& e) {
 
 SDL_Keycode keycode_of(Key key) {
     switch (key) {
-        case Key::ENTER: return SDLK_RETURN;
-        case Key::KP_ENTER: return SDLK_KP_ENTER;
-        case Key::TAB: return SDLK_TAB;
-        case Key::ESCAPE: return SDLK_ESCAPE;
-        case Key::BACKSPACE: return SDLK_BACKSPACE;
-        case Key::DEL: return SDLK_DELETE;
-        case Key::SPACE: return SDLK_SPACE;
-        default: return SDLK_UNKNOWN;
+        case Key::ENTER:
+            return SDLK_RETURN;
+        case Key::KP_ENTER:
+            return SDLK_KP_ENTER;
+        case Key::TAB:
+            return SDLK_TAB;
+        case Key::ESCAPE:
+            return SDLK_ESCAPE;
+        case Key::BACKSPACE:
+            return SDLK_BACKSPACE;
+        case Key::DEL:
+            return SDLK_DELETE;
+        case Key::SPACE:
+            return SDLK_SPACE;
+        default:
+            return SDLK_UNKNOWN;
     }
 }
 

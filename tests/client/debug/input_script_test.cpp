@@ -1,7 +1,8 @@
 // Reading input scripts and finding the controls their steps name.
+#include "client/debug/input_script.h"
+
 #include <gtest/gtest.h>
 
-#include "client/debug/input_script.h"
 #include "platform/core/canvas_item.h"
 #include "platform/core/node.h"
 #include "support/log_capture.h"

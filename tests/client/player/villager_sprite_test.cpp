@@ -1,11 +1,12 @@
 // The villager sprite: sheets cut into its animations, and the tinted stand-in figure when the
 // look's art is missing.
+#include "client/player/villager_sprite.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "../ui/account_fixture.h"
-#include "client/player/villager_sprite.h"
 #include "platform/render/canvas.h"
 #include "platform/render/canvas_renderer.h"
 
@@ -41,7 +42,8 @@ TEST_F(VillagerSpriteTest, MissingSheetsDrawTheFigureTintedBySkinAndOutfit) {
     VillagerSprite* s = make();
     s->set_appearance("female/skin2/cloth3");
     EXPECT_TRUE(s->is_placeholder());
-    EXPECT_TRUE(logs.has("[VillagerAppearance] Missing sheet: assets/villagers/female/skin2/villager-cloth3-idle.png"));
+    EXPECT_TRUE(logs.has(
+        "[VillagerAppearance] Missing sheet: assets/villagers/female/skin2/villager-cloth3-idle.png"));
     const auto cmds = draw();
     EXPECT_TRUE(has_colour(cmds, VillagerSprite::skin_color("skin2")));
     EXPECT_TRUE(has_colour(cmds, VillagerSprite::outfit_color("cloth3")));
@@ -74,7 +76,8 @@ TEST_F(VillagerSpriteTest, SheetsAreCutIntoSquareFramesAndIdlePlays) {
     EXPECT_FALSE(frames->has_animation("hurt"));
     EXPECT_DOUBLE_EQ(frames->get_animation_speed("idle"), 8.0);
     EXPECT_EQ(frames->get_frame_region("idle", 2), Rect2(128, 0, 64, 64));
-    EXPECT_TRUE(logs.has("[VillagerAppearance] Missing sheet: assets/villagers/male/skin1/villager-base-hurt.png"));
+    EXPECT_TRUE(
+        logs.has("[VillagerAppearance] Missing sheet: assets/villagers/male/skin1/villager-base-hurt.png"));
 
     const auto cmds = draw();
     ASSERT_EQ(cmds.size(), 1u);

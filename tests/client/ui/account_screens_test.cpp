@@ -29,9 +29,10 @@ protected:
     LoginScreenTest() {
         screen = add(std::make_unique<LoginScreen>());
         screen->get_address_field()->set_text("");
-        screen->login_submitted.connect([this](const String& h, int p, const String& u, const String& pw, bool r) {
-            got.push_back({h, p, u, pw, r});
-        });
+        screen->login_submitted.connect(
+            [this](const String& h, int p, const String& u, const String& pw, bool r) {
+                got.push_back({h, p, u, pw, r});
+            });
     }
     void fill(const String& address, const String& username, const String& password) {
         screen->get_address_field()->set_text("");

@@ -1,8 +1,9 @@
 // The login backdrop: fitting and drifting the panorama, and the rising wisps.
+#include "client/ui/login_backdrop.h"
+
 #include <gtest/gtest.h>
 
 #include "account_fixture.h"
-#include "client/ui/login_backdrop.h"
 #include "client/vfx/wisp_orb.h"
 #include "platform/core/rng.h"
 #include "platform/render/sprite_2d.h"
@@ -99,7 +100,8 @@ TEST(WispOrb, HoversAboutItsPositionAndGlowsInItsColour) {
     WispOrb* o = tree.get_root()->add_child(std::move(orb));
     EXPECT_EQ(o->get_body_offset(), Vector2(0.0, 0.0));
     tree.step(0.5);
-    EXPECT_EQ(o->get_body_offset(), Vector2(std::round(std::sin(0.65) * 10.0), std::round(std::sin(1.05) * 6.0)));
+    EXPECT_EQ(o->get_body_offset(),
+              Vector2(std::round(std::sin(0.65) * 10.0), std::round(std::sin(1.05) * 6.0)));
     o->set_color(Color(0.0f, 0.0f, 1.0f));
     EXPECT_NEAR(o->get_core_color().r, 0.55f, 1e-6);
     EXPECT_NEAR(o->get_core_color().b, 1.0f, 1e-6);
