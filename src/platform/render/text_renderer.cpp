@@ -36,6 +36,18 @@ uint64_t g_frame = 1;
 size_t g_cached = 0;
 bool g_ttf_ready = false;
 
+// Fonts opened for measuring alone (no renderer ever came or went) would otherwise stay open at
+// exit; the sets themselves are freed with g_sets, declared above so it outlives this.
+struct FontsClosedAtExit {
+    ~FontsClosedAtExit() {
+        for (auto& set : g_sets)
+            for (TTF_Font*& f : set->fonts) {
+                if (f) TTF_CloseFont(f);
+                f = nullptr;
+            }
+    }
+} g_fonts_closed_at_exit;
+
 bool ensure_ttf() {
     if (g_ttf_ready) return true;
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
