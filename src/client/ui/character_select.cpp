@@ -15,8 +15,12 @@
 
 namespace {
 
+bool fits_int(int64_t value) {
+    return value >= INT32_MIN && value <= INT32_MAX;
+}
+
 int clamped_int(int64_t value, int fallback) {
-    return (value < INT32_MIN || value > INT32_MAX) ? fallback : static_cast<int>(value);
+    return fits_int(value) ? static_cast<int>(value) : fallback;
 }
 
 }  // namespace
@@ -71,13 +75,14 @@ void CharacterSelect::setup(const Array& characters) {
         const Dictionary& row = row_value.as_dict();
         const Variant& id = row.get("id");
         const Variant& name = row.get("name");
-        if (!row_value.is_dict() || !id.is_int() || !name.is_string()) {
+        // An id that does not fit the selection signal would send Play for another character.
+        if (!row_value.is_dict() || !id.is_int() || !fits_int(id.as_int()) || !name.is_string()) {
             log_warning("CharacterSelect", str_format("Character row %zu without id or name skipped.", i));
             continue;
         }
         const int level =
             clamped_int(row.get_int("combat_level", DEFAULT_COMBAT_LEVEL), DEFAULT_COMBAT_LEVEL);
-        _slots[i]->setup_with_character(clamped_int(id.as_int(), 0), name.as_string(), level);
+        _slots[i]->setup_with_character(static_cast<int>(id.as_int()), name.as_string(), level);
     }
 }
 

@@ -67,8 +67,13 @@ LoginScreen::LoginScreen() : Control("LoginScreen") {
 
     _login->pressed.connect(this, [this] { attempt_login(false); });
     _register->pressed.connect(this, [this] { attempt_login(true); });
-    _username->text_submitted.connect(this, [this](const String&) { attempt_login(false); });
-    _password->text_submitted.connect(this, [this](const String&) { attempt_login(false); });
+    // Enter stands for the login button, so it is dead while the buttons are: a second Enter
+    // while connecting would otherwise replace the connection that is being opened.
+    const auto submit_by_enter = [this](const String&) {
+        if (is_interactable()) attempt_login(false);
+    };
+    _username->text_submitted.connect(this, submit_by_enter);
+    _password->text_submitted.connect(this, submit_by_enter);
 }
 
 // Release builds point players at the hosted server; debug builds leave the field empty,

@@ -92,9 +92,14 @@ TEST_F(LoginScreenTest, EnterInNameOrPasswordLogsInAndTheRegisterButtonRegisters
     EXPECT_FALSE(got[0].is_register);
     EXPECT_EQ(screen->invite_code(), "INV-1");
 
-    // Disabled while connecting: the buttons do nothing until the shell re-enables them.
+    // Disabled while connecting: the buttons, and Enter in either field, do nothing until the
+    // shell re-enables them, so one press cannot open a second connection.
     click(screen->get_register_button());
+    key(Key::ENTER);
+    click(screen->get_username_field());
+    key(Key::ENTER);
     EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(screen->get_status(), "Connecting…");
     screen->show_status("Could not connect to server.");
     screen->set_interactable(true);
     EXPECT_FALSE(screen->get_login_button()->is_disabled());
@@ -186,6 +191,30 @@ TEST_F(CharacterSelectTest, OneRowLeavesTwoEmptySlotsAndARowWithoutIdIsSkipped) 
     EXPECT_FALSE(select->get_slot(2)->is_filled());
     EXPECT_TRUE(select->get_slot(2)->get_empty_view()->is_visible());
     EXPECT_TRUE(logs.has("[CharacterSelect] Character row 1 without id or name skipped."));
+}
+
+// A row the screen cannot use leaves its slot empty, and the rows after it keep their own slots.
+TEST_F(CharacterSelectTest, UnusableRowsLeaveTheirSlotEmpty) {
+    const Variant bad_rows[] = {
+        Variant("Ann"),                                            // not a map
+        Dictionary{{"id", 7}},                                     // no name
+        Dictionary{{"id", "7"}, {"name", "Ann"}},                  // id of another type
+        Dictionary{{"id", 7}, {"name", 7}},                        // name of another type
+        Dictionary{{"id", int64_t{1} << 40}, {"name", "Ann"}},     // an id Play could not send back
+        Dictionary{{"id", -(int64_t{1} << 40)}, {"name", "Ann"}},  // likewise
+    };
+    for (const Variant& bad : bad_rows) {
+        auto* fresh = add(std::make_unique<CharacterSelect>());
+        fresh->setup(Array{bad, Dictionary{{"id", 8}, {"name", "Bo"}, {"combat_level", 5.0}}});
+        EXPECT_FALSE(fresh->get_slot(0)->is_filled()) << bad.to_string();
+        EXPECT_TRUE(fresh->get_slot(0)->get_empty_view()->is_visible());
+        ASSERT_TRUE(fresh->get_slot(1)->is_filled());
+        EXPECT_EQ(fresh->get_slot(1)->get_character_id(), 8);
+        EXPECT_EQ(fresh->get_slot(1)->get_level_label()->get_text(), "Combat level 5");
+        EXPECT_FALSE(fresh->get_slot(2)->is_filled());
+        fresh->queue_free();
+        frame();
+    }
 }
 
 TEST_F(CharacterSelectTest, CreateOpensTheOverlayForThatSlot) {
