@@ -5,6 +5,7 @@
 #include "platform/ui/check_button.h"
 #include "platform/ui/link_button.h"
 #include "platform/ui/option_button.h"
+#include "platform/ui/panel_container.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/tooltip_popup.h"
 #include "support/log_capture.h"
@@ -166,4 +167,42 @@ TEST_F(ButtonsTest, TooltipShowsAfterTheDelayAndHidesOnLeaving) {
     EXPECT_FALSE(tip->is_visible());
     frame(1.0);
     EXPECT_FALSE(tip->is_visible());
+}
+
+TEST_F(ButtonsTest, AButtonHiddenWhileHeldComesBackUnpressed) {
+    auto* window = make<PanelContainer>("Settings");
+    window->set_offsets(0, 0, 200, 100);
+    auto* close = child<Button>(window, "CloseButton", "Close");
+    int pressed = 0;
+    close->pressed.connect([&] { ++pressed; });
+    frame();
+    press({20, 20});
+    ASSERT_EQ(close->get_draw_mode(), BaseButton::DrawMode::PRESSED);
+    window->hide();  // the cancel key closed the window under the held pointer
+    release({20, 20});
+    window->show();
+    frame();
+    EXPECT_FALSE(close->is_held());
+    EXPECT_EQ(close->get_draw_mode(), BaseButton::DrawMode::NORMAL);
+    EXPECT_EQ(pressed, 0);
+}
+
+TEST_F(ButtonsTest, TooltipComesBackWithItsNewTextAfterAClick) {
+    auto* button = make<Button>("AutoRetaliateButton", "A");
+    button->tooltip_text = "Auto-retaliate: on";
+    button->pressed.connect([&] { button->tooltip_text = "Auto-retaliate: off"; });
+    button->set_offsets(100, 100, 140, 130);
+    frame();
+    TooltipPopup* tip = gui->get_tooltip();
+    move({110, 110});
+    frame(0.6);
+    ASSERT_TRUE(tip->is_visible());
+    click({110, 110});
+    EXPECT_FALSE(tip->is_visible());
+    frame(1.0);
+    EXPECT_FALSE(tip->is_visible());  // not without the pointer moving
+    move({112, 111});
+    frame(0.6);
+    ASSERT_TRUE(tip->is_visible());
+    EXPECT_EQ(tip->get_text(), "Auto-retaliate: off");
 }

@@ -312,3 +312,36 @@ TEST_F(ControlsTest, ProgressBarClampsAndReportsItsRatio) {
     bar->min_value = bar->max_value = 5;
     EXPECT_DOUBLE_EQ(bar->get_ratio(), 0.0);
 }
+
+TEST_F(ControlsTest, TakingAHeldSliderAwayEndsItsDrag) {
+    struct Case {
+        const char* name;
+        void (*take_away)(Control* slider, Control* window);
+        bool frees;
+    };
+    const Case cases[] = {
+        {"slider hidden", [](Control* s, Control*) { s->hide(); }, false},
+        {"window hidden", [](Control*, Control* w) { w->hide(); }, false},
+        {"slider freed", [](Control* s, Control*) { s->queue_free(); }, true},
+    };
+    for (const Case& c : cases) {
+        auto* window = make<VBoxContainer>("Window");
+        window->set_offsets(0, 0, 214, 20);
+        auto* slider = child<HSlider>(window, "Music");
+        std::vector<bool> ended;
+        slider->drag_ended.connect([&](bool changed) { ended.push_back(changed); });
+        frame();
+        press({57, 10});
+        c.take_away(slider, window);
+        frame();
+        EXPECT_EQ(ended, (std::vector<bool>{true})) << c.name;
+        EXPECT_EQ(gui->get_pressed_control(), nullptr) << c.name;
+        if (!c.frees) {
+            EXPECT_FALSE(slider->is_dragging()) << c.name;
+        }
+        release({57, 10});
+        EXPECT_EQ(ended.size(), 1u) << c.name;
+        window->queue_free();
+        frame();
+    }
+}

@@ -388,3 +388,76 @@ TEST_F(InputRoutingTest, TheInterfaceScalesWithTheWindow) {
     EXPECT_LE((r.end() * 0.5).x, 640.0 * 1.0001);
     EXPECT_LE((r.end() * 0.5).y, 360.0 * 1.0001);
 }
+
+TEST_F(InputRoutingTest, AWorldAreaLosesTheHoverWhenAControlCoversThePointer) {
+    auto* area = make<HitArea2D>("Npc");
+    area->position = {100, 100};
+    area->rect = {-100, -100, 200, 200};
+    auto* panel = make<Panel>("Window");
+    panel->set_offsets(100, 0, 300, 300);
+    std::vector<String> seen;
+    area->mouse_entered.connect([&] { seen.push_back("entered"); });
+    area->mouse_exited.connect([&] { seen.push_back("exited"); });
+    frame();
+
+    move({50, 50});
+    move({150, 150});  // onto the window that covers the rest of the area
+    move({60, 60});
+    EXPECT_EQ(seen, (std::vector<String>{"entered", "exited", "entered"}));
+    // A press held on the window keeps the pointer for the window even over the world.
+    press({150, 150});
+    EXPECT_EQ(seen.back(), "exited");
+    move({50, 50}, {}, 1);
+    EXPECT_EQ(seen.back(), "exited");
+    release({50, 50});
+    move({51, 50});
+    EXPECT_EQ(seen.back(), "entered");
+}
+
+TEST_F(InputRoutingTest, AHiddenScreenLayerHoldsNeitherFocusNorPopups) {
+    auto* world = make<WorldCatcher>();
+    auto* chat = make<CanvasLayer>("ChatPanel");
+    auto* field = child<LineEdit>(chat, "ChatInput");
+    field->set_offsets(0, 0, 200, 30);
+    auto* menu = child<PopupMenu>(chat, "ContextMenu");
+    menu->add_item("Walk here");
+    auto* pad = make<Pad>("Pad");
+    pad->set_offsets(400, 400, 500, 500);
+    frame();
+
+    field->grab_focus();
+    menu->popup({100, 100});
+    chat->visible = false;
+    // Shortcuts work again while the chat layer is hidden, and the keyboard request ends.
+    key(Key::M);
+    EXPECT_EQ(world->keys, 1);
+    EXPECT_EQ(gui->get_focus_owner(), nullptr);
+    EXPECT_FALSE(gui->is_text_input_active());
+    // The menu on the hidden layer does not swallow the next press.
+    EXPECT_FALSE(gui->has_open_popup());
+    click({450, 450});
+    EXPECT_EQ(pad->presses, 1);
+    // Nothing on a hidden layer can take the focus.
+    field->grab_focus();
+    EXPECT_EQ(gui->get_focus_owner(), nullptr);
+}
+
+TEST_F(InputRoutingTest, APressHeldByOneButtonIsNotEndedByAnother) {
+    auto* held = make<Pad>("Held");
+    held->set_offsets(0, 0, 100, 100);
+    auto* other = make<Pad>("Other");
+    other->set_offsets(200, 0, 300, 100);
+    frame();
+
+    press({10, 10});
+    click({250, 50}, MouseButton::RIGHT);  // the right button while the left is held
+    EXPECT_EQ(gui->get_pressed_control(), held);
+    EXPECT_EQ(other->presses, 0);
+    move({20, 20}, {10, 10}, 1);
+    EXPECT_EQ(held->motions, 1);
+    release({20, 20});
+    EXPECT_EQ(gui->get_pressed_control(), nullptr);
+    // The holder saw both buttons' presses and releases, its own release last.
+    EXPECT_EQ(held->presses, 2);
+    EXPECT_EQ(held->releases, 2);
+}

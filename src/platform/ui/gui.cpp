@@ -83,6 +83,14 @@ bool layer_visible(const CanvasLayer* layer) {
 }
 }  // namespace
 
+bool Gui::is_control_shown(const Control* control) {
+    if (!control || !control->is_inside_tree() || !control->is_visible_in_tree()) return false;
+    // A screen layer's own flag hides everything on it, as drawing does.
+    for (const Node* n = control->get_parent(); n; n = n->get_parent())
+        if (const auto* layer = dynamic_cast<const CanvasLayer*>(n); layer && !layer->visible) return false;
+    return true;
+}
+
 Transform2D Gui::layer_transform_of(const Node* node) {
     const CanvasLayer* layer = layer_of(node);
     return layer ? layer->get_transform() : Transform2D();
@@ -126,7 +134,7 @@ Vector2 Gui::screen_to_world(Vector2 screen) const {
 
 void Gui::set_focus(Control* control) {
     if (control && (control->focus_mode == Control::FocusMode::NONE || control->is_disabled() ||
-                    !control->is_inside_tree() || !control->is_visible_in_tree()))
+                    !is_control_shown(control)))
         return;
     Control* old = _focus.get();
     if (old == control) return;
@@ -175,10 +183,8 @@ void Gui::close_popup(Control* popup) {
 }
 
 bool Gui::has_open_popup() const {
-    return std::any_of(_popups.begin(), _popups.end(), [](const NodeRef<Control>& r) {
-        const Control* c = r.get();
-        return c && c->is_visible_in_tree();
-    });
+    return std::any_of(_popups.begin(), _popups.end(),
+                       [](const NodeRef<Control>& r) { return is_control_shown(r.get()); });
 }
 
 // ---- control life ----
@@ -192,7 +198,12 @@ void Gui::_control_hidden(Control* control) {
         h->_set_hovered(false);
         if (TooltipPopup* t = _tooltip.get()) t->disarm();
     }
-    if (inside(_capture.get())) _capture.reset();
+    if (Control* held = _capture.get(); inside(held)) {
+        // The holder will never see the release: let it drop its pressed look or end its drag.
+        _capture.reset();
+        _capture_dragging = false;
+        held->_press_cancelled();
+    }
     close_popup(control);
 }
 
@@ -228,7 +239,7 @@ Control* Gui::hit(Control* c, Vector2 screen) const {
 Control* Gui::get_control_at(Vector2 screen) const {
     for (auto it = _popups.rbegin(); it != _popups.rend(); ++it) {
         Control* p = it->get();
-        if (!p || !p->is_visible_in_tree() || !layer_visible(layer_of(p))) continue;
+        if (!is_control_shown(p)) continue;
         if (Control* found = hit(p, screen)) return found;
     }
     std::vector<Control*> roots;
@@ -342,27 +353,32 @@ bool Gui::handle_input(const InputEvent& event) {
 
 bool Gui::route_mouse_button(const InputEvent& event, const InputEvent& original) {
     const bool touch = original.type == InputEvent::Type::TOUCH;
-    if (!event.pressed) {
-        Control* held = _capture.get();
-        if (!held) return route_to_world(original);
+    if (Control* held = _capture.get()) {
+        // While a press is held, the other buttons' presses and releases go to the holder too,
+        // and only the release of the button that started it ends it: a right click during a
+        // slider drag must not leave the slider dragging with nobody to tell it the drag ended.
         const bool consumed = _capture_consumed;
+        const bool ends = !event.pressed && event.button == _capture_button;
         const bool dragging = _capture_dragging;
-        _capture.reset();
-        _capture_dragging = false;
+        if (ends) {
+            _capture.reset();
+            _capture_dragging = false;
+        }
         deliver(held, event);
         if (consumed || dragging || _accepted) return true;
         return route_to_world(original);
     }
+    if (!event.pressed) return route_to_world(original);
     if (TooltipPopup* t = _tooltip.get()) t->disarm();
 
     // A press outside the open popups closes the top one and ends there.
     if (has_open_popup()) {
         bool inside = false;
         for (auto& ref : _popups)
-            if (Control* p = ref.get(); p && p->is_visible_in_tree() && hit(p, event.position)) inside = true;
+            if (Control* p = ref.get(); is_control_shown(p) && hit(p, event.position)) inside = true;
         if (!inside) {
             for (auto it = _popups.rbegin(); it != _popups.rend(); ++it)
-                if (Control* p = it->get(); p && p->is_visible_in_tree()) {
+                if (Control* p = it->get(); is_control_shown(p)) {
                     p->hide();
                     break;
                 }
@@ -371,6 +387,8 @@ bool Gui::route_mouse_button(const InputEvent& event, const InputEvent& original
     }
 
     if (!touch) update_hover(event.position);
+    // After the hover: a press puts the tooltip away until the pointer moves on.
+    if (TooltipPopup* t = _tooltip.get()) t->disarm();
     Control* target = get_control_at(event.position);
     if (!target) {
         set_focus(nullptr);
@@ -390,10 +408,15 @@ bool Gui::route_mouse_button(const InputEvent& event, const InputEvent& original
             _capture_consumed = consumed;
             _capture_touch = touch;
             _capture_dragging = false;
+            _capture_button = event.button;
             _press_position = event.position;
         }
     }
-    if (consumed) return true;
+    if (consumed) {
+        // The pointer is on the interface now, not on the world thing it was over.
+        if (!touch) set_hovered_area(nullptr);
+        return true;
+    }
     return route_to_world(original);
 }
 
@@ -423,6 +446,7 @@ bool Gui::route_motion(const InputEvent& event, const InputEvent& original) {
                 if (old) old->_set_hovered(false);
                 if (now) now->_set_hovered(true);
             }
+            if (_capture_consumed) set_hovered_area(nullptr);
         }
         deliver(held, event);
         return true;
@@ -430,7 +454,11 @@ bool Gui::route_motion(const InputEvent& event, const InputEvent& original) {
     if (touch) return route_to_world(original);
     update_hover(event.position);
     Control* target = _hovered.get();
-    if (target && deliver_up(target, event, false)) return true;
+    if (target && deliver_up(target, event, false)) {
+        // A window over a world thing ends that thing's hover (its outline goes).
+        set_hovered_area(nullptr);
+        return true;
+    }
     return route_to_world(original);
 }
 
@@ -445,37 +473,59 @@ bool Gui::route_wheel(const InputEvent& event) {
 bool Gui::route_key(const InputEvent& event) {
     if (event.is_cancel() && has_open_popup()) {
         for (auto it = _popups.rbegin(); it != _popups.rend(); ++it)
-            if (Control* p = it->get(); p && p->is_visible_in_tree()) {
+            if (Control* p = it->get(); is_control_shown(p)) {
                 p->hide();
                 return true;
             }
     }
     Control* f = _focus.get();
-    if (!f || !f->is_visible_in_tree() || f->is_disabled()) return false;
+    if (f && !is_control_shown(f)) {
+        // Its screen layer was hidden (layers have no visibility signal): the field lets go, so
+        // that typing no longer vanishes into a window nobody sees.
+        set_focus(nullptr);
+        return false;
+    }
+    if (!f || f->is_disabled()) return false;
     return deliver(f, event);
 }
 
 void Gui::update_hover(Vector2 screen) {
     Control* now = get_control_at(screen);
     Control* old = _hovered.get();
+    TooltipPopup* t = _tooltip.get();
     if (now != old) {
         _hovered = now;
         if (old) old->_set_hovered(false);
         if (now) now->_set_hovered(true);
-        if (TooltipPopup* t = _tooltip.get()) {
-            // The hovered control's tooltip, or the nearest one above it that passes the mouse on.
-            const Control* source = now;
-            while (source && source->tooltip_text.empty() &&
-                   source->mouse_filter != Control::MouseFilter::STOP)
-                source = source->get_parent_control();
-            if (source && !source->tooltip_text.empty())
-                t->arm(source->tooltip_text, screen, tooltip_delay);
-            else
-                t->disarm();
-        }
-    } else if (TooltipPopup* t = _tooltip.get()) {
+        update_tooltip(now, screen);
+    } else if (t && !t->is_armed() && !t->is_visible()) {
+        // A press put the tooltip away; moving on over the same control brings it back, with
+        // the text the press may have changed.
+        update_tooltip(now, screen);
+    } else if (t) {
         t->pointer_moved(screen);
     }
+}
+
+void Gui::update_tooltip(const Control* hovered, Vector2 screen) {
+    TooltipPopup* t = _tooltip.get();
+    if (!t) return;
+    // The hovered control's tooltip, or the nearest one above it that passes the mouse on.
+    const Control* source = hovered;
+    while (source && source->tooltip_text.empty() && source->mouse_filter != Control::MouseFilter::STOP)
+        source = source->get_parent_control();
+    if (source && !source->tooltip_text.empty())
+        t->arm(source->tooltip_text, screen, tooltip_delay);
+    else
+        t->disarm();
+}
+
+void Gui::set_hovered_area(HitArea2D* area) {
+    HitArea2D* old = _hovered_area.get();
+    if (old == area) return;
+    _hovered_area = area;
+    if (old) old->mouse_exited.emit();
+    if (area) area->mouse_entered.emit();
 }
 
 bool Gui::route_to_world(const InputEvent& event) {
@@ -484,14 +534,9 @@ bool Gui::route_to_world(const InputEvent& event) {
                          event.type == InputEvent::Type::TOUCH || event.type == InputEvent::Type::TOUCH_DRAG;
     if (!pointer) return false;
     HitArea2D* area = area_at(event.position);
-    if (event.type == InputEvent::Type::MOUSE_MOTION) {
-        HitArea2D* old = _hovered_area.get();
-        if (old != area) {
-            _hovered_area = area;
-            if (old) old->mouse_exited.emit();
-            if (area) area->mouse_entered.emit();
-        }
-    }
+    // The mouse hovers what it is over; a touch hovers nothing.
+    if (event.type == InputEvent::Type::MOUSE_MOTION || event.type == InputEvent::Type::MOUSE_BUTTON)
+        set_hovered_area(area);
     if (!area) return false;
     InputEvent world = event;
     world.position = screen_to_world(event.position);

@@ -64,6 +64,8 @@ public:
     // ---- hit testing ----
     // The top-most visible control under a screen point that takes the mouse.
     Control* get_control_at(Vector2 screen) const;
+    // Visible in its tree and on no hidden screen layer: only such a control takes input.
+    static bool is_control_shown(const Control* control);
     Control* get_hovered() const { return _hovered.get(); }
     // The control holding the press in progress (it gets motion and the release).
     Control* get_pressed_control() const { return _capture.get(); }
@@ -105,6 +107,8 @@ private:
     bool deliver(Control* control, const InputEvent& event);
     Control* hit(Control* control, Vector2 screen) const;
     void update_hover(Vector2 screen);
+    void set_hovered_area(HitArea2D* area);
+    void update_tooltip(const Control* hovered, Vector2 screen);
     void update_text_input();
     void collect_roots(Node* node, std::vector<Control*>& out) const;
 
@@ -120,6 +124,8 @@ private:
     bool _capture_consumed = false;
     bool _capture_touch = false;
     bool _capture_dragging = false;
+    // The button whose press started the capture; only its release ends it.
+    MouseButton _capture_button = MouseButton::NONE;
     Vector2 _press_position;
     bool _accepted = false;
     std::vector<NodeRef<Control>> _popups;

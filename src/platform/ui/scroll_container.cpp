@@ -103,6 +103,10 @@ bool ScrollContainer::_take_over_drag() {
     return true;
 }
 
+void ScrollContainer::_press_cancelled() {
+    _dragging = false;
+}
+
 void ScrollContainer::_draw(Canvas& canvas) {
     const double max = get_max_v_scroll();
     if (max <= 0.0) return;

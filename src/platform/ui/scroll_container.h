@@ -37,6 +37,7 @@ protected:
     void _sort_children() override;
     void _gui_input(const InputEvent& event) override;
     bool _take_over_drag() override;
+    void _press_cancelled() override;
 
 private:
     double _v = 0.0;

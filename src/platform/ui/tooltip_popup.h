@@ -13,6 +13,8 @@ public:
     void arm(const String& text, Vector2 pointer, double delay);
     void disarm();
     void pointer_moved(Vector2 pointer);
+    // Waiting out the delay before it shows.
+    bool is_armed() const { return _armed; }
     const String& get_text() const { return _text; }
     // How far from the pointer the box opens.
     Vector2 pointer_offset{14.0, 18.0};
