@@ -57,17 +57,18 @@ int main(int argc, char** argv) {
     Client::register_scenes();
     tree.set_current_scene(std::make_unique<Main>(std::move(user_args)));
 
-    // Input routing and focus for every screen's controls, laid out in the window's pixels.
+    // Input routing and focus for every screen's controls, laid out at 1280 x 720 and scaled to
+    // the window.
     Gui gui(tree);
-    gui.set_viewport_size(Vector2(window.get_size().x, window.get_size().y));
+    gui.set_window_size(Vector2(window.get_size().x, window.get_size().y));
     // End-to-end runs drive the client through the window's event queue.
     std::unique_ptr<InputScript> script = headless ? nullptr : InputScript::from_environment();
 
     GameLoop loop(tree, window);
     double delta = 1.0 / 60.0;
     while (!g_interrupted && loop.run_frame(delta)) {
-        const Vector2 size(window.get_size().x, window.get_size().y);
-        if (size != gui.get_viewport_size()) gui.set_viewport_size(size);
+        // The interface is designed at 1280 x 720 and scales with the window (cheap when unchanged).
+        gui.set_window_size(Vector2(window.get_size().x, window.get_size().y));
         if (script) script->update(tree, window, loop);
         delta = loop.pacer().end_frame(window.is_focused());
     }

@@ -47,6 +47,9 @@ Gui::Gui(SceneTree& tree) : _tree(tree) {
         if (_scale != 1.0 && dynamic_cast<Control*>(n))
             if (auto* layer = dynamic_cast<CanvasLayer*>(n->get_parent())) layer->scale = {_scale, _scale};
     });
+    // The window opens with the system's text input on; from here on it follows the focus, so
+    // a phone shows its keyboard only for a focused field.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
 }
 
 Gui::~Gui() {
