@@ -169,22 +169,38 @@ TEST_F(ButtonsTest, TooltipShowsAfterTheDelayAndHidesOnLeaving) {
     EXPECT_FALSE(tip->is_visible());
 }
 
-TEST_F(ButtonsTest, AButtonHiddenWhileHeldComesBackUnpressed) {
-    auto* window = make<PanelContainer>("Settings");
-    window->set_offsets(0, 0, 200, 100);
-    auto* close = child<Button>(window, "CloseButton", "Close");
-    int pressed = 0;
-    close->pressed.connect([&] { ++pressed; });
-    frame();
-    press({20, 20});
-    ASSERT_EQ(close->get_draw_mode(), BaseButton::DrawMode::PRESSED);
-    window->hide();  // the cancel key closed the window under the held pointer
-    release({20, 20});
-    window->show();
-    frame();
-    EXPECT_FALSE(close->is_held());
-    EXPECT_EQ(close->get_draw_mode(), BaseButton::DrawMode::NORMAL);
-    EXPECT_EQ(pressed, 0);
+TEST_F(ButtonsTest, AButtonInterruptedWhileHeldComesBackUnpressed) {
+    struct Case {
+        const char* name;
+        void (*interrupt)(Control* window, Button* button);
+        void (*restore)(Control* window, Button* button);
+    };
+    const Case cases[] = {
+        // The cancel key closed the window under the held pointer.
+        {"window hidden", [](Control* w, Button*) { w->hide(); }, [](Control* w, Button*) { w->show(); }},
+        // A server answer disabled the button while it was held.
+        {"button disabled", [](Control*, Button* b) { b->set_disabled(true); },
+         [](Control*, Button* b) { b->set_disabled(false); }},
+    };
+    for (const Case& c : cases) {
+        auto* window = make<PanelContainer>("Settings");
+        window->set_offsets(0, 0, 200, 100);
+        auto* close = child<Button>(window, "CloseButton", "Close");
+        int pressed = 0;
+        close->pressed.connect([&] { ++pressed; });
+        frame();
+        press({20, 20});
+        ASSERT_EQ(close->get_draw_mode(), BaseButton::DrawMode::PRESSED) << c.name;
+        c.interrupt(window, close);
+        release({20, 20});
+        c.restore(window, close);
+        frame();
+        EXPECT_FALSE(close->is_held()) << c.name;
+        EXPECT_NE(close->get_draw_mode(), BaseButton::DrawMode::PRESSED) << c.name;
+        EXPECT_EQ(pressed, 0) << c.name;
+        window->queue_free();
+        frame();
+    }
 }
 
 TEST_F(ButtonsTest, TooltipComesBackWithItsNewTextAfterAClick) {

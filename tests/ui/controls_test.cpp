@@ -112,6 +112,19 @@ TEST_F(ControlsTest, TabContainerSwitchesByHeaderAndShowsOnlyTheCurrentPage) {
     EXPECT_EQ(tabs->get_current_tab(), 1);
 }
 
+TEST_F(ControlsTest, RenamingATabWidensAContainerSizedByItsHeaders) {
+    auto* tabs = make<TabContainer>("Tabs");
+    child<Control>(tabs, "Local");
+    child<Control>(tabs, "Global");
+    tabs->set_tab_title(1, "PM");
+    frame();
+    EXPECT_EQ(tabs->get_size().x, 60 + 36);
+    tabs->set_tab_title(1, "Private");
+    frame();
+    EXPECT_EQ(tabs->get_size().x, 60 + 76);
+    EXPECT_EQ(tabs->get_tab_title(1), "Private");
+}
+
 TEST_F(ControlsTest, TabBarSelectsThePressedTab) {
     auto* bar = make<TabBar>("MetalTabs");
     bar->add_tab("Bronze");
@@ -313,16 +326,21 @@ TEST_F(ControlsTest, ProgressBarClampsAndReportsItsRatio) {
     EXPECT_DOUBLE_EQ(bar->get_ratio(), 0.0);
 }
 
-TEST_F(ControlsTest, TakingAHeldSliderAwayEndsItsDrag) {
+TEST_F(ControlsTest, ADragInterruptedOnTheWayStillEnds) {
+    // However the drag is interrupted, drag_ended comes exactly once (the settings panel saves
+    // the volume on it), and the slider is not left dragging.
+    enum class Ends { AT_ONCE, ON_RELEASE };
     struct Case {
         const char* name;
-        void (*take_away)(Control* slider, Control* window);
+        void (*interrupt)(Control* slider, Control* window);
+        Ends ends;
         bool frees;
     };
     const Case cases[] = {
-        {"slider hidden", [](Control* s, Control*) { s->hide(); }, false},
-        {"window hidden", [](Control*, Control* w) { w->hide(); }, false},
-        {"slider freed", [](Control* s, Control*) { s->queue_free(); }, true},
+        {"slider hidden", [](Control* s, Control*) { s->hide(); }, Ends::AT_ONCE, false},
+        {"window hidden", [](Control*, Control* w) { w->hide(); }, Ends::AT_ONCE, false},
+        {"slider freed", [](Control* s, Control*) { s->queue_free(); }, Ends::AT_ONCE, true},
+        {"slider disabled", [](Control* s, Control*) { s->set_disabled(true); }, Ends::ON_RELEASE, false},
     };
     for (const Case& c : cases) {
         auto* window = make<VBoxContainer>("Window");
@@ -332,15 +350,22 @@ TEST_F(ControlsTest, TakingAHeldSliderAwayEndsItsDrag) {
         slider->drag_ended.connect([&](bool changed) { ended.push_back(changed); });
         frame();
         press({57, 10});
-        c.take_away(slider, window);
+        c.interrupt(slider, window);
         frame();
+        if (c.ends == Ends::AT_ONCE) {
+            EXPECT_EQ(ended, (std::vector<bool>{true})) << c.name;
+            EXPECT_EQ(gui->get_pressed_control(), nullptr) << c.name;
+        }
+        if (!c.frees) {
+            move({157, 10}, {100, 0}, 1);
+            EXPECT_DOUBLE_EQ(slider->get_value(), 0.25) << c.name;  // no longer follows
+        }
+        release({57, 10});
         EXPECT_EQ(ended, (std::vector<bool>{true})) << c.name;
         EXPECT_EQ(gui->get_pressed_control(), nullptr) << c.name;
         if (!c.frees) {
             EXPECT_FALSE(slider->is_dragging()) << c.name;
         }
-        release({57, 10});
-        EXPECT_EQ(ended.size(), 1u) << c.name;
         window->queue_free();
         frame();
     }

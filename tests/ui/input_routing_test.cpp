@@ -461,3 +461,18 @@ TEST_F(InputRoutingTest, APressHeldByOneButtonIsNotEndedByAnother) {
     EXPECT_EQ(held->presses, 2);
     EXPECT_EQ(held->releases, 2);
 }
+
+TEST_F(InputRoutingTest, TheKeyboardRequestCoversTheScaledField) {
+    std::vector<Rect2> areas;
+    gui->set_text_input_hook([&](bool on, Rect2 area) {
+        if (on) areas.push_back(area);
+    });
+    auto* chat = make<CanvasLayer>("ChatPanel");
+    auto* field = child<LineEdit>(chat, "ChatInput");
+    field->set_offsets(100, 200, 300, 230);
+    gui->set_window_size({1920, 1080});
+    frame();
+    field->grab_focus();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0], Rect2(150, 300, 300, 45));
+}

@@ -32,7 +32,12 @@ void BaseButton::_activate() {
 void BaseButton::_gui_input(const InputEvent& e) {
     if (e.type == InputEvent::Type::MOUSE_BUTTON && e.button == MouseButton::LEFT) {
         accept_event();
-        if (is_disabled()) return;
+        if (is_disabled()) {
+            // Disabled while held: the release only lets go, so the button does not come back
+            // drawn as pressed.
+            if (!e.pressed) _press_cancelled();
+            return;
+        }
         NodeRef<BaseButton> self(this);
         if (e.pressed) {
             _held = true;

@@ -153,8 +153,13 @@ void Gui::update_text_input() {
     const bool active = f && f->_wants_text_input();
     if (active == _text_input_active) return;
     _text_input_active = active;
-    const Rect2 area =
-        active ? Rect2(layer_transform_of(f).xform(f->get_global_position()), f->get_size()) : Rect2();
+    Rect2 area;
+    if (active) {
+        // In window pixels: the layer's scale applies to the size too.
+        const Transform2D screen = layer_transform_of(f) * f->get_global_transform();
+        const Vector2 a = screen.xform(Vector2()), b = screen.xform(f->get_size());
+        area = Rect2(a, b - a);
+    }
     if (_text_input_hook) {
         _text_input_hook(active, area);
         return;

@@ -47,8 +47,8 @@ Vector2 HSlider::_get_minimum_size() const {
 void HSlider::_gui_input(const InputEvent& e) {
     if (e.type == InputEvent::Type::MOUSE_BUTTON && e.button == MouseButton::LEFT) {
         accept_event();
-        if (is_disabled()) return;
         if (e.pressed) {
+            if (is_disabled()) return;
             _dragging = true;
             _changed_in_drag = false;
             drag_started.emit();
@@ -61,7 +61,8 @@ void HSlider::_gui_input(const InputEvent& e) {
     }
     if (e.type == InputEvent::Type::MOUSE_MOTION && _dragging) {
         accept_event();
-        set_value(value_at(e.position.x));
+        // Disabled during the drag: the value stays, and the release still ends the drag.
+        if (!is_disabled()) set_value(value_at(e.position.x));
     }
 }
 

@@ -44,11 +44,13 @@ void TabContainer::set_current_tab(int index) {
 }
 
 void TabContainer::set_tab_title(int index, String title) {
-    const Control* page = get_tab_control(index);
+    Control* page = get_tab_control(index);
     if (!page) return;
+    std::erase_if(_titles, [](const auto& entry) { return !entry.first.get(); });
     for (auto& [p, t] : _titles)
-        if (p == page) {
+        if (p.get() == page) {
             t = std::move(title);
+            update_minimum_size();
             return;
         }
     _titles.emplace_back(page, std::move(title));
@@ -59,7 +61,7 @@ String TabContainer::get_tab_title(int index) const {
     const Control* page = get_tab_control(index);
     if (!page) return "";
     for (const auto& [p, t] : _titles)
-        if (p == page) return t;
+        if (p.get() == page) return t;
     return page->get_name();
 }
 

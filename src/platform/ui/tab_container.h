@@ -39,5 +39,6 @@ private:
     void show_current();
     int _current = 0;
     bool _tabs_visible = true;
-    std::vector<std::pair<const Control*, String>> _titles;
+    // Weak, so that a freed page's title never passes to a new page at the same address.
+    std::vector<std::pair<NodeRef<Control>, String>> _titles;
 };

@@ -8,7 +8,9 @@
 #include "platform/ui/text_metrics.h"
 
 namespace {
-int flags_of(const TextStyle& s) { return (s.bold ? 1 : 0) | (s.italic ? 2 : 0); }
+int flags_of(const TextStyle& s) {
+    return (s.bold ? 1 : 0) | (s.italic ? 2 : 0);
+}
 
 size_t utf8_len(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -68,7 +70,7 @@ struct LineBuilder {
             }
             if (keep + 1 < last.text.size()) {
                 const double w = TextMetrics::get().text_width(last.text.substr(keep + 1), last.font_size,
-                                                                flags_of(last.style));
+                                                               flags_of(last.style));
                 last.text.resize(keep + 1);
                 last.width -= w;
                 x -= w;
