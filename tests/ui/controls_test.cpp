@@ -327,8 +327,8 @@ TEST_F(ControlsTest, ProgressBarClampsAndReportsItsRatio) {
 }
 
 TEST_F(ControlsTest, ADragInterruptedOnTheWayStillEnds) {
-    // However the drag is interrupted, drag_ended comes exactly once (the settings panel saves
-    // the volume on it), and the slider is not left dragging.
+    // However the drag is interrupted, drag_ended comes exactly once and the slider is not left
+    // dragging (nor following a pointer whose release it will never see).
     enum class Ends { AT_ONCE, ON_RELEASE };
     struct Case {
         const char* name;
