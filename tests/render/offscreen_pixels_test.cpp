@@ -154,3 +154,32 @@ TEST(OffscreenPixels, RotatedSpritesAndTransposedTilesTurnTheirPixels) {
     EXPECT_TRUE(near_color(img.get_pixel(16, 10), Color(1, 0, 0, 1), 8));
     EXPECT_TRUE(near_color(img.get_pixel(16, 21), Color(0, 1, 0, 1), 8));
 }
+
+TEST(OffscreenPixels, EnlargedTextIsRenderedAtTheSizeItCovers) {
+    // Text at 16 under a scale of 2 (the interface at twice its design size) looks the same as
+    // text at 32 drawn unscaled, not like a blurred stretch of the small rendering.
+    Offscreen off({160, 48});
+    ASSERT_TRUE(off.ok);
+    auto frame_of = [&](int font_size, double scale) {
+        Node root("Root");
+        auto* holder = root.add_child(std::make_unique<Node2D>("Holder"));
+        holder->scale = {scale, scale};
+        auto* label = holder->add_child(std::make_unique<Label2D>("Name"));
+        label->text = "Wisp 42";
+        label->font_size = font_size;
+        label->font_color = Color(1, 1, 1, 1);
+        label->position = Vector2(8, 4) / scale;
+        return off.frame(&root);
+    };
+    const Image native = frame_of(32, 1.0);
+    const Image scaled = frame_of(16, 2.0);
+    int lit = 0, differing = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const Color a = native.get_pixel(x, y), b = scaled.get_pixel(x, y);
+            if (a.r > 0.5f) ++lit;
+            if (std::abs(a.r8() - b.r8()) > 24) ++differing;
+        }
+    if (lit == 0) GTEST_SKIP() << "no font installed";
+    EXPECT_LT(differing, lit / 20) << differing << " of " << lit << " lit pixels differ";
+}

@@ -11,6 +11,8 @@
 #include "platform/render/texture.h"
 
 namespace {
+// Text rendered sharp under a scale up to this many pixels tall; larger is stretched instead.
+constexpr double MAX_SHARP_TEXT_SIZE = 256.0;
 
 Uint8 to8(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -365,8 +367,20 @@ void Canvas::draw_circle(Vector2 center, double radius, Color color) {
 void Canvas::draw_string(Vector2 position, std::string_view text, int font_size, Color color, int outline_px,
                          Color outline_color, int style) {
     if (text.empty()) return;
-    const TextRenderer::Rendered& r = TextRenderer::render(text, font_size, outline_px, style);
-    const Vector2 size(r.size.x, r.size.y);
+    // Text under an enlarging transform (the interface's window scale, the camera's zoom) is
+    // rendered at the size it will cover and drawn back down, so it stays sharp rather than a
+    // stretched small rendering. Sizes are whole, so a zoom gives few distinct renderings.
+    double scale = transform_scale(_xform);
+    int shown_size = font_size, shown_outline = outline_px;
+    if (scale > 1.05 && font_size * scale <= MAX_SHARP_TEXT_SIZE) {
+        shown_size = static_cast<int>(std::lround(font_size * scale));
+        shown_outline = static_cast<int>(std::lround(outline_px * scale));
+        scale = static_cast<double>(shown_size) / font_size;
+    } else {
+        scale = 1.0;
+    }
+    const TextRenderer::Rendered& r = TextRenderer::render(text, shown_size, shown_outline, style);
+    const Vector2 size = Vector2(r.size.x, r.size.y) / scale;
     const Vector2 pts[4] = {_xform.xform(position), _xform.xform(position + Vector2(size.x, 0)),
                             _xform.xform(position + size), _xform.xform(position + Vector2(0, size.y))};
     const Rect2 screen = bounds_of(pts, 4);
@@ -385,10 +399,11 @@ void Canvas::draw_string(Vector2 position, std::string_view text, int font_size,
     std::vector<DrawCommand>* saved = _recording;
     _recording = nullptr;
     if (r.outline && outline_px > 0) {
-        const Vector2 o((r.outline->get_width() - size.x) * 0.5, (r.outline->get_height() - size.y) * 0.5);
-        draw_texture(r.outline.get(), position - o, outline_color);
+        const Vector2 outline_size = Vector2(r.outline->get_width(), r.outline->get_height()) / scale;
+        draw_texture_rect(r.outline.get(), Rect2(position - (outline_size - size) * 0.5, outline_size),
+                          outline_color);
     }
-    if (r.fill) draw_texture(r.fill.get(), position, color);
+    if (r.fill) draw_texture_rect(r.fill.get(), Rect2(position, size), color);
     _recording = saved;
 }
 
