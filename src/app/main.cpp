@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/button_haptics.h"
 #include "client/client.h"
 #include "client/debug/input_script.h"
 #include "platform/core/log.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     options.headless = headless;
     options.window = headless ? nullptr : &window;
     ServiceStartup::start(tree, std::move(options));
+    // Before any scene exists, so every button of every screen taps when it is pressed.
+    ButtonHaptics::install();
     Client::register_scenes();
     tree.set_current_scene(std::make_unique<Main>(std::move(user_args)));
 
