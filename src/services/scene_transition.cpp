@@ -10,7 +10,7 @@
 SceneTransition* SceneTransition::_instance = nullptr;
 
 SceneTransition::SceneTransition() : CanvasLayer("SceneTransition") {
-    layer = LAYER;  // above the interface too
+    layer = LAYER;
     auto overlay = std::make_unique<FadeOverlay>("Overlay");
     overlay->modulate = Color(1.0f, 1.0f, 1.0f, 0.0f);
     _overlay = add_child(std::move(overlay));

@@ -13,7 +13,9 @@ class Tween;
 // A screen-space layer above every other, holding the overlay.
 class SceneTransition : public CanvasLayer {
 public:
-    static constexpr int LAYER = 128;
+    // Above every layer of the interface, its tooltip layer (128) included: the black covers
+    // everything, and a layer drawn later at the same number would show through it.
+    static constexpr int LAYER = 129;
 
     SceneTransition();
     ~SceneTransition() override;
