@@ -180,6 +180,9 @@ void Client::_on_connected() {
 
 void Client::_on_connection_failed() {
     log_warning(TAG, "Connection failed.");
+    // The login it waited for will never be sent: the typed password goes now rather than
+    // with the scene.
+    _pending_login.clear();
     _network_handler->on_connection_failed();
     if (LoginScreen* screen = get_login_screen()) {
         show_login_status("Could not connect to server.");

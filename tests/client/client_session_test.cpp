@@ -377,6 +377,7 @@ TEST_F(SessionFixture, FailedConnectionStatusSurvivesTheFadeBack) {
     Client* first = client();
     ASSERT_TRUE(pump([this] { return login()->get_status() == "Could not connect to server."; }));
     EXPECT_TRUE(login()->is_interactable());
+    EXPECT_FALSE(client()->has_pending_login());
     advance(0.7);
     ASSERT_NE(client(), first);
     ASSERT_NE(login(), nullptr);
@@ -484,6 +485,8 @@ TEST_F(SessionFixture, NoPeerAtAllIsAFailedConnection) {
     EXPECT_EQ(login()->get_status(), "Could not connect to server.");
     EXPECT_TRUE(login()->is_interactable());
     EXPECT_FALSE(client()->get_remote_calls()->has_peer());
+    // The typed password is not kept for a connection that will never stand.
+    EXPECT_FALSE(client()->has_pending_login());
 }
 
 TEST_F(SessionFixture, EndPointCallsOfAnotherShapeAreDropped) {
