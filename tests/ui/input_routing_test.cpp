@@ -2,6 +2,7 @@
 // filters, touch as the left button, hit areas and the on-screen keyboard request.
 #include "platform/core/input.h"
 #include "platform/render/canvas_layer.h"
+#include "platform/ui/circle_mask.h"
 #include "platform/ui/hit_area_2d.h"
 #include "platform/ui/line_edit.h"
 #include "platform/ui/panel.h"
@@ -475,4 +476,23 @@ TEST_F(InputRoutingTest, TheKeyboardRequestCoversTheScaledField) {
     field->grab_focus();
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0], Rect2(150, 300, 300, 45));
+}
+
+TEST_F(InputRoutingTest, ARoundMaskTakesOnlyPressesInsideItsCircle) {
+    auto* world = make<WorldCatcher>();
+    auto* mask = make<CircleMask>("Mask");
+    mask->set_offsets(100, 100, 200, 200);
+    auto* map = child<Pad>(mask, "Map");
+    map->set_anchors_and_offsets_preset(Control::Preset::FULL_RECT);
+    frame();
+
+    click({150, 150});
+    click({105, 150});  // inside, near the left edge
+    ASSERT_EQ(map->presses, 2);
+    EXPECT_EQ(map->positions.front(), Vector2(50, 50));
+    // The square's corners lie outside the circle: they belong to what is under the minimap.
+    click({104, 104});
+    click({196, 196});
+    EXPECT_EQ(map->presses, 2);
+    EXPECT_EQ(world->presses, 2);
 }
