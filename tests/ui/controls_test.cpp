@@ -189,6 +189,31 @@ TEST_F(ControlsTest, TouchDragOnAButtonScrollsAndCancelsThePress) {
     EXPECT_FALSE(scroll->is_dragging());
 }
 
+TEST_F(ControlsTest, ASidewaysTouchDragOnASliderInAScrollingListStaysTheSliders) {
+    auto* scroll = make<ScrollContainer>("Scroll");
+    scroll->set_offsets(0, 0, 214, 100);
+    auto* list = child<VBoxContainer>(scroll, "List");
+    list->separation = 0;
+    auto* slider = child<HSlider>(list, "Volume");
+    child<Control>(list, "Rest")->set_custom_minimum_size({10, 300});
+    frame();
+    ASSERT_GT(scroll->get_max_v_scroll(), 0);
+
+    touch({57, 10}, true);
+    touch_drag({80, 14}, {23, 4});
+    touch_drag({107, 16}, {27, 2});
+    EXPECT_FALSE(scroll->is_dragging());
+    EXPECT_DOUBLE_EQ(slider->get_value(), 0.5);
+    touch({107, 16}, false);
+    EXPECT_FALSE(slider->is_dragging());
+    // Up and down, the same slider's drag is the list's.
+    touch({57, 10}, true);
+    touch_drag({60, 40}, {3, 30});
+    EXPECT_TRUE(scroll->is_dragging());
+    EXPECT_FALSE(slider->is_dragging());
+    touch({60, 40}, false);
+}
+
 TEST_F(ControlsTest, LineEditEditsUtf8AndSubmitsOnEnter) {
     auto* field = make<LineEdit>("Name");
     field->set_offsets(0, 0, 300, 30);

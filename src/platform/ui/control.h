@@ -157,8 +157,9 @@ protected:
     // Text fields: keys and typed text go to them while focused, and the on-screen keyboard
     // is asked for.
     virtual bool _wants_text_input() const { return false; }
-    // A touch drag that began on a descendant may be taken over (scroll areas say yes).
-    virtual bool _take_over_drag() { return false; }
+    // A touch drag that began on a descendant and has moved by `moved` may be taken over
+    // (scroll areas say yes along an axis they scroll).
+    virtual bool _take_over_drag(Vector2 /*moved*/) { return false; }
     void _enter_tree() override;
     void _exit_tree() override;
 

@@ -435,7 +435,7 @@ bool Gui::route_motion(const InputEvent& event, const InputEvent& original) {
             event.position.distance_to(_press_position) > DRAG_THRESHOLD) {
             // A scroll area above the press may take the drag over from a button inside it.
             for (Control* c = held; c; c = c->is_set_as_top_level() ? nullptr : c->get_parent_control()) {
-                if (c->_take_over_drag()) {
+                if (c->_take_over_drag(event.position - _press_position)) {
                     if (c != held) held->_press_cancelled();
                     _capture = c;
                     _capture_dragging = true;

@@ -97,8 +97,14 @@ void ScrollContainer::_gui_input(const InputEvent& e) {
     }
 }
 
-bool ScrollContainer::_take_over_drag() {
-    if (get_max_v_scroll() <= 0.0 && get_max_h_scroll() <= 0.0) return false;
+bool ScrollContainer::_take_over_drag(Vector2 moved) {
+    // Only a drag mostly along an axis that scrolls: a sideways drag on a slider in a list that
+    // scrolls up and down stays the slider's.
+    const bool vertical =
+        vertical_enabled && get_max_v_scroll() > 0.0 && std::abs(moved.y) >= std::abs(moved.x);
+    const bool horizontal =
+        horizontal_enabled && get_max_h_scroll() > 0.0 && std::abs(moved.x) >= std::abs(moved.y);
+    if (!vertical && !horizontal) return false;
     _dragging = true;
     return true;
 }

@@ -36,7 +36,7 @@ protected:
     Vector2 _get_minimum_size() const override;
     void _sort_children() override;
     void _gui_input(const InputEvent& event) override;
-    bool _take_over_drag() override;
+    bool _take_over_drag(Vector2 moved) override;
     void _press_cancelled() override;
 
 private:
