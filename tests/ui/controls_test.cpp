@@ -288,6 +288,24 @@ TEST_F(ControlsTest, TextEditEntersLinesAndMovesBetweenThem) {
     EXPECT_EQ(changes, 4);
 }
 
+TEST_F(ControlsTest, TextEditKeepsTheCaretInViewBothWays) {
+    // 100 x 68: 88 px of line (11 characters) and three 20 px lines inside the margins.
+    auto* box = make<TextEdit>("TextEdit");
+    box->set_text("first\nsecond\nthird");  // before the box has its size, as a panel opens
+    box->set_offsets(0, 0, 100, 68);
+    frame();
+    EXPECT_EQ(box->get_first_visible_line(), 0);
+    box->grab_focus();
+    key(Key::ENTER);
+    type("fourth");
+    EXPECT_EQ(box->get_first_visible_line(), 1);
+    // A line longer than the box scrolls sideways under the caret, and back.
+    type(" is a long line");
+    EXPECT_EQ(box->get_scroll_x(), 21 * 8 - 88);
+    key(Key::HOME);
+    EXPECT_EQ(box->get_scroll_x(), 0);
+}
+
 TEST_F(ControlsTest, RichTextAppendsLinesFollowsTheNewestAndScrollsToTop) {
     auto* log = make<RichTextLabel>("GameLog");
     log->set_offsets(0, 0, 200, 100);

@@ -80,9 +80,31 @@ void TextEdit::keep_caret_visible() {
     const double inner = get_size().y - Theme::get().field.vertical_margins();
     const int visible = std::max(1, static_cast<int>(std::floor(inner / std::max(1.0, lh))));
     const int line = get_caret_line();
+    // No further down than fills the box, so a text set before the box had its size shows from
+    // its first line once it has.
+    _first_line = std::clamp(_first_line, 0, std::max(0, get_line_count() - visible));
     if (line < _first_line) _first_line = line;
     if (line >= _first_line + visible) _first_line = line - visible + 1;
-    _first_line = std::clamp(_first_line, 0, std::max(0, get_line_count() - 1));
+    // Lines are not wrapped: a long one scrolls sideways under the caret, as in a line edit.
+    const double width = std::max(1.0, get_size().x - Theme::get().field.horizontal_margins());
+    const size_t start = line_start(_caret);
+    const double line_width = TextMetrics::get().text_width(
+        std::string_view(_text).substr(start, line_end(_caret) - start), get_font_size());
+    _scroll_x = std::clamp(_scroll_x, 0.0, std::max(0.0, line_width - width));
+    const double x = caret_x();
+    if (x - _scroll_x > width) _scroll_x = x - width;
+    if (x < _scroll_x) _scroll_x = x;
+}
+
+void TextEdit::_layout_children() {
+    keep_caret_visible();
+    Control::_layout_children();
+}
+
+double TextEdit::caret_x() const {
+    const size_t start = line_start(_caret);
+    return TextMetrics::get().text_width(std::string_view(_text).substr(start, _caret - start),
+                                         get_font_size());
 }
 
 void TextEdit::insert(std::string_view typed) {
@@ -205,12 +227,10 @@ void TextEdit::_draw(Canvas& canvas) {
     for (int i = _first_line; i < static_cast<int>(lines.size()); ++i) {
         const double y = inner.position.y + (i - _first_line) * lh;
         if (y > inner.end().y) break;
-        canvas.draw_string({inner.position.x, y}, lines[static_cast<size_t>(i)], size, c);
+        canvas.draw_string({inner.position.x - _scroll_x, y}, lines[static_cast<size_t>(i)], size, c);
     }
     if (has_focus() && editable) {
-        const size_t start = line_start(_caret);
-        const double cx = inner.position.x + TextMetrics::get().text_width(
-                                                 std::string_view(_text).substr(start, _caret - start), size);
+        const double cx = inner.position.x + caret_x() - _scroll_x;
         const double cy = inner.position.y + (get_caret_line() - _first_line) * lh;
         canvas.draw_rect(Rect2(std::floor(cx), cy, 1.0, lh), t.caret);
     }

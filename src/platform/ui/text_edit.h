@@ -26,6 +26,8 @@ public:
     std::vector<String> get_lines() const;
     // First line drawn, so that the caret's line stays in view.
     int get_first_visible_line() const { return _first_line; }
+    // Horizontal scroll of the drawn lines, so that the caret stays inside on a long line.
+    double get_scroll_x() const { return _scroll_x; }
     int get_font_size() const;
 
     Signal<> text_changed;
@@ -36,14 +38,17 @@ protected:
     Vector2 _get_minimum_size() const override;
     void _gui_input(const InputEvent& event) override;
     bool _wants_text_input() const override { return editable; }
+    void _layout_children() override;
 
 private:
     void insert(std::string_view typed);
     void move_vertical(int lines);
     void keep_caret_visible();
+    double caret_x() const;
     size_t line_start(size_t at) const;
     size_t line_end(size_t at) const;
     String _text;
     size_t _caret = 0;
     int _first_line = 0;
+    double _scroll_x = 0.0;
 };
