@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/ui/login_screen.h"
 #include "platform/core/input_event.h"
 #include "platform/core/scene_tree.h"
 #include "platform/ui/button.h"
@@ -101,4 +102,12 @@ TEST_F(ButtonHapticsFixture, DesktopButtonsStayQuiet) {
     tap_at({150, 115});
     EXPECT_TRUE(buzzes.empty());
     EXPECT_EQ(button->pressed.slot_count(), 0u);
+}
+
+TEST_F(ButtonHapticsFixture, TheAccountScreensButtonsTapToo) {
+    start(true);
+    LoginScreen* screen = tree.get_root()->add_child(std::make_unique<LoginScreen>());
+    tree.step(0.0);
+    screen->get_register_button()->pressed.emit();  // refused for its empty name, but still a press
+    EXPECT_EQ(buzzes, (std::vector<int>{Haptics::TAP_MS}));
 }
