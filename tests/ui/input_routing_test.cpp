@@ -19,6 +19,7 @@ public:
     int presses = 0;
     int releases = 0;
     int motions = 0;
+    int cancelled = 0;
     std::vector<Vector2> positions;
 
 protected:
@@ -30,6 +31,7 @@ protected:
         if (e.type == InputEvent::Type::MOUSE_MOTION) ++motions;
         if (_consume) accept_event();
     }
+    void _press_cancelled() override { ++cancelled; }
 
 private:
     bool _consume;
@@ -461,6 +463,13 @@ TEST_F(InputRoutingTest, APressHeldByOneButtonIsNotEndedByAnother) {
     // The holder saw both buttons' presses and releases, its own release last.
     EXPECT_EQ(held->presses, 2);
     EXPECT_EQ(held->releases, 2);
+
+    // A release the window never reported: the next press of that button starts afresh.
+    press({10, 10});
+    press({250, 50});
+    EXPECT_EQ(held->cancelled, 1);
+    EXPECT_EQ(other->presses, 1);
+    EXPECT_EQ(gui->get_pressed_control(), other);
 }
 
 TEST_F(InputRoutingTest, TheKeyboardRequestCoversTheScaledField) {

@@ -361,6 +361,13 @@ bool Gui::handle_input(const InputEvent& event) {
 
 bool Gui::route_mouse_button(const InputEvent& event, const InputEvent& original) {
     const bool touch = original.type == InputEvent::Type::TOUCH;
+    if (Control* held = _capture.get(); held && event.pressed && event.button == _capture_button) {
+        // A second press of the holding button: its release was lost (the window lost the
+        // pointer meanwhile). The old press ends here and this one is routed afresh.
+        _capture.reset();
+        _capture_dragging = false;
+        held->_press_cancelled();
+    }
     if (Control* held = _capture.get()) {
         // While a press is held, the other buttons' presses and releases go to the holder too,
         // and only the release of the button that started it ends it: a right click during a
