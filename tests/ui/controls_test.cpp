@@ -327,6 +327,26 @@ TEST_F(ControlsTest, RichTextAppendsLinesFollowsTheNewestAndScrollsToTop) {
     EXPECT_EQ(log->get_parsed_text().substr(0, 13), "line 0\nline 1");
 }
 
+TEST_F(ControlsTest, ATouchDragScrollsALogUpAndDown) {
+    auto* log = make<RichTextLabel>("LocalLog");
+    log->set_offsets(0, 0, 200, 100);
+    for (int i = 0; i < 10; ++i) log->append_line(str_format("line %d", i));  // 200 px
+    frame();
+    log->set_v_scroll(100);
+    touch({50, 20}, true);
+    touch_drag({50, 35}, {0, 15});
+    touch_drag({50, 60}, {0, 25});
+    EXPECT_EQ(log->get_v_scroll(), 60);  // the text follows the finger down
+    touch_drag({50, 10}, {0, -50});
+    EXPECT_EQ(log->get_v_scroll(), 100);  // and back up, no further than its end
+    touch({50, 10}, false);
+    // A sideways drag leaves it where it is.
+    touch({50, 20}, true);
+    touch_drag({90, 22}, {40, 2});
+    touch({90, 22}, false);
+    EXPECT_EQ(log->get_v_scroll(), 100);
+}
+
 TEST_F(ControlsTest, RichTextWrapsAndFitsItsContent) {
     auto* box = make<VBoxContainer>("Tracker");
     box->set_offsets(0, 0, 80, 0);

@@ -157,7 +157,23 @@ void RichTextLabel::_layout_children() {
     Control::_layout_children();
 }
 
+bool RichTextLabel::_take_over_drag(Vector2 moved) {
+    if (get_max_scroll() <= 0.0 || std::abs(moved.y) < std::abs(moved.x)) return false;
+    _dragging = true;
+    return true;
+}
+
 void RichTextLabel::_gui_input(const InputEvent& e) {
+    if (_dragging) {
+        if (e.type == InputEvent::Type::MOUSE_MOTION) {
+            set_v_scroll(_scroll - e.relative.y);
+            accept_event();
+        } else if (e.type == InputEvent::Type::MOUSE_BUTTON && e.button == MouseButton::LEFT && !e.pressed) {
+            _dragging = false;
+            accept_event();
+        }
+        return;
+    }
     if (e.type != InputEvent::Type::MOUSE_BUTTON || !e.pressed) return;
     if (e.button != MouseButton::WHEEL_UP && e.button != MouseButton::WHEEL_DOWN) return;
     if (get_max_scroll() <= 0.0) return;

@@ -64,6 +64,9 @@ protected:
     Vector2 _get_minimum_size() const override;
     void _gui_input(const InputEvent& event) override;
     void _layout_children() override;
+    // A touch drag up or down scrolls the text (chat logs on phones), as in a scroll area.
+    bool _take_over_drag(Vector2 moved) override;
+    void _press_cancelled() override { _dragging = false; }
 
 private:
     struct Para {
@@ -79,6 +82,7 @@ private:
     String _markup;
     std::vector<Para> _paragraphs;
     bool _fit_content = false;
+    bool _dragging = false;
     double _scroll = 0.0;
     double _width = 0.0;
     int _font_size = 0;
