@@ -30,7 +30,8 @@ BENCHMARK(BM_DictionaryLookup)->Arg(4)->Arg(16)->Arg(40)->Arg(200);
 void BM_VariantCopyNestedPayload(benchmark::State& state) {
     Dictionary inner = make_payload(40);
     Array list;
-    for (int i = 0; i < 27; ++i) list.push_back(Dictionary{{"slot", i}, {"item_id", "bronze_sword"}, {"quantity", 1}});
+    for (int i = 0; i < 27; ++i)
+        list.push_back(Dictionary{{"slot", i}, {"item_id", "bronze_sword"}, {"quantity", 1}});
     inner["inventory"] = list;
     const Variant payload(inner);
     for (auto _ : state) {

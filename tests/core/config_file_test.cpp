@@ -2,14 +2,14 @@
 #include "platform/core/config_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,13 +46,13 @@ TEST(ConfigFile, RoundTripKeepsOrderAndTypes) {
 
 TEST(ConfigFile, MalformedTextIsRefusedWhole) {
     const char* bad[] = {
-        "key=1\n",                 // key before any section
-        "[audio]\nvolume\n",       // no '='
-        "[audio]\nvolume=abc\n",   // bare word
-        "[audio\nvolume=1\n",      // broken header
+        "key=1\n",                // key before any section
+        "[audio]\nvolume\n",      // no '='
+        "[audio]\nvolume=abc\n",  // bare word
+        "[audio\nvolume=1\n",     // broken header
         "[audio]\nvolume=1.5.5\n",
         "[audio]\nname=\"open\n",
-        "[\t]\nx=1\n",             // a section without a name would not write back
+        "[\t]\nx=1\n",  // a section without a name would not write back
     };
     for (const char* text : bad) {
         ConfigFile cfg;
@@ -107,11 +107,11 @@ TEST(ConfigFile, ListsRoundTripAndBadListsAreRefused) {
     EXPECT_EQ(back.get_value("tips", "cr"), Variant("one\rtwo\r"));
 
     const char* bad[] = {
-        "[t]\nseen=[\"a\",]\n",     // empty element
+        "[t]\nseen=[\"a\",]\n",       // empty element
         "[t]\nseen=[\"a\" \"b\"]\n",  // no comma
-        "[t]\nseen=[[1]]\n",        // nested
-        "[t]\nseen=[\"a]\n",        // open quote
-        "[t]\nseen=[1\n",           // unclosed
+        "[t]\nseen=[[1]]\n",          // nested
+        "[t]\nseen=[\"a]\n",          // open quote
+        "[t]\nseen=[1\n",             // unclosed
     };
     for (const char* text : bad) {
         ConfigFile c;

@@ -33,7 +33,8 @@ TEST(Timer, NeverFiresAfterOwnerIsFreed) {
     int fired = 0;
     child_timer->timeout.connect([&] { ++fired; });
     child_timer->start(0.5);
-    tree.create_timer(0.5, [&] { ++fired; }, owner);
+    tree.create_timer(
+        0.5, [&] { ++fired; }, owner);
     int unbound = 0;
     tree.create_timer(0.5, [&] { ++unbound; });
     owner->queue_free();
@@ -82,8 +83,8 @@ TEST(Tween, SequenceThenParallelThenCallback) {
     auto tw = n->create_tween();
     tw->tween_method([&](double v) { a = v; }, 0, 10, 1.0);
     tw->tween_method([&](double v) { b = v; }, 0, 4, 1.0);
-    tw->parallel().tween_property<Vector2>([&] { return n->position; }, [&](const Vector2& p) { n->position = p; },
-                                           Vector2{8, 0}, 0.5);
+    tw->parallel().tween_property<Vector2>([&] { return n->position; },
+                                           [&](const Vector2& p) { n->position = p; }, Vector2{8, 0}, 0.5);
     tw->tween_callback([&] { at_callback = {a, b, n->position.x}; });
     bool finished = false;
     tw->finished.connect([&] { finished = true; });

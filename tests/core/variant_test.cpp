@@ -1,9 +1,9 @@
 // Variant, Array and Dictionary: order, defaults, copies and text form.
 #include "platform/core/variant.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "support/log_capture.h"
 
@@ -30,7 +30,7 @@ TEST(Dictionary, ReadersTakeDefaultsForMissingAndWrongTypes) {
     LogCapture logs;
     const Dictionary d{{"n", 5}, {"r", 2.75}, {"s", "text"}, {"b", true}, {"l", Array{1, 2}}};
     EXPECT_EQ(d.get_int("missing", 7), 7);
-    EXPECT_EQ(d.get_int("r", 0), 2);          // reals truncate
+    EXPECT_EQ(d.get_int("r", 0), 2);             // reals truncate
     EXPECT_DOUBLE_EQ(d.get_float("n", 0), 5.0);  // ints widen
     EXPECT_EQ(d.get_string("n", "dflt"), "dflt");
     EXPECT_EQ(d.get_bool("s", true), true);

@@ -13,7 +13,9 @@ LogCapture::LogCapture(bool echo) : _echo(echo) {
     });
 }
 
-LogCapture::~LogCapture() { set_log_sink(std::move(_previous)); }
+LogCapture::~LogCapture() {
+    set_log_sink(std::move(_previous));
+}
 
 std::vector<LogRecord> LogCapture::records() const {
     std::lock_guard<std::mutex> lock(_mutex);

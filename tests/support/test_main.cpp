@@ -1,7 +1,7 @@
 // Test entry: no sound device and no display are assumed, and test logs stay quiet.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "platform/core/log.h"
 

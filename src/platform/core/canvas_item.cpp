@@ -7,7 +7,9 @@ void CanvasItem::set_visible(bool v) {
     visibility_changed.emit();
 }
 
-CanvasItem* CanvasItem::get_canvas_parent() const { return dynamic_cast<CanvasItem*>(get_parent()); }
+CanvasItem* CanvasItem::get_canvas_parent() const {
+    return dynamic_cast<CanvasItem*>(get_parent());
+}
 
 bool CanvasItem::is_visible_in_tree() const {
     for (const CanvasItem* c = this; c; c = c->get_canvas_parent())

@@ -3,7 +3,6 @@
 
 #include <charconv>
 
-
 Color Color::from_html(std::string_view text, Color fallback) {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
     if (text.size() != 6 && text.size() != 8) return fallback;

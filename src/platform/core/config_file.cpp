@@ -1,15 +1,16 @@
 // Settings file text form and atomic save.
 #include "platform/core/config_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/core/log.h"
 
@@ -115,8 +116,10 @@ String format_value(const Variant& v, bool allow_list = true) {
                 return s + "]";
             }
             break;
-        case Variant::Type::BOOL: return v.as_bool() ? "true" : "false";
-        case Variant::Type::INT: return std::to_string(v.as_int());
+        case Variant::Type::BOOL:
+            return v.as_bool() ? "true" : "false";
+        case Variant::Type::INT:
+            return std::to_string(v.as_int());
         case Variant::Type::FLOAT: {
             const double d = std::isfinite(v.as_float()) ? v.as_float() : 0.0;
             char buf[40];
@@ -125,7 +128,8 @@ String format_value(const Variant& v, bool allow_list = true) {
             if (s.find_first_of(".e") == String::npos) s += ".0";
             return s;
         }
-        default: break;
+        default:
+            break;
     }
     const String raw = v.is_string() ? v.as_string() : v.to_string();
     String s = "\"";
@@ -176,7 +180,9 @@ void ConfigFile::set_value(const String& section, const String& key, const Varia
     target->keys.emplace_back(key, value);
 }
 
-bool ConfigFile::has_section(std::string_view section) const { return find_section(section) != nullptr; }
+bool ConfigFile::has_section(std::string_view section) const {
+    return find_section(section) != nullptr;
+}
 
 bool ConfigFile::has_section_key(std::string_view section, std::string_view key) const {
     if (const Section* s = find_section(section))

@@ -1,10 +1,11 @@
 // File access below the content root.
 #include "platform/core/content_files.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <sys/stat.h>
 
 #include "platform/core/json.h"
 

@@ -14,31 +14,41 @@ bool too_deep(std::string_view text) {
     bool in_string = false, escaped = false;
     for (char c : text) {
         if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
             continue;
         }
-        if (c == '"') in_string = true;
+        if (c == '"')
+            in_string = true;
         else if (c == '[' || c == '{') {
             if (++depth > MAX_DEPTH) return true;
-        } else if (c == ']' || c == '}') --depth;
+        } else if (c == ']' || c == '}')
+            --depth;
     }
     return false;
 }
 
 Variant from_json(const ojson& j) {
     switch (j.type()) {
-        case ojson::value_t::null: return Variant();
-        case ojson::value_t::boolean: return Variant(j.get<bool>());
-        case ojson::value_t::number_integer: return Variant(j.get<int64_t>());
+        case ojson::value_t::null:
+            return Variant();
+        case ojson::value_t::boolean:
+            return Variant(j.get<bool>());
+        case ojson::value_t::number_integer:
+            return Variant(j.get<int64_t>());
         case ojson::value_t::number_unsigned: {
             const uint64_t u = j.get<uint64_t>();
             if (u > static_cast<uint64_t>(INT64_MAX)) return Variant(static_cast<double>(u));
             return Variant(static_cast<int64_t>(u));
         }
-        case ojson::value_t::number_float: return Variant(j.get<double>());
-        case ojson::value_t::string: return Variant(j.get<std::string>());
+        case ojson::value_t::number_float:
+            return Variant(j.get<double>());
+        case ojson::value_t::string:
+            return Variant(j.get<std::string>());
         case ojson::value_t::array: {
             Array a;
             a.reserve(j.size());
@@ -50,20 +60,25 @@ Variant from_json(const ojson& j) {
             for (auto it = j.begin(); it != j.end(); ++it) d.set(it.key(), from_json(it.value()));
             return Variant(std::move(d));
         }
-        default: return Variant();
+        default:
+            return Variant();
     }
 }
 
 ojson to_json(const Variant& v) {
     switch (v.type()) {
-        case Variant::Type::NIL: return nullptr;
-        case Variant::Type::BOOL: return v.as_bool();
-        case Variant::Type::INT: return v.as_int();
+        case Variant::Type::NIL:
+            return nullptr;
+        case Variant::Type::BOOL:
+            return v.as_bool();
+        case Variant::Type::INT:
+            return v.as_int();
         case Variant::Type::FLOAT: {
             const double d = v.as_float();
             return std::isfinite(d) ? ojson(d) : ojson(nullptr);
         }
-        case Variant::Type::STRING: return v.as_string();
+        case Variant::Type::STRING:
+            return v.as_string();
         case Variant::Type::ARRAY: {
             ojson a = ojson::array();
             for (const auto& e : v.as_array()) a.push_back(to_json(e));
@@ -71,7 +86,8 @@ ojson to_json(const Variant& v) {
         }
         case Variant::Type::DICTIONARY: {
             ojson o = ojson::object();
-            for (const auto& [k, val] : v.as_dict()) o[k.is_string() ? k.as_string() : k.to_string()] = to_json(val);
+            for (const auto& [k, val] : v.as_dict())
+                o[k.is_string() ? k.as_string() : k.to_string()] = to_json(val);
             return o;
         }
         case Variant::Type::PACKED_INT32_ARRAY: {

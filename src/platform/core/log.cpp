@@ -51,11 +51,15 @@ LogSink set_log_sink(LogSink sink) {
     return previous;
 }
 
-void log_info(std::string_view tag, std::string_view message) { emit(LogLevel::INFO, tag, message); }
+void log_info(std::string_view tag, std::string_view message) {
+    emit(LogLevel::INFO, tag, message);
+}
 void log_warning(std::string_view tag, std::string_view message) {
     emit(LogLevel::WARNING, tag, message);
 }
-void log_error(std::string_view tag, std::string_view message) { emit(LogLevel::ERROR, tag, message); }
+void log_error(std::string_view tag, std::string_view message) {
+    emit(LogLevel::ERROR, tag, message);
+}
 
 std::string str_format(const char* fmt, ...) {
     va_list args;

@@ -47,7 +47,8 @@ bool Node::is_ancestor_of(const Node* node) const {
 Node* Node::add_child_node(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     if (child->_parent || child.get() == this || child->is_ancestor_of(this)) {
-        log_error("Node", str_format("Can't add child \"%s\" to \"%s\".", child->_name.c_str(), _name.c_str()));
+        log_error("Node",
+                  str_format("Can't add child \"%s\" to \"%s\".", child->_name.c_str(), _name.c_str()));
         // Its parent (or, for an ancestor, this very subtree) already owns it: never destroy it here.
         (void)child.release();
         return nullptr;

@@ -3,13 +3,13 @@
 // "is it still there?" cheaply and safely.
 #pragma once
 
+#include <sigc++/trackable.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sigc++/trackable.h>
 
 #include "platform/core/input_event.h"
 #include "platform/core/signal.h"

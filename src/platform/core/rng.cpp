@@ -12,9 +12,13 @@ Rng& Rng::global() {
     return g_override ? *g_override : default_rng;
 }
 
-void Rng::set_global(Rng* rng) { g_override = rng; }
+void Rng::set_global(Rng* rng) {
+    g_override = rng;
+}
 
-double DefaultRng::randf() { return std::uniform_real_distribution<double>(0.0, 1.0)(_engine); }
+double DefaultRng::randf() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(_engine);
+}
 
 int64_t DefaultRng::randi_range(int64_t lo, int64_t hi) {
     if (lo > hi) std::swap(lo, hi);

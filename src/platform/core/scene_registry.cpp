@@ -43,7 +43,8 @@ std::unique_ptr<Node> SceneRegistry::instantiate(std::string_view path) {
         if (it != registry().end()) factory = it->second;
     }
     if (!factory) {
-        log_error("SceneRegistry", str_format("Scene not registered: %.*s", static_cast<int>(path.size()), path.data()));
+        log_error("SceneRegistry",
+                  str_format("Scene not registered: %.*s", static_cast<int>(path.size()), path.data()));
         return nullptr;
     }
     return factory();

@@ -29,7 +29,9 @@ SceneTree::~SceneTree() {
     if (g_current == this) g_current = _previous_current;
 }
 
-SceneTree* SceneTree::current() { return g_current; }
+SceneTree* SceneTree::current() {
+    return g_current;
+}
 
 Node* SceneTree::set_current_scene(std::unique_ptr<Node> scene) {
     if (Node* old = _current_scene.get()) {
@@ -41,7 +43,9 @@ Node* SceneTree::set_current_scene(std::unique_ptr<Node> scene) {
     return raw;
 }
 
-void SceneTree::change_scene_to_node(std::unique_ptr<Node> scene) { _pending_scene = std::move(scene); }
+void SceneTree::change_scene_to_node(std::unique_ptr<Node> scene) {
+    _pending_scene = std::move(scene);
+}
 
 bool SceneTree::change_scene_to_file(const std::string& path) {
     std::unique_ptr<Node> scene = SceneRegistry::instantiate(path);
@@ -50,7 +54,9 @@ bool SceneTree::change_scene_to_file(const std::string& path) {
     return true;
 }
 
-uint64_t SceneTree::get_ticks_msec() const { return static_cast<uint64_t>(_elapsed * 1000.0); }
+uint64_t SceneTree::get_ticks_msec() const {
+    return static_cast<uint64_t>(_elapsed * 1000.0);
+}
 
 double SceneTree::get_unix_time() const {
     if (_unix_base) return *_unix_base + (_elapsed - _unix_base_elapsed);
@@ -83,7 +89,9 @@ bool SceneTree::has_group(std::string_view group) const {
     return it != _groups.end() && !it->second.empty();
 }
 
-void SceneTree::group_add(Node* node, const String& group) { _groups[group].push_back(node); }
+void SceneTree::group_add(Node* node, const String& group) {
+    _groups[group].push_back(node);
+}
 
 void SceneTree::group_remove(Node* node, const String& group) {
     auto it = _groups.find(group);
@@ -99,14 +107,17 @@ void SceneTree::node_entered(Node* node) {
 
 void SceneTree::node_exiting(Node* node) {
     for (const auto& g : node->_groups) group_remove(node, g);
-    if (_in_process && node->_process_slot >= 0 && static_cast<size_t>(node->_process_slot) < _processing.size() &&
+    if (_in_process && node->_process_slot >= 0 &&
+        static_cast<size_t>(node->_process_slot) < _processing.size() &&
         _processing[static_cast<size_t>(node->_process_slot)] == node) {
         _processing[static_cast<size_t>(node->_process_slot)] = nullptr;
     }
     node->_process_slot = -1;
 }
 
-void SceneTree::node_destroyed(Node* node) { node_exiting(node); }
+void SceneTree::node_destroyed(Node* node) {
+    node_exiting(node);
+}
 
 void SceneTree::create_timer(double seconds, std::function<void()> fn, Node* owner) {
     _timers.push_back(PendingTimer{seconds, std::move(fn), owner != nullptr, NodeRef<Node>(owner)});
@@ -122,7 +133,9 @@ void SceneTree::call_deferred(std::function<void()> fn) {
     _deferred.push_back(DeferredCall{std::move(fn), false, NodeRef<Node>()});
 }
 
-void SceneTree::queue_delete(Node* node) { _delete_queue.emplace_back(node); }
+void SceneTree::queue_delete(Node* node) {
+    _delete_queue.emplace_back(node);
+}
 
 void SceneTree::collect_processing(Node* node) {
     if (node->_process_enabled && !node->_queued_for_deletion) {
@@ -191,7 +204,8 @@ void SceneTree::step(double delta) {
         std::unique_ptr<Node> next = std::move(*_pending_scene);
         _pending_scene.reset();
         std::unique_ptr<Node> old;
-        if (Node* cur = _current_scene.get()) old = cur->get_parent() ? cur->get_parent()->remove_child(cur) : nullptr;
+        if (Node* cur = _current_scene.get())
+            old = cur->get_parent() ? cur->get_parent()->remove_child(cur) : nullptr;
         old.reset();
         set_current_scene(std::move(next));
     }
@@ -246,5 +260,6 @@ void SceneTree::push_input(const InputEvent& event) {
     nodes.clear();
     collect_input_nodes(_root.get(), true, nodes);
     for (auto it = nodes.rbegin(); it != nodes.rend() && !_input_handled; ++it)
-        if (Node* n = it->get(); n && n->_tree == this && n->_unhandled_input_enabled) n->_unhandled_input(event);
+        if (Node* n = it->get(); n && n->_tree == this && n->_unhandled_input_enabled)
+            n->_unhandled_input(event);
 }

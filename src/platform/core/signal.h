@@ -3,14 +3,14 @@
 // frees the sender or the receiver.
 #pragma once
 
+#include <sigc++/sigc++.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <sigc++/sigc++.h>
 
 using Connection = sigc::connection;
 
@@ -21,8 +21,7 @@ public:
 
     // A plain callable; it lives as long as the signal.
     template <typename F>
-        requires(!std::is_member_function_pointer_v<std::decay_t<F>>)
-    Connection connect(F&& f) {
+    requires(!std::is_member_function_pointer_v<std::decay_t<F>>) Connection connect(F&& f) {
         return _signal.connect(Slot(std::forward<F>(f)));
     }
 
@@ -34,8 +33,8 @@ public:
 
     // A callable whose life is bound to `owner`: dropped when the owner is destroyed.
     template <typename O, typename F>
-        requires(std::is_base_of_v<sigc::trackable, O> && !std::is_member_function_pointer_v<std::decay_t<F>>)
-    Connection connect(O* owner, F&& f) {
+    requires(std::is_base_of_v<sigc::trackable, O> &&
+             !std::is_member_function_pointer_v<std::decay_t<F>>) Connection connect(O* owner, F&& f) {
         return _signal.connect(sigc::track_object(Slot(std::forward<F>(f)), *owner));
     }
 

@@ -11,10 +11,14 @@ constexpr double PI = 3.14159265358979323846;
 
 double ease_in(Tween::Trans trans, double t) {
     switch (trans) {
-        case Tween::Trans::LINEAR: return t;
-        case Tween::Trans::SINE: return 1.0 - std::cos(t * PI / 2.0);
-        case Tween::Trans::QUAD: return t * t;
-        case Tween::Trans::CUBIC: return t * t * t;
+        case Tween::Trans::LINEAR:
+            return t;
+        case Tween::Trans::SINE:
+            return 1.0 - std::cos(t * PI / 2.0);
+        case Tween::Trans::QUAD:
+            return t * t;
+        case Tween::Trans::CUBIC:
+            return t * t * t;
         case Tween::Trans::ELASTIC: {
             if (t <= 0.0 || t >= 1.0) return t <= 0.0 ? 0.0 : 1.0;
             const double p = 0.3, s = p / 4.0;
@@ -34,8 +38,10 @@ double ease_in(Tween::Trans trans, double t) {
 double Tween::interpolate(Trans trans, Ease ease, double t) {
     t = std::clamp(t, 0.0, 1.0);
     switch (ease) {
-        case Ease::IN: return ease_in(trans, t);
-        case Ease::OUT: return 1.0 - ease_in(trans, 1.0 - t);
+        case Ease::IN:
+            return ease_in(trans, t);
+        case Ease::OUT:
+            return 1.0 - ease_in(trans, 1.0 - t);
         case Ease::IN_OUT:
             if (t < 0.5) return ease_in(trans, t * 2.0) / 2.0;
             return 1.0 - ease_in(trans, (1.0 - t) * 2.0) / 2.0;
@@ -106,11 +112,14 @@ Tween::Tweener& Tween::append(std::unique_ptr<Tweener> t) {
     return *_steps.back().back();
 }
 
-Tween::Tweener& Tween::tween_method(std::function<void(double)> method, double from, double to, double duration) {
+Tween::Tweener& Tween::tween_method(std::function<void(double)> method, double from, double to,
+                                    double duration) {
     return append(std::make_unique<MethodTweener>(std::move(method), from, to, duration));
 }
 
-Tween::Tweener& Tween::tween_interval(double seconds) { return append(std::make_unique<IntervalTweener>(seconds)); }
+Tween::Tweener& Tween::tween_interval(double seconds) {
+    return append(std::make_unique<IntervalTweener>(seconds));
+}
 
 Tween::Tweener& Tween::tween_callback(std::function<void()> fn) {
     return append(std::make_unique<CallbackTweener>(std::move(fn)));

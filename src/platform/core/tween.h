@@ -169,5 +169,6 @@ private:
 template <typename T>
 Tween::Tweener& Tween::tween_property(std::function<T()> getter, std::function<void(const T&)> setter,
                                       T final_value, double duration) {
-    return append(std::make_unique<PropertyTweener<T>>(std::move(getter), std::move(setter), final_value, duration));
+    return append(
+        std::make_unique<PropertyTweener<T>>(std::move(getter), std::move(setter), final_value, duration));
 }

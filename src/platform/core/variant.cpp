@@ -19,8 +19,12 @@ const PackedInt32Array EMPTY_INT32;
 const PackedByteArray EMPTY_BYTES;
 const Variant NIL_VARIANT;
 
-size_t hash_string(std::string_view s) { return std::hash<std::string_view>()(s); }
-size_t hash_int(int64_t v) { return std::hash<int64_t>()(v) * 0x9E3779B97F4A7C15ull; }
+size_t hash_string(std::string_view s) {
+    return std::hash<std::string_view>()(s);
+}
+size_t hash_int(int64_t v) {
+    return std::hash<int64_t>()(v) * 0x9E3779B97F4A7C15ull;
+}
 
 void warn_wrong_type_once(std::string_view key, Variant::Type got, Variant::Type want) {
     static std::mutex mutex;
@@ -51,20 +55,31 @@ Variant::Variant(PackedByteArray v) : _v(std::make_shared<PackedByteArray>(std::
 
 const char* Variant::type_name(Type t) {
     switch (t) {
-        case Type::NIL: return "nil";
-        case Type::BOOL: return "bool";
-        case Type::INT: return "int";
-        case Type::FLOAT: return "float";
-        case Type::STRING: return "String";
-        case Type::ARRAY: return "Array";
-        case Type::DICTIONARY: return "Dictionary";
-        case Type::PACKED_INT32_ARRAY: return "PackedInt32Array";
-        case Type::PACKED_BYTE_ARRAY: return "PackedByteArray";
+        case Type::NIL:
+            return "nil";
+        case Type::BOOL:
+            return "bool";
+        case Type::INT:
+            return "int";
+        case Type::FLOAT:
+            return "float";
+        case Type::STRING:
+            return "String";
+        case Type::ARRAY:
+            return "Array";
+        case Type::DICTIONARY:
+            return "Dictionary";
+        case Type::PACKED_INT32_ARRAY:
+            return "PackedInt32Array";
+        case Type::PACKED_BYTE_ARRAY:
+            return "PackedByteArray";
     }
     return "?";
 }
 
-bool Variant::as_bool(bool def) const { return is_bool() ? std::get<bool>(_v) : def; }
+bool Variant::as_bool(bool def) const {
+    return is_bool() ? std::get<bool>(_v) : def;
+}
 
 int64_t Variant::as_int(int64_t def) const {
     if (is_int()) return std::get<int64_t>(_v);
@@ -84,8 +99,12 @@ double Variant::as_float(double def) const {
     return def;
 }
 
-const String& Variant::as_string() const { return is_string() ? std::get<String>(_v) : EMPTY_STRING; }
-const Array& Variant::as_array() const { return is_array() ? *std::get<std::shared_ptr<Array>>(_v) : EMPTY_ARRAY; }
+const String& Variant::as_string() const {
+    return is_string() ? std::get<String>(_v) : EMPTY_STRING;
+}
+const Array& Variant::as_array() const {
+    return is_array() ? *std::get<std::shared_ptr<Array>>(_v) : EMPTY_ARRAY;
+}
 const Dictionary& Variant::as_dict() const {
     return is_dict() ? *std::get<std::shared_ptr<Dictionary>>(_v) : EMPTY_DICTIONARY;
 }
@@ -117,26 +136,40 @@ Dictionary& Variant::dict_mut() {
 bool Variant::operator==(const Variant& o) const {
     if (type() != o.type()) return false;
     switch (type()) {
-        case Type::NIL: return true;
-        case Type::BOOL: return std::get<bool>(_v) == std::get<bool>(o._v);
-        case Type::INT: return std::get<int64_t>(_v) == std::get<int64_t>(o._v);
-        case Type::FLOAT: return std::get<double>(_v) == std::get<double>(o._v);
-        case Type::STRING: return std::get<String>(_v) == std::get<String>(o._v);
-        case Type::ARRAY: return as_array() == o.as_array();
-        case Type::DICTIONARY: return as_dict() == o.as_dict();
-        case Type::PACKED_INT32_ARRAY: return as_int32_array() == o.as_int32_array();
-        case Type::PACKED_BYTE_ARRAY: return as_bytes() == o.as_bytes();
+        case Type::NIL:
+            return true;
+        case Type::BOOL:
+            return std::get<bool>(_v) == std::get<bool>(o._v);
+        case Type::INT:
+            return std::get<int64_t>(_v) == std::get<int64_t>(o._v);
+        case Type::FLOAT:
+            return std::get<double>(_v) == std::get<double>(o._v);
+        case Type::STRING:
+            return std::get<String>(_v) == std::get<String>(o._v);
+        case Type::ARRAY:
+            return as_array() == o.as_array();
+        case Type::DICTIONARY:
+            return as_dict() == o.as_dict();
+        case Type::PACKED_INT32_ARRAY:
+            return as_int32_array() == o.as_int32_array();
+        case Type::PACKED_BYTE_ARRAY:
+            return as_bytes() == o.as_bytes();
     }
     return false;
 }
 
 size_t Variant::hash() const {
     switch (type()) {
-        case Type::NIL: return 0;
-        case Type::BOOL: return std::get<bool>(_v) ? 1 : 2;
-        case Type::INT: return hash_int(std::get<int64_t>(_v));
-        case Type::FLOAT: return std::hash<double>()(std::get<double>(_v)) ^ 0x5555;
-        case Type::STRING: return hash_string(std::get<String>(_v));
+        case Type::NIL:
+            return 0;
+        case Type::BOOL:
+            return std::get<bool>(_v) ? 1 : 2;
+        case Type::INT:
+            return hash_int(std::get<int64_t>(_v));
+        case Type::FLOAT:
+            return std::hash<double>()(std::get<double>(_v)) ^ 0x5555;
+        case Type::STRING:
+            return hash_string(std::get<String>(_v));
         case Type::ARRAY: {
             size_t h = 0xA11A;
             for (const auto& v : as_array()) h = h * 31 + v.hash();
@@ -168,10 +201,18 @@ String Variant::to_string() const {
 
 void Variant::append_text(String& out, bool quote_strings) const {
     switch (type()) {
-        case Type::NIL: out += "<null>"; break;
-        case Type::BOOL: out += std::get<bool>(_v) ? "true" : "false"; break;
-        case Type::INT: out += std::to_string(std::get<int64_t>(_v)); break;
-        case Type::FLOAT: out += format_real(std::get<double>(_v)); break;
+        case Type::NIL:
+            out += "<null>";
+            break;
+        case Type::BOOL:
+            out += std::get<bool>(_v) ? "true" : "false";
+            break;
+        case Type::INT:
+            out += std::to_string(std::get<int64_t>(_v));
+            break;
+        case Type::FLOAT:
+            out += format_real(std::get<double>(_v));
+            break;
         case Type::STRING:
             if (quote_strings) out += '"';
             out += std::get<String>(_v);
@@ -212,7 +253,9 @@ void Variant::append_text(String& out, bool quote_strings) const {
             out += ']';
             break;
         }
-        case Type::PACKED_BYTE_ARRAY: out += str_format("<%zu bytes>", as_bytes().size()); break;
+        case Type::PACKED_BYTE_ARRAY:
+            out += str_format("<%zu bytes>", as_bytes().size());
+            break;
     }
 }
 
@@ -224,14 +267,22 @@ bool Array::has(const Variant& v) const {
     return false;
 }
 
-const Variant& Array::at(size_t i) const { return i < _items.size() ? _items[i] : NIL_VARIANT; }
-int64_t Array::get_int(size_t i, int64_t def) const { return at(i).as_int(def); }
-double Array::get_float(size_t i, double def) const { return at(i).as_float(def); }
+const Variant& Array::at(size_t i) const {
+    return i < _items.size() ? _items[i] : NIL_VARIANT;
+}
+int64_t Array::get_int(size_t i, int64_t def) const {
+    return at(i).as_int(def);
+}
+double Array::get_float(size_t i, double def) const {
+    return at(i).as_float(def);
+}
 String Array::get_string(size_t i, const String& def) const {
     const Variant& v = at(i);
     return v.is_string() ? v.as_string() : def;
 }
-const Dictionary& Array::get_dict(size_t i) const { return at(i).as_dict(); }
+const Dictionary& Array::get_dict(size_t i) const {
+    return at(i).as_dict();
+}
 
 // ---- Dictionary ----
 
@@ -317,7 +368,9 @@ Variant Dictionary::get_or(const Variant& key, const Variant& def) const {
     return i >= 0 ? _entries[static_cast<size_t>(i)].second : def;
 }
 
-void Dictionary::set(Variant key, Variant value) { (*this)[key] = std::move(value); }
+void Dictionary::set(Variant key, Variant value) {
+    (*this)[key] = std::move(value);
+}
 
 Variant& Dictionary::operator[](const Variant& key) {
     const int64_t i = find(key);

@@ -21,7 +21,17 @@ class Dictionary;
 
 class Variant {
 public:
-    enum class Type { NIL, BOOL, INT, FLOAT, STRING, ARRAY, DICTIONARY, PACKED_INT32_ARRAY, PACKED_BYTE_ARRAY };
+    enum class Type {
+        NIL,
+        BOOL,
+        INT,
+        FLOAT,
+        STRING,
+        ARRAY,
+        DICTIONARY,
+        PACKED_INT32_ARRAY,
+        PACKED_BYTE_ARRAY
+    };
 
     Variant() = default;
     Variant(std::nullptr_t) {}

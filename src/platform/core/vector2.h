@@ -65,4 +65,6 @@ struct Vector2 {
     std::string to_string() const;
 };
 
-inline constexpr Vector2 operator*(double s, Vector2 v) { return v * s; }
+inline constexpr Vector2 operator*(double s, Vector2 v) {
+    return v * s;
+}

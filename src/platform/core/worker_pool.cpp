@@ -62,7 +62,8 @@ void WorkerPool::run() {
         try {
             if (job.second) job.second();
         } catch (const std::exception& e) {
-            log_error("WorkerPool", str_format("Task %lld failed: %s", static_cast<long long>(job.first), e.what()));
+            log_error("WorkerPool",
+                      str_format("Task %lld failed: %s", static_cast<long long>(job.first), e.what()));
         } catch (...) {
             log_error("WorkerPool", str_format("Task %lld failed.", static_cast<long long>(job.first)));
         }
