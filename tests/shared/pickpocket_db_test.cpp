@@ -37,6 +37,37 @@ TEST(PickpocketDB, HoldsTheSixTargets) {
     EXPECT_EQ(PickpocketDB::SUCCESS_DELAY_TICKS, 2);
 }
 
+TEST(PickpocketDB, LootRowsMatchTheirTable) {
+    // The roll test only bounds quantities from one side; this pins every entry exactly.
+    const struct {
+        const char* key;
+        const char* item;
+        double chance;
+        int min, max;
+    } cases[] = {
+        {"farmhand", "potato_seed", 0.2, 1, 3}, {"farmhand", "carrot_seed", 0.1, 1, 2},
+        {"farmhand", "wheat_seed", 0.05, 1, 2}, {"miner", "coal", 0.08, 1, 1},
+        {"miner", "copper_ore", 0.06, 1, 1},    {"miner", "tin_ore", 0.06, 1, 1},
+        {"guard", "iron_arrow", 0.1, 3, 8},
+    };
+    size_t total = 0;
+    for (const PickpocketTarget& target : PickpocketDB::TARGETS) total += target.loot.size();
+    ASSERT_EQ(total, std::size(cases));
+    size_t index_in_target = 0;
+    std::string_view previous_key;
+    for (const auto& c : cases) {
+        index_in_target = previous_key == c.key ? index_in_target + 1 : 0;
+        previous_key = c.key;
+        const PickpocketTarget& target = PickpocketDB::get_target(c.key);
+        ASSERT_LT(index_in_target, target.loot.size()) << c.key;
+        const PickpocketLootEntry& entry = target.loot[index_in_target];
+        EXPECT_EQ(entry.item, c.item) << c.key;
+        EXPECT_DOUBLE_EQ(entry.chance, c.chance) << c.item;
+        EXPECT_EQ(entry.min, c.min) << c.item;
+        EXPECT_EQ(entry.max, c.max) << c.item;
+    }
+}
+
 TEST(PickpocketDB, UnknownTargetLogsAndGivesTheEmptyRow) {
     LogCapture logs;
     EXPECT_FALSE(PickpocketDB::has_target("king"));
