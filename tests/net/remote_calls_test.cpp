@@ -202,6 +202,34 @@ TEST_F(RemoteCallsTest, HalfOpenServerTimesOutAsAFailure) {
     EXPECT_EQ(events, std::vector<String>{"failed"});
 }
 
+TEST_F(RemoteCallsTest, ServerThatNeverNamesUsFailsInTime) {
+    // The socket opens but the id frame never comes: without a deadline the login would wait
+    // for ever.
+    LogCapture log;
+    StubServer server;
+    server.set_assign_id(std::nullopt);
+    calls.set_id_timeout(300ms);
+    connect_to(server);
+    ASSERT_TRUE(pump_until([&] { return server.open_connections() == 1; }));
+    ASSERT_TRUE(pump_until([&] { return !events.empty(); }));
+    EXPECT_EQ(events, std::vector<String>{"failed"});
+    EXPECT_EQ(calls.get_status(), Status::DISCONNECTED);
+    EXPECT_FALSE(calls.has_peer());
+    EXPECT_TRUE(log.has("[RemoteCalls] No peer id from " + server.url() + " in time; connection given up."));
+    // The abandoned socket is closed, and a later id frame raises nothing.
+    ASSERT_TRUE(pump_until([&] { return server.close_codes().size() == 1; }));
+    pump_for(50ms);
+    EXPECT_EQ(events, std::vector<String>{"failed"});
+
+    // Named in time, the same deadline never fires.
+    events.clear();
+    server.set_assign_id(5);
+    connect_to(server);
+    ASSERT_TRUE(connected());
+    pump_for(400ms);
+    EXPECT_EQ(events, std::vector<String>{"connected"});
+}
+
 TEST_F(RemoteCallsTest, LocalCloseAndReplacementRaiseNoEvent) {
     StubServer first, second;
     connect_to(first);

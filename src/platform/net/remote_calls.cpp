@@ -42,6 +42,7 @@ void RemoteCalls::set_peer(std::unique_ptr<WebSocketPeer> peer) {
     ++_generation;
     _unique_id = 0;
     _status = _peer ? Status::CONNECTING : Status::DISCONNECTED;
+    _id_deadline = std::chrono::steady_clock::now() + _id_timeout;
 }
 
 void RemoteCalls::retire(std::unique_ptr<WebSocketPeer> peer) {
@@ -79,6 +80,17 @@ void RemoteCalls::poll() {
     _peer->poll();
     while (_peer && generation == _generation && _peer->get_available_packet_count() > 0) {
         handle_packet(_peer->get_packet());
+    }
+    if (_peer && generation == _generation && _status == Status::CONNECTING &&
+        std::chrono::steady_clock::now() >= _id_deadline) {
+        log_warning(TAG,
+                    str_format("No peer id from %s in time; connection given up.", _peer->get_url().c_str()));
+        retire(std::move(_peer));
+        ++_generation;
+        _status = Status::DISCONNECTED;
+        _polling = false;
+        if (on_connection_failed) on_connection_failed();
+        return;
     }
     if (_peer && generation == _generation && _peer->get_ready_state() == WebSocketPeer::State::CLOSED) {
         const bool was_connected = _status == Status::CONNECTED;

@@ -45,6 +45,12 @@ public:
     // Once a frame, on the main thread: network work, inbound calls, then at most one event.
     void poll();
 
+    // How long a new peer may take to be named by the server (opening included) before the
+    // attempt counts as failed; a server that opens the socket and says nothing must not leave
+    // the client connecting for ever.
+    static constexpr std::chrono::milliseconds DEFAULT_ID_TIMEOUT{10000};
+    void set_id_timeout(std::chrono::milliseconds timeout) { _id_timeout = timeout; }
+
     // Calls `method` on `peer_id` (only the server, 1, is reachable) on the method's channel.
     // While not connected the call is dropped without a word; false when nothing was sent.
     bool rpc(int peer_id, const String& method, const Array& args);
@@ -81,4 +87,6 @@ private:
     int _sender_id = 0;
     uint64_t _generation = 0;  // bumps whenever the peer changes, so a handler's swap is noticed
     bool _polling = false;
+    std::chrono::milliseconds _id_timeout = DEFAULT_ID_TIMEOUT;
+    std::chrono::steady_clock::time_point _id_deadline;
 };
