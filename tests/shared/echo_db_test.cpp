@@ -110,6 +110,49 @@ TEST(EchoDB, FlagsFollowCharges) {
     EXPECT_EQ(EchoDB::get_echo("bloodbound").cooldown_ticks, 100);
 }
 
+// The panels show the description as the echo's whole rule, so its figures and limits must be
+// the ones the server applies.
+TEST(EchoDB, DescriptionsStateTheirRulesFigures) {
+    const struct {
+        const char* id;
+        std::vector<const char*> figures;
+    } cases[] = {
+        {"ironclad", {"25%", "half"}},
+        {"relentless", {"three hits", "double damage"}},
+        {"parting_blow", {"kill", "5 ticks", "25%"}},
+        {"grit", {"40%", "20%", "10 ticks"}},
+        {"executioner", {"25%", "30%"}},
+        {"war_rhythm", {"Five melee attacks", "10%", "10 ticks"}},
+        {"bloodbound", {"1%", "10"}},
+        {"immovable", {"2 ticks", "25%", "8 ticks"}},
+        {"residual_spark", {"3 ticks", "15%"}},
+        {"wellspring", {"wisp", "altar", "30%"}},
+        {"overcharge", {"double damage", "three times"}},
+        {"flickerfield", {"Guardian buff", "20%", "10 ticks"}},
+        {"resonance", {"twice in a row", "20%"}},
+        {"wisp_bond", {"three", "2 WP"}},
+        {"spellsurge", {"tenth spell", "no WP"}},
+        {"echo_of_the_ancients", {"single target", "15%", "Will level"}},
+        {"patient_cast", {"five fishing attempts"}},
+        {"keen_eye_fishing", {"20%"}},
+        {"twinhaul", {"two fish"}},
+        {"still_waters", {"3 ticks", "20%", "30 ticks"}},
+        {"gutted_knowledge", {"Passive", "10%"}},
+        {"depth_sense", {"Passive", "5 seconds"}},
+        // Once a day by the real clock, not the world's day and night.
+        {"bounty_of_the_deep", {"real-world day", "300 ticks"}},
+        {"living_off_the_land", {"Passive", "3 WP"}},
+        {"energy_axe", {"4 tiles"}},
+    };
+    ASSERT_EQ(std::size(cases), EchoDB::ECHOES.size());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const EchoDefinition& echo = EchoDB::ECHOES[i];
+        EXPECT_EQ(echo.id, cases[i].id);
+        for (const char* figure : cases[i].figures)
+            EXPECT_NE(echo.description.find(figure), std::string_view::npos) << echo.id << ": " << figure;
+    }
+}
+
 TEST(EchoDB, UnknownIdLogsAndGivesTheEmptyRow) {
     LogCapture logs;
     const EchoDefinition& none = EchoDB::get_echo("");
