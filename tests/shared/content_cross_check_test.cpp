@@ -51,5 +51,6 @@ TEST(ContentCrossCheck, CropsAndPickpocketLootAreCatalogueItems) {
         expect_item(c.produce, "crop produce of " + std::string(c.seed_id));
     }
     for (const PickpocketTarget& t : PickpocketDB::TARGETS)
-        for (const PickpocketLootEntry& l : t.loot) expect_item(l.item, "pickpocket target " + std::string(t.key));
+        for (const PickpocketLootEntry& l : t.loot)
+            expect_item(l.item, "pickpocket target " + std::string(t.key));
 }

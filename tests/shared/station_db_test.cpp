@@ -193,7 +193,8 @@ TEST_F(StationDBTest, InjectReplacesAndClearForgets) {
 }
 
 TEST_F(StationDBTest, ExtremeCoordinatesDoNotOverflowDistances) {
-    write("town", R"([{"type": "well", "x": -2147483648, "y": 0}, {"type": "well", "x": 2147483647, "y": 0}])");
+    write("town",
+          R"([{"type": "well", "x": -2147483648, "y": 0}, {"type": "well", "x": 2147483647, "y": 0}])");
     EXPECT_EQ(StationDB::find_near("town", {2147483647, 0}, "well", 0).x, 2147483647);
     // From the origin the first well is 2^31 away, one beyond the largest range.
     EXPECT_EQ(StationDB::find_near("town", {0, 0}, "well", 2147483647).x, 2147483647);
