@@ -57,6 +57,29 @@ TEST(AnimatedSprite2D, OneShotStopsOnItsLastFrameAndSignalsOnce) {
     EXPECT_EQ(finished, 1);
 }
 
+TEST(AnimatedSprite2D, AFinishedOneShotPlaysAgainFromTheStartAndAPausedOneResumes) {
+    Scene s;
+    s.sprite->set_sprite_frames(frames_with("attack", 3, 10.0, false));
+    int finished = 0;
+    s.sprite->animation_finished.connect([&] { ++finished; });
+    s.sprite->play("attack");
+    s.tree.step(0.35);
+    ASSERT_EQ(finished, 1);
+    // The next attack swings again rather than sitting on the last frame.
+    s.sprite->play("attack");
+    EXPECT_TRUE(s.sprite->is_playing());
+    EXPECT_EQ(s.sprite->get_frame(), 0);
+    s.tree.step(0.15);
+    EXPECT_EQ(s.sprite->get_frame(), 1);
+    EXPECT_EQ(finished, 1);
+    s.sprite->pause();
+    s.sprite->play("attack");
+    EXPECT_EQ(s.sprite->get_frame(), 1);
+    EXPECT_NEAR(s.sprite->get_frame_progress(), 0.5, 1e-9);
+    s.tree.step(0.2);
+    EXPECT_EQ(finished, 2);
+}
+
 TEST(AnimatedSprite2D, PlayingTheRunningAnimationDoesNotRestartIt) {
     Scene s;
     auto f = frames_with("walk", 4, 10.0, true);

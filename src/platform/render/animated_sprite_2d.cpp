@@ -36,6 +36,16 @@ void AnimatedSprite2D::play(std::string_view name, double custom_speed) {
     _custom_speed = custom_speed;
     if (target == _animation && _playing) return;
     set_animation(target);
+    // A one-shot that already ran to its end plays again from the start (the next attack or
+    // swing), while a paused one resumes where it stopped.
+    const SpriteFrames::Animation* anim = _frames->find(_animation);
+    if (anim && !anim->loop && _frame >= static_cast<int>(anim->frames.size()) - 1 && _progress >= 1.0) {
+        _progress = 0.0;
+        if (_frame != 0) {
+            _frame = 0;
+            frame_changed.emit();
+        }
+    }
     _playing = true;
 }
 

@@ -16,7 +16,8 @@ public:
     void set_sprite_frames(std::shared_ptr<SpriteFrames> frames);
     const std::shared_ptr<SpriteFrames>& get_sprite_frames() const { return _frames; }
 
-    // "" plays the current animation. A missing animation is ignored.
+    // "" plays the current animation. A missing animation is ignored. A one-shot that finished
+    // starts over; a paused animation resumes.
     void play(std::string_view name = "", double custom_speed = 1.0);
     // Switches to another animation at the same frame and progress (clamped to its length),
     // the way a character turns mid-swing.
