@@ -82,6 +82,37 @@ TEST(TileMapLayer, SetGetEraseAndUsedCells) {
     EXPECT_EQ(layer.map_to_local({2, 0}), Vector2(80, 16));
 }
 
+TEST(TileMapLayer, ValuesTooLargeToStoreAreRefusedNotTurnedIntoAnotherTile) {
+    struct Case {
+        int source;
+        Vector2i atlas;
+        int alternative;
+    };
+    const Case cases[] = {
+        {40000, {0, 0}, 0}, {7, {32768, 0}, 0}, {7, {0, 70000}, 0}, {7, {1, 0}, 32768}, {7, {1, 0}, -2},
+    };
+    for (const Case& c : cases) {
+        TileMapLayer layer;
+        layer.set_tile_set(make_tile_set());
+        layer.set_cell({2, 2}, 7, {1, 0}, 0);
+        LogCapture logs;
+        layer.set_cell({2, 2}, c.source, c.atlas, c.alternative);
+        layer.set_cell({3, 2}, c.source, c.atlas, c.alternative);
+        EXPECT_EQ(logs.count_containing("[TileMapLayer] Cell (3, 2) refused"), 1u) << c.source;
+        EXPECT_EQ(layer.get_cell_source_id({2, 2}), 7);
+        EXPECT_EQ(layer.get_cell_atlas_coords({2, 2}), Vector2i(1, 0));
+        EXPECT_EQ(layer.get_cell_alternative_tile({2, 2}), 0);
+        EXPECT_EQ(layer.get_cell_source_id({3, 2}), -1);
+        EXPECT_EQ(layer.get_used_cells_count(), 1);
+    }
+    // The largest storable values still round-trip.
+    TileMapLayer layer;
+    layer.set_cell({0, 0}, 32767, {32767, 32767}, 32767);
+    EXPECT_EQ(layer.get_cell_source_id({0, 0}), 32767);
+    EXPECT_EQ(layer.get_cell_atlas_coords({0, 0}), Vector2i(32767, 32767));
+    EXPECT_EQ(layer.get_cell_alternative_tile({0, 0}), 32767);
+}
+
 TEST(TileMapLayer, DrawsOnlyTheCellsInTheView) {
     Node root("Root");
     auto* layer = root.add_child(std::make_unique<TileMapLayer>("Ground"));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/render/canvas.h"
 #include "platform/render/render_device.h"
 
@@ -65,6 +66,15 @@ const TileMapLayer::Cell* TileMapLayer::cell_at(Vector2i coords) const {
 
 void TileMapLayer::set_cell(Vector2i coords, int source_id, Vector2i atlas_coords, int alternative) {
     const bool erase = source_id < 0 || atlas_coords.x < 0 || atlas_coords.y < 0;
+    // Cells are stored in 16 bits each; a value that does not fit is refused rather than
+    // stored as some other tile.
+    if (!erase && (source_id > INT16_MAX || atlas_coords.x > INT16_MAX || atlas_coords.y > INT16_MAX ||
+                   alternative < 0 || alternative > INT16_MAX)) {
+        log_warning("TileMapLayer",
+                    str_format("Cell (%d, %d) refused: tile %d (%d, %d) alternative %d is out of range",
+                               coords.x, coords.y, source_id, atlas_coords.x, atlas_coords.y, alternative));
+        return;
+    }
     const Vector2i ck(floor_div(coords.x, CHUNK), floor_div(coords.y, CHUNK));
     auto it = _chunks.find(ck);
     if (it == _chunks.end()) {
@@ -86,10 +96,8 @@ void TileMapLayer::set_cell(Vector2i coords, int source_id, Vector2i atlas_coord
         --chunk.count;
         --_cell_count;
     } else {
-        const Cell next{static_cast<int16_t>(std::min(source_id, 32767)),
-                        static_cast<int16_t>(std::min(atlas_coords.x, 32767)),
-                        static_cast<int16_t>(std::min(atlas_coords.y, 32767)),
-                        static_cast<int16_t>(std::clamp(alternative, 0, 32767))};
+        const Cell next{static_cast<int16_t>(source_id), static_cast<int16_t>(atlas_coords.x),
+                        static_cast<int16_t>(atlas_coords.y), static_cast<int16_t>(alternative)};
         if (had && next.source == cell.source && next.ax == cell.ax && next.ay == cell.ay &&
             next.alt == cell.alt)
             return;

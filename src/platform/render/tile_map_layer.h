@@ -32,7 +32,8 @@ public:
     // Drawing offset of every cell, in pixels (a shake moves this rather than the node).
     Vector2 offset;
 
-    // A source id of -1 erases the cell.
+    // A source id of -1 erases the cell. Ids, atlas coordinates and alternatives above 32767
+    // (or a negative alternative) are refused with a warning, the cell left as it was.
     void set_cell(Vector2i coords, int source_id = -1, Vector2i atlas_coords = {-1, -1}, int alternative = 0);
     void erase_cell(Vector2i coords) { set_cell(coords); }
     int get_cell_source_id(Vector2i coords) const;
