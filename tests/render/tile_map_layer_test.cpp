@@ -62,6 +62,30 @@ TEST(TileSet, CustomDataIsTypedPerLayer) {
     EXPECT_TRUE(floor->get_custom_data("missing").is_nil());
 }
 
+TEST(TileSet, ASourceThatOutlivesItsSetForgetsIt) {
+    // Sources are shared: a zone's tile set may go while something still holds a source.
+    std::shared_ptr<TileSetAtlasSource> kept, removed;
+    {
+        auto set = make_tile_set();
+        set->tile_size = {16, 16};
+        set->add_custom_data_layer("blocks", Variant::Type::BOOL);
+        removed = std::make_shared<TileSetAtlasSource>();
+        removed->create_tile({0, 0});
+        const int id = set->add_source(removed);
+        kept = std::make_shared<TileSetAtlasSource>();
+        kept->create_tile({0, 0});
+        set->add_source(kept, 20);
+        ASSERT_TRUE(kept->get_tile_data({0, 0}, 0)->set_custom_data("blocks", Variant(true)));
+        set->remove_source(id);
+        EXPECT_EQ(removed->get_tile_set(), nullptr);
+        EXPECT_EQ(kept->get_tile_set(), set.get());
+    }
+    EXPECT_EQ(kept->get_tile_set(), nullptr);
+    EXPECT_TRUE(kept->get_tile_data({0, 0}, 0)->get_custom_data("blocks").is_nil());
+    EXPECT_EQ(kept->get_tile_texture_region({1, 0}), Rect2i(32, 0, 32, 32));  // the default size
+    EXPECT_TRUE(removed->get_tile_data({0, 0}, 0)->get_custom_data("blocks").is_nil());
+}
+
 TEST(TileMapLayer, SetGetEraseAndUsedCells) {
     TileMapLayer layer;
     layer.set_tile_set(make_tile_set());

@@ -3,6 +3,11 @@
 
 #include <algorithm>
 
+TileSet::~TileSet() {
+    for (const auto& [id, src] : _sources)
+        if (src->get_tile_set() == this) src->attach(nullptr);
+}
+
 int TileSet::add_source(std::shared_ptr<TileSetAtlasSource> source, int id) {
     if (!source) return -1;
     if (id < 0) id = _next_id;
@@ -14,7 +19,11 @@ int TileSet::add_source(std::shared_ptr<TileSetAtlasSource> source, int id) {
 }
 
 void TileSet::remove_source(int id) {
-    std::erase_if(_sources, [&](const auto& s) { return s.first == id; });
+    std::erase_if(_sources, [&](const auto& s) {
+        if (s.first != id) return false;
+        if (s.second->get_tile_set() == this) s.second->attach(nullptr);
+        return true;
+    });
 }
 
 bool TileSet::has_source(int id) const {

@@ -13,6 +13,9 @@
 class TileSet {
 public:
     TileSet() = default;
+    // Sources that outlive the set (they are shared) forget it, so their tiles' custom data
+    // never reads a freed set.
+    ~TileSet();
     TileSet(const TileSet&) = delete;
     TileSet& operator=(const TileSet&) = delete;
 

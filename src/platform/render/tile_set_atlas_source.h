@@ -39,6 +39,7 @@ public:
     Rect2i get_tile_texture_region(Vector2i atlas_coords) const;
 
     void attach(const TileSet* set);
+    const TileSet* get_tile_set() const { return _tile_set; }
 
 private:
     struct Tile {
