@@ -25,7 +25,8 @@ double FramePacer::end_frame(bool focused) {
     if (_last < 0.0) _last = now;
     const double target = target_frame_time(focused);
     const double spent = now - _last;
-    // Sleep slightly short and let the final stretch of the frame run on, since sleeps overrun.
+    // Sleep out the rest of the frame; an overrunning sleep shows up in the delta handed back
+    // rather than being corrected by spinning.
     if (target > 0.0 && spent < target) {
         _sleep(target - spent);
         now = _clock();
