@@ -87,6 +87,20 @@ TEST(Lights, WithoutLightsTheTintRidesOnTheModulate) {
     EXPECT_TRUE(near_color(cmds[1].color, Color(1, 1, 1, 1), 0));  // unshaded: no tint
 }
 
+TEST(Lights, WithoutALightMapUnshadedItemsKeepTheirPlaceInTheOrder) {
+    LitScene s;
+    auto* roof = s.root.add_child(std::make_unique<Sprite2D>("Roof"));
+    roof->centered = false;
+    roof->z_index = 5;
+    roof->set_texture(Texture::from_image(Image(64, 64, Color(1, 1, 1, 1))));
+    Recorder rec({64, 64});
+    EXPECT_EQ(rec.item_order(&s.root), (std::vector<const void*>{s.ground, s.glow, roof, s.hud}));
+    EXPECT_FALSE(rec.renderer.was_light_pass_used());
+    // With a light map in the frame they come after it, above everything shaded.
+    s.add_light(Vector2(20, 20), Color(1, 1, 1, 1), 1.0);
+    EXPECT_EQ(rec.item_order(&s.root), (std::vector<const void*>{s.ground, roof, s.glow, s.hud}));
+}
+
 TEST(Lights, SunAloneOrLightsOutOfViewNeedNoLightMap) {
     LitScene s;
     auto* sun = s.root.add_child(std::make_unique<DirectionalLight2D>("Sun"));

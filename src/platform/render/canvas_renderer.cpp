@@ -237,10 +237,15 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
         const Slot& s = _slots[static_cast<size_t>(slot)];
         if (s.layer) {
             for (size_t k = i; k < end; ++k) draw_entry(canvas, _entries[k], s.xform, Color());
+        } else if (!_light_active) {
+            // Without a light map unshaded items only skip the tint; they keep their place in
+            // the order (a marker under a roof stays under it).
+            for (size_t k = i; k < end; ++k)
+                draw_entry(canvas, _entries[k], world, _entries[k].unshaded ? Color() : shaded_tint);
         } else {
             for (size_t k = i; k < end; ++k)
                 if (!_entries[k].unshaded) draw_entry(canvas, _entries[k], world, shaded_tint);
-            if (_light_active) light_pass(canvas);
+            light_pass(canvas);
             for (size_t k = i; k < end; ++k)
                 if (_entries[k].unshaded) draw_entry(canvas, _entries[k], world, Color());
         }
