@@ -176,7 +176,11 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
     _tint_found = false;
     _directional = Color(0, 0, 0, 1);
     _camera = nullptr;
-    canvas.set_frame(++_frame);
+    // Frames are numbered across every renderer, so per-frame budgets and ages kept by
+    // drawing items (tile chunk baking) never mistake another renderer's frame for this one.
+    static uint64_t frames = 0;
+    _frame = ++frames;
+    canvas.set_frame(_frame);
     TextRenderer::next_frame();
     if (!root) return;
 
