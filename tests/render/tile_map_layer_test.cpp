@@ -204,6 +204,77 @@ TEST(TileMapLayer, BakesFullChunksAndRebakesOnlyChangedOnes) {
     EXPECT_TRUE(near_color(img.get_pixel(10, 10), Color(1, 0, 0, 1)));
 }
 
+TEST(TileMapLayer, ChunksShowTheLayerBelowExactlyAsTileByTileDrawingWould) {
+    // A full chunk of opaque tiles is copied without blending; anything less must still blend,
+    // and soft-edged or translucent tiles, which a bake would darken, are not baked at all.
+    enum class Gap {
+        NONE,
+        MISSING_CELL,
+        TRANSLUCENT_ALTERNATIVE,
+        SEE_THROUGH_ATLAS,
+        SMALL_REGION,
+        SOFT_OVERLAP,
+        TRANSPOSED
+    };
+    struct Case {
+        Gap gap;
+        Vector2i probe;
+        Color expected;
+        bool baked;
+    };
+    const Case cases[] = {
+        {Gap::NONE, {48, 48}, Color(1, 0, 0, 1), true},
+        {Gap::MISSING_CELL, {48, 48}, Color(0, 0, 1, 1), true},
+        {Gap::TRANSLUCENT_ALTERNATIVE, {48, 48}, Color(0.5f, 0, 0.5f, 1), false},
+        {Gap::SEE_THROUGH_ATLAS, {48, 48}, Color(0.5f, 0, 0.5f, 1), true},
+        // 16 px tiles centred in 32 px cells: a cell's corner shows the layer below.
+        {Gap::SMALL_REGION, {34, 34}, Color(0, 0, 1, 1), true},
+        // 48 px soft tiles overlap their neighbours: only blending tile by tile is exact.
+        {Gap::SOFT_OVERLAP, {48, 48}, Color(0.5f, 0, 0.5f, 1), false},
+        // Transposed soft tiles go through geometry rather than a copy, into the bake alike.
+        {Gap::TRANSPOSED, {48, 48}, Color(0.5f, 0, 0.5f, 1), true},
+    };
+    for (const Case& c : cases) {
+        Offscreen off({64, 64});
+        ASSERT_TRUE(off.ok);
+        Node root("Root");
+        auto* below = root.add_child(std::make_unique<TileMapLayer>("Ground"));
+        auto* above = root.add_child(std::make_unique<TileMapLayer>("Overlay"));
+        below->set_tile_set(make_tile_set());
+        auto set = std::make_shared<TileSet>();
+        auto src = std::make_shared<TileSetAtlasSource>();
+        const bool soft =
+            c.gap == Gap::SEE_THROUGH_ATLAS || c.gap == Gap::SOFT_OVERLAP || c.gap == Gap::TRANSPOSED;
+        const int side = c.gap == Gap::SOFT_OVERLAP ? 48 : 32;
+        Image atlas(side, side, Color(1, 0, 0, soft ? 0.5f : 1.0f));
+        src->texture = Texture::from_image(atlas, "overlay_atlas");
+        if (c.gap == Gap::SMALL_REGION) src->texture_region_size = {16, 16};
+        if (c.gap == Gap::SOFT_OVERLAP) src->texture_region_size = {48, 48};
+        src->create_tile({0, 0});
+        const int faded = src->create_alternative_tile({0, 0});
+        src->get_tile_data({0, 0}, faded)->modulate = Color(1, 1, 1, 0.5f);
+        const int turned = src->create_alternative_tile({0, 0});
+        src->get_tile_data({0, 0}, turned)->transpose = true;
+        set->add_source(src, 0);
+        above->set_tile_set(set);
+        for (int y = 0; y < TileMapLayer::CHUNK; ++y)
+            for (int x = 0; x < TileMapLayer::CHUNK; ++x) {
+                below->set_cell({x, y}, 7, {1, 0});  // blue
+                const bool odd = x == 1 && y == 1;
+                if (odd && c.gap == Gap::MISSING_CELL) continue;
+                const int alt = c.gap == Gap::TRANSPOSED                       ? turned
+                                : odd && c.gap == Gap::TRANSLUCENT_ALTERNATIVE ? faded
+                                                                               : 0;
+                above->set_cell({x, y}, 0, {0, 0}, alt);
+            }
+        const Image img = off.frame(&root);
+        EXPECT_EQ(above->get_last_draw_stats().baked_chunks_drawn, c.baked ? 1 : 0)
+            << static_cast<int>(c.gap);
+        EXPECT_TRUE(near_color(img.get_pixel(c.probe.x, c.probe.y), c.expected, 4))
+            << static_cast<int>(c.gap);
+    }
+}
+
 TEST(TileMapLayer, BakingIsSpreadOverFramesWhenManyChunksAppearAtOnce) {
     Offscreen off({256, 256});
     ASSERT_TRUE(off.ok);

@@ -123,8 +123,8 @@ void Canvas::copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Co
     const SDL_Rect src{static_cast<int>(source.position.x), static_cast<int>(source.position.y),
                        static_cast<int>(source.size.x), static_cast<int>(source.size.y)};
     const int flip = (flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureBlendMode(t,
-                            texture->is_opaque() && c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(
+        t, _replace || (texture->is_opaque() && c.a >= 1.0f) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, to8(c.r), to8(c.g), to8(c.b));
     SDL_SetTextureAlphaMod(t, to8(c.a));
     if (flip)
@@ -148,7 +148,9 @@ void Canvas::geometry(const Texture* texture, int vertex_count, const int* indic
     if (!_r) return;
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
     if (texture && !t) return;
-    const SDL_BlendMode mode = _additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = _additive  ? SDL_BLENDMODE_ADD
+                               : _replace ? SDL_BLENDMODE_NONE
+                                          : SDL_BLENDMODE_BLEND;
     if (t) {
         SDL_SetTextureBlendMode(t, mode);
         SDL_SetTextureColorMod(t, 255, 255, 255);

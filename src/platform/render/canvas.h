@@ -80,6 +80,9 @@ public:
     // Adds a light texture into the current target at a screen rectangle; the target may be
     // smaller than the screen by `target_scale`.
     void add_light(const Texture* texture, Rect2 screen_rect, Color color, double target_scale = 1.0);
+    // While on, textures and geometry overwrite what lies below instead of blending, so a bake
+    // into a clear target keeps each pixel exactly (soft edges included).
+    void set_replace_blend(bool on) { _replace = on; }
     // Multiplies the screen by a target that holds the light map.
     void multiply_by(const Texture* light_map);
     void record_light_base(Color c);
@@ -108,5 +111,6 @@ private:
     std::vector<int> _indices;
     bool _in_target = false;
     bool _additive = false;  // geometry blends by adding (overbright passes)
+    bool _replace = false;   // textures and geometry overwrite (bakes)
     uint64_t _frame = 0;
 };

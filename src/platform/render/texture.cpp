@@ -54,10 +54,14 @@ std::shared_ptr<Texture> Texture::from_image(const Image& image, std::string nam
     if (here) sdl = upload(r, image, name);
     auto tex = std::make_shared<Texture>(image.get_width(), image.get_height(), sdl, std::move(name));
     if (r && !here) tex->_pending = std::make_unique<Image>(image);
-    bool opaque = true;
+    bool opaque = true, soft = false;
     const auto& px = image.data();
-    for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+    for (size_t i = 3; i < px.size() && !soft; i += 4) {
+        opaque = opaque && px[i] == 255;
+        soft = px[i] != 0 && px[i] != 255;
+    }
     tex->set_opaque(opaque);
+    tex->_soft_alpha = soft;
     return tex;
 }
 

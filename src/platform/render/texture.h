@@ -38,6 +38,11 @@ public:
     bool is_opaque() const { return _opaque; }
     void set_opaque(bool opaque) { _opaque = opaque; }
 
+    // Some pixel is neither fully clear nor fully opaque (soft edges). Such pixels cannot be
+    // baked into a render target and drawn again unchanged, since the target keeps them
+    // multiplied by their alpha. Unknown (not made from an image) counts as soft.
+    bool has_soft_alpha() const { return _soft_alpha; }
+
     // The checkered stand-in drawn for a missing file.
     bool is_placeholder() const { return _placeholder; }
     void mark_placeholder() { _placeholder = true; }
@@ -51,4 +56,5 @@ private:
     std::string _name;
     bool _placeholder = false;
     bool _opaque = false;
+    bool _soft_alpha = true;
 };

@@ -48,7 +48,10 @@ TileMapLayer::~TileMapLayer() {
 
 void TileMapLayer::set_tile_set(std::shared_ptr<TileSet> tile_set) {
     _tile_set = std::move(tile_set);
-    for (auto& [k, c] : _chunks) c->dirty = true;
+    for (auto& [k, c] : _chunks) {
+        c->dirty = true;
+        c->bakeable = -1;
+    }
 }
 
 Vector2i TileMapLayer::tile_size() const {
@@ -108,6 +111,7 @@ void TileMapLayer::set_cell(Vector2i coords, int source_id, Vector2i atlas_coord
         cell = next;
     }
     chunk.dirty = true;
+    chunk.bakeable = -1;
 }
 
 int TileMapLayer::get_cell_source_id(Vector2i coords) const {
@@ -193,6 +197,41 @@ void TileMapLayer::draw_cell(Canvas& canvas, Vector2i coords, const Cell& cell, 
                                     data->flip_h, data->flip_v, data->transpose);
 }
 
+bool TileMapLayer::covers_opaquely(const Cell& cell) const {
+    const TileSetAtlasSource* src = _tile_set->get_source(cell.source);
+    if (!src || !src->texture || !src->texture->is_opaque()) return false;
+    const TileData* data = src->get_tile_data(Vector2i(cell.ax, cell.ay), cell.alt);
+    if (!data || data->modulate.a < 1.0f) return false;
+    const Rect2i region = src->get_tile_texture_region(Vector2i(cell.ax, cell.ay));
+    return region.size == tile_size() && region.position.x >= 0 && region.position.y >= 0 &&
+           region.position.x + region.size.x <= src->texture->get_width() &&
+           region.position.y + region.size.y <= src->texture->get_height();
+}
+
+bool TileMapLayer::is_bakeable(Chunk& chunk) const {
+    if (chunk.bakeable < 0) {
+        // Blending a soft pixel into a clear target keeps its colour multiplied by its alpha,
+        // and drawing the chunk multiplies it again, so it would come out darker. Tiles that do
+        // not overlap are therefore copied into the bake as they are; overlapping tiles must
+        // blend, which is only exact for hard edges. A translucent modulate is never baked.
+        const Vector2i ts = tile_size();
+        bool overlap = false, soft = false, translucent = false;
+        for (const Cell& c : chunk.cells) {
+            if (c.source < 0) continue;
+            const TileSetAtlasSource* src = _tile_set->get_source(c.source);
+            if (!src || !src->texture) continue;  // draws nothing either way
+            const TileData* data = src->get_tile_data(Vector2i(c.ax, c.ay), c.alt);
+            const Vector2i region = src->get_tile_texture_region(Vector2i(c.ax, c.ay)).size;
+            overlap = overlap || region.x > ts.x || region.y > ts.y;
+            soft = soft || src->texture->has_soft_alpha();
+            translucent = translucent || (data && data->modulate.a < 1.0f);
+        }
+        chunk.bakeable = !translucent && !(overlap && soft) ? 1 : 0;
+        chunk.bake_replace = !overlap;
+    }
+    return chunk.bakeable == 1;
+}
+
 bool TileMapLayer::take_bake_budget(uint64_t frame) {
     static uint64_t budget_frame = 0;
     static int used = 0;
@@ -222,11 +261,18 @@ void TileMapLayer::bake(Canvas& canvas, Vector2i ck, Chunk& chunk) {
     canvas.set_viewport_size(px);
     canvas.set_transform(Transform2D(Vector2(1, 0), Vector2(0, 1), Vector2(-ck.x * px.x, -ck.y * px.y)));
     canvas.set_modulate(Color());
+    canvas.set_replace_blend(chunk.bake_replace);
+    // A chunk that every cell covers with opaque pixels is copied without blending later,
+    // which the software renderer does much faster.
+    bool opaque = chunk.count == CHUNK * CHUNK;
     for (int i = 0; i < CHUNK * CHUNK; ++i) {
         const Cell& c = chunk.cells[i];
-        if (c.source >= 0)
-            draw_cell(canvas, Vector2i(ck.x * CHUNK + i % CHUNK, ck.y * CHUNK + i / CHUNK), c, {});
+        if (c.source < 0) continue;
+        draw_cell(canvas, Vector2i(ck.x * CHUNK + i % CHUNK, ck.y * CHUNK + i / CHUNK), c, {});
+        if (opaque) opaque = covers_opaquely(c);
     }
+    chunk.baked->set_opaque(opaque);
+    canvas.set_replace_blend(false);
     canvas.end_target();
     canvas.set_viewport_size(saved_view);
     canvas.set_transform(saved_xform);
@@ -260,7 +306,7 @@ void TileMapLayer::_draw(Canvas& canvas) {
             if (it == _chunks.end() || it->second->count == 0) continue;
             Chunk& chunk = *it->second;
             chunk.last_drawn = frame;
-            if (can_bake && chunk.count >= BAKE_MIN_CELLS) {
+            if (can_bake && chunk.count >= BAKE_MIN_CELLS && is_bakeable(chunk)) {
                 const bool stale = chunk.dirty || !chunk.baked || !chunk.baked->sdl();
                 // A jump of the view (zoom, teleport) may reveal many chunks at once; beyond the
                 // frame's budget they draw tile by tile until later frames bake them.

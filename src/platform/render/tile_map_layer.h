@@ -1,6 +1,8 @@
 // One layer of tiles over a `TileSet`. Cells live in 8 x 8 chunks; only chunks inside the view
 // are drawn, and a well-filled chunk is baked into one texture (re-baked only when one of its
-// cells changes) so a static layer costs one copy per chunk rather than one per tile.
+// cells changes) so a static layer costs one copy per chunk rather than one per tile. Chunks
+// whose bake would change how they look (translucent tiles, soft-edged tiles that overlap)
+// draw tile by tile.
 #pragma once
 
 #include <array>
@@ -74,6 +76,10 @@ private:
         std::array<Cell, CHUNK * CHUNK> cells;
         int count = 0;
         bool dirty = true;
+        // Whether a bake shows it unchanged: unknown (-1) after a change, then worked out once.
+        int8_t bakeable = -1;
+        // Tiles do not overlap, so the bake may copy their pixels as they are.
+        bool bake_replace = false;
         std::shared_ptr<Texture> baked;
         uint64_t last_drawn = 0;
     };
@@ -81,6 +87,9 @@ private:
     const Cell* cell_at(Vector2i coords) const;
     Vector2i tile_size() const;
     void draw_cell(Canvas& canvas, Vector2i coords, const Cell& cell, Vector2 origin) const;
+    // Whether the cell's tile fills its whole cell with opaque pixels.
+    bool covers_opaquely(const Cell& cell) const;
+    bool is_bakeable(Chunk& chunk) const;
     void bake(Canvas& canvas, Vector2i chunk_coords, Chunk& chunk);
     static bool take_bake_budget(uint64_t frame);
     void release_stale(uint64_t frame);
