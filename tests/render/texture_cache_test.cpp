@@ -2,8 +2,11 @@
 // decoding handed over on the main thread, and alpha read back from images.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
+#include "platform/core/worker_pool.h"
 #include "platform/render/render_device.h"
 #include "platform/render/sprite_2d.h"
 #include "render_fixture.h"
@@ -64,6 +67,45 @@ TEST(TextureCache, BackgroundDecodeIsTakenOverOnTheMainThread) {
     content.write_png("c.png", Image(7, 3));
     TextureCache::request("c.png");
     EXPECT_EQ(TextureCache::get("c.png")->get_size(), Vector2i(7, 3));
+}
+
+TEST(TextureCache, AGetNeverWaitsForADecodeStuckBehindBusyWorkers) {
+    // Zone preparation runs on the workers and loads textures there; were every worker busy,
+    // a get that waited for the queued decode would wait for ever.
+    TempContent content;
+    content.write_png("queued.png", Image(9, 4, Color(0, 0, 1, 1)));
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false, released_by_guard = false;
+    std::vector<WorkerPool::TaskId> blockers;
+    for (int i = 0; i < 16; ++i)
+        blockers.push_back(WorkerPool::global().add_task([&] {
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return release; });
+        }));
+    // Frees the workers in the end even if the get below hung.
+    std::thread guard([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return release; })) released_by_guard = true;
+        release = true;
+        cv.notify_all();
+    });
+    TextureCache::request("queued.png");
+    const auto tex = TextureCache::get("queued.png");
+    bool hung;
+    {
+        std::lock_guard lock(m);
+        hung = released_by_guard;
+        release = true;
+    }
+    cv.notify_all();
+    guard.join();
+    for (auto id : blockers) WorkerPool::global().wait_for_task_completion(id);
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(tex->get_size(), Vector2i(9, 4));
+    EXPECT_FALSE(tex->is_placeholder());
+    EXPECT_EQ(TextureCache::poll(), 0);  // the queued decode found nothing left to do
+    EXPECT_EQ(TextureCache::get("queued.png"), tex);
 }
 
 TEST(TextureCache, PlaceholderIsVisibleWhenDrawn) {

@@ -19,6 +19,7 @@ struct Entry {
     std::shared_ptr<Texture> texture;  // null while pending or when absent
     bool absent = false;
     bool pending = false;
+    bool started = false;  // a worker began the decode
     bool decoded = false;  // a worker finished; `image` holds the result
     WorkerPool::TaskId task = 0;
     Image image;
@@ -67,7 +68,7 @@ std::shared_ptr<Texture> TextureCache::find(std::string_view rel_path) {
     if (it != g_entries.end()) {
         Entry& e = it->second;
         if (e.texture || e.absent) return e.texture;
-        if (e.pending) {
+        if (e.pending && e.started) {
             const auto task = e.task;
             lock.unlock();
             WorkerPool::global().wait_for_task_completion(task);
@@ -78,6 +79,9 @@ std::shared_ptr<Texture> TextureCache::find(std::string_view rel_path) {
             if (done.decoded) finish(it->first, done, std::move(done.image));
             return done.texture;
         }
+        // A decode still queued is taken over here: waiting for it could wait for ever when
+        // every worker is busy (or is this caller, preparing a zone).
+        if (e.pending) e.pending = false;
     }
     lock.unlock();
     Image image = Image::load(rel_path);
@@ -106,6 +110,14 @@ void TextureCache::request(std::string_view rel_path) {
     const std::string path = it->first;
     const uint64_t epoch = g_epoch;
     e.task = WorkerPool::global().add_task([path, epoch] {
+        {
+            // A `find` that got here first has taken the decode over.
+            std::lock_guard starting(g_mutex);
+            if (epoch != g_epoch) return;
+            auto found = g_entries.find(path);
+            if (found == g_entries.end() || !found->second.pending) return;
+            found->second.started = true;
+        }
         Image image = Image::load(path);
         std::lock_guard inner(g_mutex);
         if (epoch != g_epoch) return;

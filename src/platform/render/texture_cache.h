@@ -19,7 +19,8 @@ public:
     static std::shared_ptr<Texture> find(std::string_view rel_path);
     // Whether a real texture for the path is cached or loadable.
     static bool exists(std::string_view rel_path);
-    // Starts decoding in the background; a later `get` takes the result.
+    // Starts decoding in the background; a later `get` takes the result, waiting for a decode
+    // that has begun and doing one that is still queued itself.
     static void request(std::string_view rel_path);
     // Main thread: turns decoded images into textures. Returns how many became ready.
     static int poll();
