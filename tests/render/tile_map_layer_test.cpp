@@ -202,6 +202,15 @@ TEST(TileMapLayer, BakesFullChunksAndRebakesOnlyChangedOnes) {
     EXPECT_EQ(layer->get_last_draw_stats().chunks_baked, 1);
     EXPECT_TRUE(near_color(img.get_pixel(40, 40), Color(0, 0, 1, 1)));
     EXPECT_TRUE(near_color(img.get_pixel(10, 10), Color(1, 0, 0, 1)));
+    // A translucent tile makes the chunk unfit for baking: its texture is given back.
+    auto* src = layer->get_tile_set()->get_source(7);
+    const int faded = src->create_alternative_tile({0, 0});
+    src->get_tile_data({0, 0}, faded)->modulate = Color(1, 1, 1, 0.5f);
+    layer->set_cell({0, 0}, 7, {0, 0}, faded);
+    img = off.frame(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().baked_chunks_drawn, 0);
+    EXPECT_EQ(layer->get_baked_chunk_count(), 0);
+    EXPECT_TRUE(near_color(img.get_pixel(10, 10), Color(0.5f, 0, 0, 1)));
 }
 
 TEST(TileMapLayer, ChunksShowTheLayerBelowExactlyAsTileByTileDrawingWould) {

@@ -317,6 +317,10 @@ void TileMapLayer::_draw(Canvas& canvas) {
                     ++_stats.baked_chunks_drawn;
                     continue;
                 }
+            } else if (can_bake && chunk.baked) {
+                // No longer worth or fit for baking (cells erased, a translucent tile): the
+                // texture goes back now rather than being held while the chunk is in view.
+                pool().give(std::move(chunk.baked));
             }
             const int lx0 = std::max(x0, cx * CHUNK), lx1 = std::min(x1, cx * CHUNK + CHUNK - 1);
             const int ly0 = std::max(y0, cy * CHUNK), ly1 = std::min(y1, cy * CHUNK + CHUNK - 1);
