@@ -30,7 +30,9 @@ TEST(TextRenderer, MeasuresWidthGrowingWithTextAndSize) {
 TEST(TextRenderer, BoldAndItalicAreFontsOfTheirOwn) {
     const int plain = TextRenderer::measure("Bold words", 16).x;
     EXPECT_GT(TextRenderer::measure("Bold words", 16, TextRenderer::STYLE_BOLD).x, plain);
-    EXPECT_GT(TextRenderer::measure("Bold words", 16, TextRenderer::STYLE_BOLD | TextRenderer::STYLE_ITALIC).x, plain);
+    EXPECT_GT(
+        TextRenderer::measure("Bold words", 16, TextRenderer::STYLE_BOLD | TextRenderer::STYLE_ITALIC).x,
+        plain);
     EXPECT_EQ(TextRenderer::measure("Bold words", 16, TextRenderer::STYLE_NORMAL).x, plain);
 }
 
@@ -40,6 +42,19 @@ TEST(TextRenderer, FallbackGlyphsDrawPixels) {
     TextRenderer::Rendered r = TextRenderer::render("💀", 24);
     ASSERT_TRUE(r.fill);
     EXPECT_GT(r.size.x, 4);
+}
+
+TEST(TextRenderer, AStringMeasuresTheSameBeforeAndAfterItIsDrawn) {
+    // Layout measures text before the first frame draws it; a size that changed with the first
+    // drawing would shift the layout a frame later.
+    Offscreen off({32, 32});
+    ASSERT_TRUE(off.ok);
+    for (const char* text : {"Goblin", "Bones 💀", "Locked 🔒 ⚔", "×3 — ✓ …"}) {
+        const Vector2i before = TextRenderer::measure(text, 16);
+        const Vector2i drawn = TextRenderer::render(text, 16).size;
+        EXPECT_EQ(before, drawn) << text;
+        EXPECT_EQ(TextRenderer::measure(text, 16), drawn) << text;
+    }
 }
 
 TEST(TextRenderer, RenderedStringsAreCached) {

@@ -152,13 +152,18 @@ Vector2i measure_set(const FontSet& set, std::string_view text) {
     static std::vector<Run> runs;
     static std::string piece;
     split_runs(set, text, runs);
-    int w = 0;
+    // The same box `render_surface` makes: runs side by side on the deepest ascent, so a
+    // string measures alike before and after it was first drawn.
+    const int ascent = max_ascent(set);
+    int w = 0, h = 0;
     for (const Run& r : runs) {
         piece.assign(text.substr(r.begin, r.end - r.begin));
         int rw = 0, rh = 0;
-        if (TTF_SizeUTF8(set.fonts[r.font], piece.c_str(), &rw, &rh) == 0) w += rw;
+        if (TTF_SizeUTF8(set.fonts[r.font], piece.c_str(), &rw, &rh) != 0) continue;
+        w += rw;
+        h = std::max(h, ascent - TTF_FontAscent(set.fonts[r.font]) + rh);
     }
-    return {w, primary_height(set)};
+    return {w, h > 0 ? h : primary_height(set)};
 }
 
 // Renders every run white onto one surface; null for empty text or without fonts.
