@@ -1,6 +1,8 @@
 // Screenshots: the current frame read back, bilinear scaling to a width, JPEG encoding.
 #include <gtest/gtest.h>
 
+#include "platform/core/scene_tree.h"
+#include "platform/render/game_loop.h"
 #include "platform/render/jpeg_encoder.h"
 #include "platform/render/sprite_2d.h"
 #include "render_fixture.h"
@@ -50,4 +52,28 @@ TEST(Screenshot, HeadlessHasNoPixels) {
     ASSERT_TRUE(w.open(RenderWindow::Mode::HEADLESS, {}));
     EXPECT_TRUE(w.capture_frame().is_empty());
     EXPECT_EQ(w.get_renderer_name(), "headless");
+    SceneTree tree;
+    GameLoop loop(tree, w);
+    EXPECT_TRUE(loop.capture_screen().is_empty());
+}
+
+TEST(Screenshot, GameCodeCapturesTheScreenAsTheTreeStandsNow) {
+    // A feedback command handled during the tree's step asks for the screen between frames,
+    // when the last frame has already been shown.
+    RenderWindow window;
+    RenderWindow::Settings settings;
+    settings.size = {64, 32};
+    ASSERT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, settings));
+    SceneTree tree;
+    auto* s = tree.get_root()->add_child(std::make_unique<Sprite2D>("S"));
+    s->centered = false;
+    s->set_texture(Texture::from_image(Image(16, 32, Color(1, 0, 0, 1))));
+    GameLoop loop(tree, window);
+    loop.clear_color = Color(0, 0, 1, 1);
+    ASSERT_TRUE(loop.run_frame(1.0 / 60.0));
+    s->position = Vector2(40, 0);  // moved since the frame shown
+    const Image shot = loop.capture_screen();
+    ASSERT_EQ(shot.get_size(), Vector2i(64, 32));
+    EXPECT_TRUE(near_color(shot.get_pixel(48, 16), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(near_color(shot.get_pixel(8, 16), Color(0, 0, 1, 1)));
 }

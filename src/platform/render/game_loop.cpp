@@ -23,6 +23,15 @@ bool GameLoop::run_frame(double delta) {
     return keep && !_tree.is_quit_requested();
 }
 
+Image GameLoop::capture_screen() {
+    if (!_window.renderer()) return {};
+    _canvas.set_renderer(_window.renderer());
+    _canvas.set_viewport_size(_window.get_size());
+    _window.begin_frame(clear_color);
+    _renderer.render(_tree.get_root(), _canvas);
+    return _window.capture_frame();
+}
+
 int GameLoop::run() {
     double delta = 1.0 / 60.0;
     while (run_frame(delta)) delta = _pacer.end_frame(_window.is_focused());

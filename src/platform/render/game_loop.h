@@ -9,6 +9,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/canvas_renderer.h"
 #include "platform/render/frame_pacer.h"
+#include "platform/render/image.h"
 
 class RenderWindow;
 class SceneTree;
@@ -22,6 +23,10 @@ public:
     FramePacer& pacer() { return _pacer; }
     Color clear_color{0, 0, 0, 1};
 
+    // An image of the screen as the tree stands now, for game code that wants a screenshot
+    // outside the drawing (a frame already shown cannot be read back on every renderer): the
+    // tree is drawn once more and read back without being shown. Empty headless.
+    Image capture_screen();
     // One frame with the given delta; false once the window was closed or the tree quit.
     bool run_frame(double delta);
     // Frames until the end; returns the tree's exit code.
