@@ -22,6 +22,7 @@
 #include "platform/ui/tooltip_popup.h"
 #include "services/fade_overlay.h"
 #include "services/scene_transition.h"
+#include "support/draw_recording.h"
 
 TEST(ScreenFadeLayer, FadeIsDrawnLastOverPanelsAndTooltips) {
     TextMetrics::set(std::make_shared<FixedTextMetrics>());
@@ -38,12 +39,7 @@ TEST(ScreenFadeLayer, FadeIsDrawnLastOverPanelsAndTooltips) {
         for (int i = 0; i < 3; ++i) tree.step(0.05);
         ASSERT_TRUE(gui.get_tooltip()->is_visible());
 
-        Canvas canvas;
-        CanvasRenderer renderer;
-        std::vector<DrawCommand> commands;
-        canvas.set_viewport_size({640, 360});
-        canvas.set_recording(&commands);
-        renderer.render(tree.get_root(), canvas);
+        const std::vector<DrawCommand> commands = record_draws(tree.get_root(), {640, 360});
         ASSERT_GE(commands.size(), 3u);
         bool tooltip_drawn = false;
         for (const DrawCommand& c : commands) tooltip_drawn |= c.item == gui.get_tooltip();

@@ -9,6 +9,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/canvas_renderer.h"
 #include "services/fade_overlay.h"
+#include "support/draw_recording.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -96,18 +97,11 @@ TEST_F(TransitionFixture, UnknownSceneStillFadesBack) {
 }
 
 TEST_F(TransitionFixture, OverlayCoversTheWholeScreenAboveOtherLayersOnlyWhileFading) {
-    Canvas canvas;
-    CanvasRenderer renderer;
-    std::vector<DrawCommand> commands;
-    canvas.set_viewport_size({640, 360});
-    canvas.set_recording(&commands);
-    renderer.render(tree.get_root(), canvas);
-    EXPECT_TRUE(commands.empty());  // at rest nothing is drawn
+    EXPECT_TRUE(record_draws(tree.get_root(), {640, 360}).empty());  // at rest nothing is drawn
 
     fade->flash_black(0.5);
     run(0.15);
-    commands.clear();
-    renderer.render(tree.get_root(), canvas);
+    const std::vector<DrawCommand> commands = record_draws(tree.get_root(), {640, 360});
     ASSERT_EQ(commands.size(), 1u);
     const DrawCommand& c = commands[0];
     EXPECT_EQ(c.kind, DrawCommand::Kind::RECT);

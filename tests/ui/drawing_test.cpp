@@ -9,20 +9,13 @@
 #include "platform/ui/rich_text_label.h"
 #include "platform/ui/scroll_container.h"
 #include "platform/ui/vbox_container.h"
+#include "support/draw_recording.h"
 #include "ui_fixture.h"
 
 namespace {
 class DrawingTest : public UiTest {
 protected:
-    std::vector<DrawCommand> draw() {
-        std::vector<DrawCommand> out;
-        Canvas canvas;
-        canvas.set_viewport_size({1280, 720});
-        canvas.set_recording(&out);
-        CanvasRenderer renderer;
-        renderer.render(tree.get_root(), canvas);
-        return out;
-    }
+    std::vector<DrawCommand> draw() { return record_draws(tree.get_root(), {1280, 720}); }
     static std::vector<String> texts(const std::vector<DrawCommand>& cmds) {
         std::vector<String> out;
         for (const auto& c : cmds)

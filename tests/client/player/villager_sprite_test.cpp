@@ -9,6 +9,7 @@
 #include "../ui/account_fixture.h"
 #include "platform/render/canvas.h"
 #include "platform/render/canvas_renderer.h"
+#include "support/draw_recording.h"
 
 namespace {
 
@@ -19,15 +20,7 @@ protected:
         s->position = Vector2(100, 100);
         return add(std::move(s));
     }
-    std::vector<DrawCommand> draw() {
-        Canvas canvas;
-        CanvasRenderer renderer;
-        std::vector<DrawCommand> out;
-        canvas.set_viewport_size({320, 240});
-        canvas.set_recording(&out);
-        renderer.render(tree.get_root(), canvas);
-        return out;
-    }
+    std::vector<DrawCommand> draw() { return record_draws(tree.get_root(), {320, 240}); }
     static bool has_colour(const std::vector<DrawCommand>& cmds, Color c) {
         return std::any_of(cmds.begin(), cmds.end(), [c](const DrawCommand& d) {
             return std::abs(d.color.r - c.r) < 1e-4 && std::abs(d.color.g - c.g) < 1e-4 &&
