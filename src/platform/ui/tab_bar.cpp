@@ -36,10 +36,22 @@ void TabBar::set_current_tab(int index) {
     tab_changed.emit(index);
 }
 
-double TabBar::tab_width(int index) const {
+double TabBar::header_width(const String& title) {
     const Theme& t = Theme::get();
-    return TextMetrics::get().text_width(_titles[static_cast<size_t>(index)], t.font_size) +
-           t.tab_selected.horizontal_margins();
+    return TextMetrics::get().text_width(title, t.font_size) + t.tab_selected.horizontal_margins();
+}
+
+void TabBar::draw_header(Canvas& canvas, Rect2 r, const String& title, bool selected) {
+    const Theme& t = Theme::get();
+    const double lh = TextMetrics::get().line_height(t.font_size);
+    const StyleBox& style = selected ? t.tab_selected : t.tab_unselected;
+    style.draw(canvas, r);
+    canvas.draw_string({r.position.x + style.margin_left, std::floor(r.position.y + (r.size.y - lh) * 0.5)},
+                       title, t.font_size, selected ? t.font_hover_color : t.font_color);
+}
+
+double TabBar::tab_width(int index) const {
+    return header_width(_titles[static_cast<size_t>(index)]);
 }
 
 Rect2 TabBar::get_tab_rect(int index) const {
@@ -70,14 +82,6 @@ void TabBar::_gui_input(const InputEvent& e) {
 }
 
 void TabBar::_draw(Canvas& canvas) {
-    const Theme& t = Theme::get();
-    const double lh = TextMetrics::get().line_height(t.font_size);
-    for (int i = 0; i < get_tab_count(); ++i) {
-        const Rect2 r = get_tab_rect(i);
-        const StyleBox& style = i == _current ? t.tab_selected : t.tab_unselected;
-        style.draw(canvas, r);
-        canvas.draw_string(
-            {r.position.x + style.margin_left, std::floor(r.position.y + (r.size.y - lh) * 0.5)},
-            _titles[static_cast<size_t>(i)], t.font_size, i == _current ? t.font_hover_color : t.font_color);
-    }
+    for (int i = 0; i < get_tab_count(); ++i)
+        draw_header(canvas, get_tab_rect(i), _titles[static_cast<size_t>(i)], i == _current);
 }

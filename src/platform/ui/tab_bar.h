@@ -23,6 +23,10 @@ public:
 
     Signal<int> tab_changed;
 
+    // One tab header's width for its title, and its drawing; tab containers draw theirs alike.
+    static double header_width(const String& title);
+    static void draw_header(Canvas& canvas, Rect2 rect, const String& title, bool selected);
+
     void _draw(Canvas& canvas) override;
 
 protected:

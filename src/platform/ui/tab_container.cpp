@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/render/canvas.h"
-#include "platform/ui/text_metrics.h"
+#include "platform/ui/tab_bar.h"
 #include "platform/ui/theme.h"
 
 TabContainer::TabContainer(String name) : Container(std::move(name)) {}
@@ -76,11 +76,9 @@ double TabContainer::get_header_height() const {
 
 Rect2 TabContainer::get_tab_rect(int index) const {
     if (!_tabs_visible || index < 0 || index >= get_tab_count()) return {};
-    const Theme& t = Theme::get();
     double x = 0.0;
     for (int i = 0; i <= index; ++i) {
-        const double w = TextMetrics::get().text_width(get_tab_title(i), t.font_size) +
-                         t.tab_selected.horizontal_margins();
+        const double w = TabBar::header_width(get_tab_title(i));
         if (i == index) return {x, 0.0, w, get_header_height()};
         x += w;
     }
@@ -123,15 +121,8 @@ void TabContainer::_gui_input(const InputEvent& e) {
 
 void TabContainer::_draw(Canvas& canvas) {
     if (!_tabs_visible) return;
-    const Theme& t = Theme::get();
-    const double lh = TextMetrics::get().line_height(t.font_size);
-    canvas.draw_rect(Rect2(0.0, get_header_height() - 1.0, get_size().x, 1.0), t.tab_selected.border);
-    for (int i = 0; i < get_tab_count(); ++i) {
-        const Rect2 r = get_tab_rect(i);
-        const StyleBox& style = i == _current ? t.tab_selected : t.tab_unselected;
-        style.draw(canvas, r);
-        canvas.draw_string(
-            {r.position.x + style.margin_left, std::floor(r.position.y + (r.size.y - lh) * 0.5)},
-            get_tab_title(i), t.font_size, i == _current ? t.font_hover_color : t.font_color);
-    }
+    canvas.draw_rect(Rect2(0.0, get_header_height() - 1.0, get_size().x, 1.0),
+                     Theme::get().tab_selected.border);
+    for (int i = 0; i < get_tab_count(); ++i)
+        TabBar::draw_header(canvas, get_tab_rect(i), get_tab_title(i), i == _current);
 }
