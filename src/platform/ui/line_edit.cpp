@@ -21,8 +21,7 @@ int LineEdit::get_font_size() const {
 
 void LineEdit::set_text(String text) {
     _text = Markup::scrub_control_characters(text);
-    if (max_length > 0 && Utf8::count(_text) > static_cast<size_t>(max_length))
-        _text.resize(Utf8::offset_of(_text, static_cast<size_t>(max_length)));
+    if (max_length > 0) Utf8::truncate(_text, static_cast<size_t>(max_length));
     _caret = _text.size();
     keep_caret_visible();
 }
@@ -32,21 +31,21 @@ void LineEdit::set_caret_column(size_t code_points) {
     keep_caret_visible();
 }
 
-String LineEdit::get_display_text() const {
-    if (!secret) return _text;
+String LineEdit::bullets_for(std::string_view text) const {
     String out;
-    const size_t n = Utf8::count(_text);
+    const size_t n = Utf8::count(text);
     for (size_t i = 0; i < n; ++i) out += secret_character;
     return out;
 }
 
+String LineEdit::get_display_text() const {
+    return secret ? bullets_for(_text) : _text;
+}
+
 double LineEdit::display_width_to(size_t byte_index) const {
-    const int size = get_font_size();
-    if (!secret) return TextMetrics::get().text_width(std::string_view(_text).substr(0, byte_index), size);
-    String bullets;
-    const size_t n = Utf8::count(std::string_view(_text).substr(0, byte_index));
-    for (size_t i = 0; i < n; ++i) bullets += secret_character;
-    return TextMetrics::get().text_width(bullets, size);
+    const std::string_view head = std::string_view(_text).substr(0, byte_index);
+    if (!secret) return TextMetrics::get().text_width(head, get_font_size());
+    return TextMetrics::get().text_width(bullets_for(head), get_font_size());
 }
 
 void LineEdit::keep_caret_visible() {
@@ -84,10 +83,9 @@ void LineEdit::insert(std::string_view typed) {
     String clean = Markup::scrub_control_characters(typed);
     if (clean.empty()) return;
     if (max_length > 0) {
-        const size_t room =
-            static_cast<size_t>(max_length) - std::min(static_cast<size_t>(max_length), Utf8::count(_text));
-        if (room == 0) return;
-        if (Utf8::count(clean) > room) clean.resize(Utf8::offset_of(clean, room));
+        const size_t used = Utf8::count(_text), limit = static_cast<size_t>(max_length);
+        if (used >= limit) return;
+        Utf8::truncate(clean, limit - used);
     }
     _text.insert(_caret, clean);
     _caret += clean.size();

@@ -49,6 +49,8 @@ private:
     void erase_after();
     void caret_from_x(double x);
     void keep_caret_visible();
+    // As many secret characters as `text` has code points.
+    String bullets_for(std::string_view text) const;
     double display_width_to(size_t byte_index) const;
     String _text;
     size_t _caret = 0;

@@ -38,8 +38,7 @@ int TextEdit::get_font_size() const {
 
 void TextEdit::set_text(String text) {
     _text = clean_lines(text);
-    if (max_length > 0 && Utf8::count(_text) > static_cast<size_t>(max_length))
-        _text.resize(Utf8::offset_of(_text, static_cast<size_t>(max_length)));
+    if (max_length > 0) Utf8::truncate(_text, static_cast<size_t>(max_length));
     _caret = _text.size();
     keep_caret_visible();
 }
@@ -112,9 +111,8 @@ void TextEdit::insert(std::string_view typed) {
     if (clean.empty()) return;
     if (max_length > 0) {
         const size_t used = Utf8::count(_text), limit = static_cast<size_t>(max_length);
-        const size_t room = used >= limit ? 0 : limit - used;
-        if (room == 0) return;
-        if (Utf8::count(clean) > room) clean.resize(Utf8::offset_of(clean, room));
+        if (used >= limit) return;
+        Utf8::truncate(clean, limit - used);
     }
     _text.insert(_caret, clean);
     _caret += clean.size();

@@ -34,3 +34,7 @@ size_t Utf8::offset_of(std::string_view s, size_t n) {
     for (size_t k = 0; k < n && i < s.size(); ++k) i = next(s, i);
     return i;
 }
+
+void Utf8::truncate(std::string& s, size_t n) {
+    s.resize(offset_of(s, n));
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 class Utf8 {
@@ -12,4 +13,6 @@ public:
     static size_t count(std::string_view s);
     // Byte index of the n-th code point (size() past the end).
     static size_t offset_of(std::string_view s, size_t n);
+    // Cuts `s` to its first `n` code points (unchanged when it is no longer).
+    static void truncate(std::string& s, size_t n);
 };
