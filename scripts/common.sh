@@ -10,7 +10,7 @@ PACKAGES=(
   libmsgpack-cxx-dev nlohmann-json3-dev libturbojpeg0-dev libsigc++-3.0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format python3
 )
 
 install_packages() {

@@ -3,6 +3,7 @@
 // through that node or scene only when it exists, so the spine runs without them.
 #include "client/client.h"
 
+#include "client/net_transport_peers.h"
 #include "client/network_handler.h"
 #include "client/ui/character_select.h"
 #include "client/ui/login_screen.h"
@@ -10,7 +11,6 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
-#include "platform/net/net_transport_peers.h"
 #include "platform/net/remote_calls.h"
 #include "services/audio_manager.h"
 #include "shared/constants.h"

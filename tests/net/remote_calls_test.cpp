@@ -8,7 +8,6 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include "platform/net/msgpack_codec.h"
-#include "platform/net/net_transport_peers.h"
 #include "support/log_capture.h"
 #include "support/stub_server.h"
 
@@ -169,7 +168,7 @@ TEST_F(RemoteCallsTest, ServerDisconnectRaisesOneEvent) {
 
 TEST_F(RemoteCallsTest, ConnectionFailedWhenNoConnectionStands) {
     // A closed port, a refused upgrade, and a server that hangs up before naming us.
-    calls.set_peer(NetTransportPeers::client_peer("127.0.0.1", closed_port()));
+    calls.set_peer(WebSocketPeer::connect_to_url(str_format("ws://127.0.0.1:%d", closed_port())));
     ASSERT_TRUE(calls.has_peer());
     ASSERT_TRUE(pump_until([&] { return !events.empty(); }));
     EXPECT_EQ(events, std::vector<String>{"failed"});
@@ -251,7 +250,7 @@ TEST_F(RemoteCallsTest, LocalCloseAndReplacementRaiseNoEvent) {
 
     // A replacement while still connecting: the abandoned attempt fails silently.
     events.clear();
-    calls.set_peer(NetTransportPeers::client_peer("127.0.0.1", closed_port()));
+    calls.set_peer(WebSocketPeer::connect_to_url(str_format("ws://127.0.0.1:%d", closed_port())));
     connect_to(second);
     ASSERT_TRUE(connected());
     pump_for(100ms);
@@ -389,16 +388,6 @@ TEST_F(RemoteCallsTest, OutboundMistakesAreLogged) {
         log.has("[RemoteCalls] No peer 3 to call receive_reliable on: a client reaches only the server."));
     EXPECT_TRUE(log.has("[RemoteCalls] Call of undeclared method no_such_method not sent."));
     EXPECT_EQ(log.count_containing("[WebSocketPeer] Outbound packet of "), 1u);
-}
-
-TEST(NetTransportPeers, UnstartableConnectionIsLogged) {
-    LogCapture log;
-    EXPECT_EQ(NetTransportPeers::client_peer("ws://bad host", 7777), nullptr);
-    EXPECT_TRUE(log.has(LogLevel::ERROR, "[NetTransport] Can't connect to ws://bad host (error 22)"));
-    const PeerLimits l = NetTransportPeers::client_limits();
-    EXPECT_EQ(l.inbound_bytes, 1024u * 1024u);
-    EXPECT_EQ(l.outbound_bytes, 512u * 1024u);
-    EXPECT_EQ(l.max_queued_packets, 4096u);
 }
 
 }  // namespace

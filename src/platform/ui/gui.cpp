@@ -2,12 +2,11 @@
 // Controls get events in their own coordinates; a STOP filter consumes what lands on it.
 #include "platform/ui/gui.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "platform/core/scene_tree.h"
 #include "platform/render/canvas_layer.h"
+#include "platform/render/system_shell.h"
 #include "platform/ui/control.h"
 #include "platform/ui/hit_area_2d.h"
 #include "platform/ui/tooltip_popup.h"
@@ -49,7 +48,7 @@ Gui::Gui(SceneTree& tree) : _tree(tree) {
     });
     // The window opens with the system's text input on; from here on it follows the focus, so
     // a phone shows its keyboard only for a focused field.
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
+    SystemShell::stop_text_input();
 }
 
 Gui::~Gui() {
@@ -165,15 +164,10 @@ void Gui::update_text_input() {
         return;
     }
     // The window system's text events (and, on phones, the on-screen keyboard) follow the focus.
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (active) {
-        SDL_Rect r{static_cast<int>(area.position.x), static_cast<int>(area.position.y),
-                   static_cast<int>(area.size.x), static_cast<int>(area.size.y)};
-        SDL_SetTextInputRect(&r);
-        SDL_StartTextInput();
-    } else {
-        SDL_StopTextInput();
-    }
+    if (active)
+        SystemShell::start_text_input(area);
+    else
+        SystemShell::stop_text_input();
 }
 
 // ---- popups ----

@@ -1,12 +1,11 @@
-// Addresses go to SDL's URL handler unless a test installed its own opener.
+// Addresses go to the system's URL handler unless a test installed its own opener.
 #include "platform/ui/link_button.h"
-
-#include <SDL.h>
 
 #include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/render/canvas.h"
+#include "platform/render/system_shell.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/theme.h"
 
@@ -58,8 +57,9 @@ bool LinkButton::open_address(const String& address) {
         return false;
     }
     if (opener()) return opener()(address);
-    if (SDL_OpenURL(address.c_str()) != 0) {
-        log_warning("LinkButton", str_format("Could not open the address: %s", SDL_GetError()));
+    String error;
+    if (!SystemShell::open_url(address, error)) {
+        log_warning("LinkButton", str_format("Could not open the address: %s", error.c_str()));
         return false;
     }
     return true;

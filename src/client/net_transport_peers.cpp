@@ -1,5 +1,6 @@
-// The one place the network platform meets the shared transport settings.
-#include "platform/net/net_transport_peers.h"
+// The one place the network platform meets the shared transport settings: above both, so the
+// network platform needs nothing from the shared rules.
+#include "client/net_transport_peers.h"
 
 #include "platform/core/log.h"
 #include "shared/net_transport.h"
