@@ -60,6 +60,11 @@ Client::Client()
     _entities = add_child(std::move(entities));
     _ui = add_child(std::make_unique<CanvasLayer>("UI"));
     _click_handler = add_child(std::make_unique<Node>("ClickHandler"));
+    // Connection deadlines follow the frames, as every other timer of the client does.
+    _remote->set_clock([this]() -> uint64_t {
+        const SceneTree* tree = get_tree();
+        return tree ? tree->get_ticks_msec() : 0;
+    });
     declare_remote_methods();
     set_process(true);
 }

@@ -384,6 +384,21 @@ TEST_F(SessionFixture, FailedConnectionStatusSurvivesTheFadeBack) {
     EXPECT_EQ(login()->get_status(), "Could not connect to server.");
 }
 
+TEST_F(SessionFixture, ServerThatNeverNamesUsFailsAfterTenSecondsOfFrames) {
+    // The socket opens but no id comes: the deadline runs on the tree's clock, not the wall's.
+    server.set_assign_id(std::nullopt);
+    submit_login();
+    ASSERT_TRUE(pump([this] { return server.open_connections() == 1; }));
+    settle();
+    advance(9.9);
+    settle();
+    EXPECT_FALSE(logs.has(LogLevel::WARNING, "[Client] Connection failed."));
+    EXPECT_EQ(client()->get_remote_calls()->get_status(), RemoteCalls::Status::CONNECTING);
+    advance(0.15);
+    EXPECT_TRUE(logs.has(LogLevel::WARNING, "[Client] Connection failed."));
+    EXPECT_EQ(login()->get_status(), "Could not connect to server.");
+}
+
 TEST_F(SessionFixture, RefusalReasonSurvivesTheFadeBack) {
     server.answer(M::MSG_LOGIN, {{M::MSG_LOGIN_FAIL, Dictionary{{"reason", "Banned."}}}});
     submit_login();

@@ -58,6 +58,7 @@ protected:
         };
         calls.on_connection_failed = [this] { events.push_back("failed"); };
         calls.on_server_disconnected = [this] { events.push_back("disconnected"); };
+        calls.set_clock([this] { return now_msec; });
     }
 
     void connect_to(const StubServer& s) { calls.set_peer(WebSocketPeer::connect_to_url(s.url())); }
@@ -75,6 +76,7 @@ protected:
     }
 
     RemoteCalls calls;
+    uint64_t now_msec = 1000;  // the layer's clock: only the test moves it
     std::vector<Array> received;
     std::vector<String> events;
     int id_at_connect = -1;
@@ -210,7 +212,13 @@ TEST_F(RemoteCallsTest, ServerThatNeverNamesUsFailsInTime) {
     calls.set_id_timeout(300ms);
     connect_to(server);
     ASSERT_TRUE(pump_until([&] { return server.open_connections() == 1; }));
-    ASSERT_TRUE(pump_until([&] { return !events.empty(); }));
+    // However long the network takes, only the clock brings the deadline.
+    now_msec += 299;
+    pump_for(50ms);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(calls.get_status(), Status::CONNECTING);
+    now_msec += 1;
+    calls.poll();
     EXPECT_EQ(events, std::vector<String>{"failed"});
     EXPECT_EQ(calls.get_status(), Status::DISCONNECTED);
     EXPECT_FALSE(calls.has_peer());
@@ -225,7 +233,8 @@ TEST_F(RemoteCallsTest, ServerThatNeverNamesUsFailsInTime) {
     server.set_assign_id(5);
     connect_to(server);
     ASSERT_TRUE(connected());
-    pump_for(400ms);
+    now_msec += 400;
+    pump_for(50ms);
     EXPECT_EQ(events, std::vector<String>{"connected"});
 }
 

@@ -10,11 +10,17 @@ namespace {
 
 constexpr const char* TAG = "RemoteCalls";
 constexpr const char* PEER_METHOD = "_peer";
-constexpr auto CLOSE_GRACE = std::chrono::seconds(2);
+constexpr std::chrono::milliseconds CLOSE_GRACE{2000};
+
+uint64_t steady_msec() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
 
 }  // namespace
 
-RemoteCalls::RemoteCalls() = default;
+RemoteCalls::RemoteCalls() : _clock(steady_msec) {}
 RemoteCalls::~RemoteCalls() = default;
 
 void RemoteCalls::declare(const String& method, RpcMode mode, RpcChannel channel,
@@ -36,13 +42,18 @@ const RemoteCalls::Method* RemoteCalls::find(const String& name) const {
     return nullptr;
 }
 
+void RemoteCalls::set_clock(Clock clock) {
+    // Chosen before the first peer: a deadline already set keeps the old clock's scale.
+    _clock = clock ? std::move(clock) : Clock(steady_msec);
+}
+
 void RemoteCalls::set_peer(std::unique_ptr<WebSocketPeer> peer) {
     if (_peer) retire(std::move(_peer));
     _peer = std::move(peer);
     ++_generation;
     _unique_id = 0;
     _status = _peer ? Status::CONNECTING : Status::DISCONNECTED;
-    _id_deadline = std::chrono::steady_clock::now() + _id_timeout;
+    _id_deadline_msec = _clock() + static_cast<uint64_t>(_id_timeout.count());
 }
 
 void RemoteCalls::retire(std::unique_ptr<WebSocketPeer> peer) {
@@ -52,15 +63,15 @@ void RemoteCalls::retire(std::unique_ptr<WebSocketPeer> peer) {
     peer->close(1000);
     peer->poll();
     if (!peer->is_finished()) {
-        _retired.push_back({std::move(peer), std::chrono::steady_clock::now() + CLOSE_GRACE});
+        _retired.push_back({std::move(peer), _clock() + static_cast<uint64_t>(CLOSE_GRACE.count())});
     }
 }
 
 void RemoteCalls::poll_retired() {
-    const auto now = std::chrono::steady_clock::now();
+    const uint64_t now = _clock();
     for (size_t i = 0; i < _retired.size();) {
         _retired[i].peer->poll();
-        if (_retired[i].peer->is_finished() || now >= _retired[i].give_up) {
+        if (_retired[i].peer->is_finished() || now >= _retired[i].give_up_msec) {
             _retired.erase(_retired.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -82,7 +93,7 @@ void RemoteCalls::poll() {
         handle_packet(_peer->get_packet());
     }
     if (_peer && generation == _generation && _status == Status::CONNECTING &&
-        std::chrono::steady_clock::now() >= _id_deadline) {
+        _clock() >= _id_deadline_msec) {
         log_warning(TAG,
                     str_format("No peer id from %s in time; connection given up.", _peer->get_url().c_str()));
         retire(std::move(_peer));

@@ -51,6 +51,11 @@ public:
     static constexpr std::chrono::milliseconds DEFAULT_ID_TIMEOUT{10000};
     void set_id_timeout(std::chrono::milliseconds timeout) { _id_timeout = timeout; }
 
+    // Milliseconds from any fixed start; the client hands in its tree's clock, so deadlines
+    // follow the frames and tests step them. Defaults to the steady clock.
+    using Clock = std::function<uint64_t()>;
+    void set_clock(Clock clock);
+
     // Calls `method` on `peer_id` (only the server, 1, is reachable) on the method's channel.
     // While not connected the call is dropped without a word; false when nothing was sent.
     bool rpc(int peer_id, const String& method, const Array& args);
@@ -70,7 +75,7 @@ private:
     };
     struct Retired {
         std::unique_ptr<WebSocketPeer> peer;
-        std::chrono::steady_clock::time_point give_up;
+        uint64_t give_up_msec = 0;
     };
 
     const Method* find(const String& name) const;
@@ -88,5 +93,6 @@ private:
     uint64_t _generation = 0;  // bumps whenever the peer changes, so a handler's swap is noticed
     bool _polling = false;
     std::chrono::milliseconds _id_timeout = DEFAULT_ID_TIMEOUT;
-    std::chrono::steady_clock::time_point _id_deadline;
+    uint64_t _id_deadline_msec = 0;
+    Clock _clock;
 };
