@@ -4,6 +4,7 @@
 #include "services/main.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +45,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, on_signal);
 
     RenderWindow window;
-    if (!headless && !window.open(RenderWindow::Mode::WINDOWED, RenderWindow::Settings{})) {
+    RenderWindow::Settings settings;
+    settings.renderer = RenderWindow::parse_renderer_choice(std::getenv(RenderWindow::RENDERER_ENV));
+    if (!headless && !window.open(RenderWindow::Mode::WINDOWED, settings)) {
         log_warning("Main", "No window could be opened; running headless.");
         headless = true;
     }

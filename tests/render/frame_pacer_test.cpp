@@ -36,3 +36,18 @@ TEST(FramePacer, TargetsFollowTheRates) {
     p.max_fps = 0.0;
     EXPECT_EQ(p.target_frame_time(true), 0.0);
 }
+
+TEST(FramePacer, PacesAtTheDisplaysRateUnderTheCap) {
+    const struct {
+        int refresh;
+        double cap;
+        double want;
+    } cases[] = {
+        {0, 60.0, 60.0},  // unknown: the cap
+        {-1, 60.0, 60.0},  {50, 60.0, 50.0}, {60, 60.0, 60.0},
+        {144, 60.0, 60.0}, {75, 0.0, 75.0},  // no cap: the display
+        {0, 0.0, 0.0},                       // neither: unpaced
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(FramePacer::rate_for_display(c.refresh, c.cap), c.want) << c.refresh << " " << c.cap;
+}

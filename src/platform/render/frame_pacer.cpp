@@ -15,6 +15,11 @@ FramePacer::FramePacer()
 
 FramePacer::FramePacer(Clock clock, Sleeper sleeper) : _clock(std::move(clock)), _sleep(std::move(sleeper)) {}
 
+double FramePacer::rate_for_display(int refresh_hz, double cap) {
+    if (refresh_hz <= 0) return cap;
+    return cap > 0.0 ? std::min(cap, static_cast<double>(refresh_hz)) : static_cast<double>(refresh_hz);
+}
+
 double FramePacer::target_frame_time(bool focused) const {
     const double fps = (!focused && unfocused_fps > 0.0) ? unfocused_fps : max_fps;
     return fps > 0.0 ? 1.0 / fps : 0.0;

@@ -12,8 +12,13 @@ public:
     FramePacer();
     FramePacer(Clock clock, Sleeper sleeper);
 
-    double max_fps = 60.0;        // 0: no cap
-    double unfocused_fps = 10.0;  // 0: same as focused
+    static constexpr double DEFAULT_CAP = 60.0;
+    // The frame rate to pace at on a display refreshing `refresh_hz` times a second (0:
+    // unknown): the display's rate, never above `cap`, so no frame is drawn that cannot be shown.
+    static double rate_for_display(int refresh_hz, double cap = DEFAULT_CAP);
+
+    double max_fps = DEFAULT_CAP;  // 0: no cap
+    double unfocused_fps = 10.0;   // 0: same as focused
 
     // The shortest frame allowed now.
     double target_frame_time(bool focused) const;

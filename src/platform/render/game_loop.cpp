@@ -6,7 +6,9 @@
 #include "platform/render/render_window.h"
 #include "platform/render/texture_cache.h"
 
-GameLoop::GameLoop(SceneTree& tree, RenderWindow& window) : _tree(tree), _window(window) {}
+GameLoop::GameLoop(SceneTree& tree, RenderWindow& window) : _tree(tree), _window(window) {
+    _pacer.max_fps = FramePacer::rate_for_display(window.get_refresh_rate());
+}
 
 bool GameLoop::run_frame(double delta) {
     _events.clear();

@@ -4,15 +4,186 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstring>
+
+#if defined(__unix__)
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/render/render_device.h"
 #include "platform/render/sdl_event_translator.h"
 
+namespace {
+
+using GetStringFn = const unsigned char* (*)(unsigned int);
+constexpr unsigned int GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The GL renderer string of the renderer's current context; empty when it is not GL.
+std::string gl_renderer_string(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    const std::string_view name = info.name;
+    if (name.rfind("opengl", 0) != 0) return {};
+    auto get_string = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return {};
+    const unsigned char* text = get_string(GL_RENDERER_NAME);
+    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+// Which GL renderer the accelerated renderer would run on, asked of a short-lived child process,
+// so that a CPU rasteriser's libraries (tens of MiB) and threads never load into this one. Runs
+// before this process starts video. Empty when the child could not tell.
+std::string probe_gl_renderer_in_child() {
+#if defined(__unix__)
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {};
+    }
+    if (child == 0) {
+        close(fds[0]);
+        std::string name;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+            SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+            if (r) name = gl_renderer_string(r);
+        }
+        const ssize_t written = write(fds[1], name.data(), name.size());
+        static_cast<void>(written);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    pollfd pfd{fds[0], POLLIN, 0};
+    // A display that hangs must not hang the start: five seconds, then the child is ended.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool done = false;
+    while (!done) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&pfd, 1, static_cast<int>(left.count())) <= 0) break;
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0)
+            out.append(buf, static_cast<size_t>(n));
+        else
+            done = n == 0;
+    }
+    close(fds[0]);
+    if (!done) {
+        kill(child, SIGKILL);
+        out.clear();
+    }
+    waitpid(child, nullptr, 0);
+    return out;
+#else
+    return {};
+#endif
+}
+
+}  // namespace
+
 RenderWindow::~RenderWindow() {
     close();
+}
+
+RenderWindow::RendererChoice RenderWindow::parse_renderer_choice(const char* text) {
+    if (!text || !*text) return RendererChoice::AUTO;
+    const std::string word = lower(text);
+    if (word == "software") return RendererChoice::SOFTWARE;
+    if (word == "accelerated") return RendererChoice::ACCELERATED;
+    if (word != "auto")
+        log_warning(
+            "RenderWindow",
+            str_format("Unknown renderer '%s' (software, accelerated or auto); choosing for this machine.",
+                       word.c_str()));
+    return RendererChoice::AUTO;
+}
+
+bool RenderWindow::is_software_rasteriser(std::string_view gl_renderer) {
+    const std::string text = lower(gl_renderer);
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (text.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+bool RenderWindow::create_window(const Settings& settings, bool plain_surface) {
+    // A plain surface keeps GL out of the window entirely: SDL would otherwise present the
+    // software renderer's frames through a GL texture, on the same CPU rasteriser.
+    if (plain_surface)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    else
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               _size.x, _size.y, flags);
+    if (!_window) log_error("RenderWindow", str_format("Couldn't open the window: %s", SDL_GetError()));
+    return _window != nullptr;
+}
+
+bool RenderWindow::create_renderer(const Settings& settings, const std::string& probed) {
+    std::string why;
+    if (settings.renderer == RendererChoice::AUTO && is_software_rasteriser(probed))
+        why = str_format(" (the accelerated one rasterises on the CPU: %s)", probed.c_str());
+    if (settings.renderer == RendererChoice::SOFTWARE) {
+        why = str_format(" (asked for by %s)", RENDERER_ENV);
+    } else if (why.empty()) {
+        if (!create_window(settings, false)) return false;
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (settings.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        _renderer = SDL_CreateRenderer(_window, -1, rflags);
+        const std::string gl = _renderer ? gl_renderer_string(_renderer) : std::string();
+        if (_renderer && settings.renderer == RendererChoice::AUTO && is_software_rasteriser(gl)) {
+            why = str_format(" (the accelerated one rasterises on the CPU: %s)", gl.c_str());
+            SDL_DestroyRenderer(_renderer);
+            _renderer = nullptr;
+        } else if (_renderer) {
+            _software = false;
+            log_info("RenderWindow", str_format("Renderer: %s%s%s", get_renderer_name().c_str(),
+                                                gl.empty() ? "" : " on ", gl.c_str()));
+            return true;
+        } else {
+            why = str_format(" (no accelerated renderer: %s)", SDL_GetError());
+        }
+        // The window was made for GL; the software renderer gets a fresh one on a plain surface.
+        // Restarting video closes the display connection, which lets the GL driver (and the
+        // rasteriser's threads) go with it.
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            _video_started = false;
+            log_error("RenderWindow", str_format("Couldn't restart video: %s", SDL_GetError()));
+            return false;
+        }
+    }
+    if (!create_window(settings, true)) return false;
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!_renderer) {
+        log_error("RenderWindow", str_format("Couldn't create a renderer: %s", SDL_GetError()));
+        return false;
+    }
+    _software = true;
+    log_info("RenderWindow", str_format("Renderer: %s%s", get_renderer_name().c_str(), why.c_str()));
+    return true;
 }
 
 bool RenderWindow::open(Mode mode, const Settings& settings) {
@@ -36,28 +207,17 @@ bool RenderWindow::open(Mode mode, const Settings& settings) {
             return false;
         }
     } else {
+        // The child must start video on its own display connection, so it asks before this
+        // process has one.
+        const std::string probed = settings.renderer == RendererChoice::AUTO && !SDL_WasInit(SDL_INIT_VIDEO)
+                                       ? probe_gl_renderer_in_child()
+                                       : std::string();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             log_error("RenderWindow", str_format("Couldn't start video: %s", SDL_GetError()));
             return false;
         }
         _video_started = true;
-        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-        if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   _size.x, _size.y, flags);
-        if (!_window) {
-            log_error("RenderWindow", str_format("Couldn't open the window: %s", SDL_GetError()));
-            close();
-            return false;
-        }
-        if (!settings.software) {
-            Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-            if (settings.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-            _renderer = SDL_CreateRenderer(_window, -1, rflags);
-        }
-        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-        if (!_renderer) {
-            log_error("RenderWindow", str_format("Couldn't create a renderer: %s", SDL_GetError()));
+        if (!create_renderer(settings, probed)) {
             close();
             return false;
         }
@@ -99,6 +259,7 @@ void RenderWindow::close() {
         _video_started = false;
     }
     _open = false;
+    _software = false;
 }
 
 void RenderWindow::set_size(Vector2i size) {
@@ -121,6 +282,13 @@ void RenderWindow::set_fullscreen(bool fullscreen) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     if (w > 0 && h > 0) _size = {w, h};
+}
+
+int RenderWindow::get_refresh_rate() const {
+    if (_mode != Mode::WINDOWED || !_window) return 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(_window, &mode) != 0) return 0;
+    return std::max(0, mode.refresh_rate);
 }
 
 std::string RenderWindow::get_renderer_name() const {

@@ -1,9 +1,11 @@
 // The window and its renderer. WINDOWED opens a real window (accelerated renderer with vsync
-// where there is one, software otherwise); OFFSCREEN draws with the software renderer into
-// memory (tests read the pixels back); HEADLESS draws nothing at all.
+// where there is a GPU; SDL's software renderer on a plain window surface where the only GL is
+// a software rasteriser, or none); OFFSCREEN draws with the software renderer into memory (tests
+// read the pixels back); HEADLESS draws nothing at all.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/color.h"
@@ -19,14 +21,25 @@ struct SDL_Window;
 class RenderWindow : public WindowModeControl {
 public:
     enum class Mode { HEADLESS, OFFSCREEN, WINDOWED };
+    // AUTO takes the accelerated renderer unless it turns out to rasterise on the CPU.
+    enum class RendererChoice { AUTO, SOFTWARE, ACCELERATED };
+    // The environment variable that forces a choice ("software", "accelerated", "auto").
+    static constexpr const char* RENDERER_ENV = "CLIENT_RENDERER";
     struct Settings {
         std::string title = "Client";
         Vector2i size{1280, 720};
         bool fullscreen = false;
         bool resizable = true;
         bool vsync = true;
-        bool software = false;  // force the software renderer
+        RendererChoice renderer = RendererChoice::AUTO;
     };
+
+    // "software", "accelerated" or "auto" (any case); anything else, or nothing, is AUTO (an
+    // unknown word is logged).
+    static RendererChoice parse_renderer_choice(const char* text);
+    // Whether an OpenGL renderer string names a rasteriser that runs on the CPU (Mesa's
+    // llvmpipe, softpipe, swrast), which is far slower than SDL's own software renderer.
+    static bool is_software_rasteriser(std::string_view gl_renderer);
 
     RenderWindow() = default;
     ~RenderWindow() override;
@@ -48,6 +61,8 @@ public:
     bool is_vsync() const { return _vsync; }
     // Renderer name ("software", "opengl" ...); "headless" without one.
     std::string get_renderer_name() const;
+    // The display's refresh rate in Hz, 0 when unknown or not a real window.
+    int get_refresh_rate() const;
     SDL_Renderer* renderer() const { return _renderer; }
 
     // Takes the window system's events: window changes are handled here, input is appended to
@@ -60,12 +75,17 @@ public:
     Image capture_frame() const;
 
 private:
+    bool create_window(const Settings& settings, bool plain_surface);
+    // `probed`: the GL renderer a child process found, if it was asked.
+    bool create_renderer(const Settings& settings, const std::string& probed);
+
     Mode _mode = Mode::HEADLESS;
     bool _open = false;
     bool _fullscreen = false;
     bool _focused = true;
     bool _vsync = false;
     bool _video_started = false;
+    bool _software = false;
     Vector2i _size{1280, 720};
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
