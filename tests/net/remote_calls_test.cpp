@@ -6,6 +6,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <thread>
 
 #include "platform/net/msgpack_codec.h"
 #include "support/log_capture.h"
@@ -150,6 +151,38 @@ TEST_F(RemoteCallsTest, InboundCallsRunInOrderDuringPoll) {
     EXPECT_TRUE(received.empty());  // nothing runs outside poll()
     ASSERT_TRUE(pump_until([&] { return received.size() == 20; }));
     for (int i = 0; i < 20; ++i) EXPECT_EQ(received[i].get_int(0), 100 + i);
+}
+
+// The issue this guards: a burst larger than the inbound queue, read in one go, used to lose
+// everything past the queue's end, the message after the burst included.
+TEST_F(RemoteCallsTest, BurstBeyondTheQueueArrivesWholeInOrderBeforeTheDisconnect) {
+    LogCapture logs;
+    StubServer server;
+    connect_to(server);
+    ASSERT_TRUE(connected());
+    size_t received_at_disconnect = 0;
+    calls.on_server_disconnected = [&] { received_at_disconnect = received.size(); };
+    constexpr int BURST = 10000;
+    for (int i = 0; i < BURST; ++i) server.send(100, Dictionary{{"n", i}});
+    server.send(101, Dictionary{{"probe", true}});
+    server.drop();
+    // Unpolled, the whole burst lands in the socket, more than the queue takes at once.
+    std::this_thread::sleep_for(300ms);
+    size_t most_in_one_poll = 0;
+    ASSERT_TRUE(StubServer::pump_until([&] { return !calls.has_peer(); },
+                                       [&] {
+                                           const size_t before = received.size();
+                                           calls.poll();
+                                           most_in_one_poll =
+                                               std::max(most_in_one_poll, received.size() - before);
+                                       },
+                                       10s));
+    ASSERT_EQ(received.size(), static_cast<size_t>(BURST + 1));
+    for (int i = 0; i < BURST; ++i) ASSERT_EQ(received[i].get_dict(1).get_int("n", -1), i);
+    EXPECT_EQ(received.back().get_int(0), 101);
+    EXPECT_EQ(received_at_disconnect, received.size());
+    EXPECT_LE(most_in_one_poll, RemoteCalls::CALLS_PER_POLL);
+    EXPECT_EQ(logs.count(LogLevel::WARNING) + logs.count(LogLevel::ERROR), 0u);
 }
 
 TEST_F(RemoteCallsTest, ServerDisconnectRaisesOneEvent) {

@@ -127,8 +127,9 @@ public:
         if (!_open) return;
         _open = false;
         if (clean) {
-            _ws.async_close(websocket::close_code::normal,
-                            [self = this->shared_from_this()](beast::error_code) {});
+            // A clean close says goodbye after everything already sent, as a real server does.
+            _close_after_writes = true;
+            if (!_writing) close_cleanly();
         } else {
             beast::error_code ignored;
             beast::get_lowest_layer(_ws).socket().close(ignored);
@@ -194,8 +195,19 @@ private:
                         [self = this->shared_from_this()](beast::error_code ec, size_t) {
                             self->_writing = false;
                             self->_out.pop_front();
-                            if (!ec && !self->_out.empty()) self->write_next();
+                            if (!ec && !self->_out.empty()) {
+                                self->write_next();
+                            } else if (self->_close_after_writes) {
+                                self->close_cleanly();
+                            }
                         });
+    }
+
+    void close_cleanly() {
+        _close_after_writes = false;
+        _out.clear();
+        _ws.async_close(websocket::close_code::normal,
+                        [self = this->shared_from_this()](beast::error_code) {});
     }
 
     StubServer::Impl& _server;
@@ -206,6 +218,7 @@ private:
     std::deque<Outgoing> _out;
     bool _writing = false;
     bool _open = false;
+    bool _close_after_writes = false;
 };
 
 using PlainWs = websocket::stream<beast::tcp_stream>;

@@ -89,7 +89,9 @@ void RemoteCalls::poll() {
     }
     const uint64_t generation = _generation;
     _peer->poll();
-    while (_peer && generation == _generation && _peer->get_available_packet_count() > 0) {
+    for (size_t n = 0;
+         n < CALLS_PER_POLL && _peer && generation == _generation && _peer->get_available_packet_count() > 0;
+         ++n) {
         handle_packet(_peer->get_packet());
     }
     if (_peer && generation == _generation && _status == Status::CONNECTING &&
@@ -103,7 +105,9 @@ void RemoteCalls::poll() {
         if (on_connection_failed) on_connection_failed();
         return;
     }
-    if (_peer && generation == _generation && _peer->get_ready_state() == WebSocketPeer::State::CLOSED) {
+    // A closed peer's last calls run before its end is reported.
+    if (_peer && generation == _generation && _peer->get_ready_state() == WebSocketPeer::State::CLOSED &&
+        _peer->get_available_packet_count() == 0) {
         const bool was_connected = _status == Status::CONNECTED;
         _peer.reset();
         ++_generation;

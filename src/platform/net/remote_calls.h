@@ -44,6 +44,9 @@ public:
 
     // Once a frame, on the main thread: network work, inbound calls, then at most one event.
     void poll();
+    // Inbound calls one poll runs at most; the rest wait for the next frames (the peer stops
+    // reading while its queue is full, so nothing is lost).
+    static constexpr size_t CALLS_PER_POLL = 512;
 
     // How long a new peer may take to be named by the server (opening included) before the
     // attempt counts as failed; a server that opens the socket and says nothing must not leave

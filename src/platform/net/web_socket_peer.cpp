@@ -45,6 +45,11 @@ struct Shared {
     bool opened = false;
     int close_code = -1;
     std::deque<PackedByteArray> inbound;
+    size_t inbound_bytes = 0;
+
+    bool inbound_full() const {
+        return inbound.size() >= limits.max_queued_packets || inbound_bytes >= limits.inbound_queued_bytes;
+    }
 };
 
 class Link {
@@ -55,6 +60,8 @@ public:
     virtual void close(int code, const String& reason) = 0;
     // Drops the socket at once; pending handlers then run with an error and do nothing.
     virtual void abort() = 0;
+    // The game took packets: reading paused by a full queue may go on.
+    virtual void resume_reading() = 0;
 };
 
 template <typename Ws>
@@ -121,6 +128,12 @@ public:
     void abort() override {
         _shared.state = WebSocketPeer::State::CLOSED;
         abort_socket();
+    }
+
+    void resume_reading() override {
+        if (!_paused || _shared.inbound_full() || _shared.state != WebSocketPeer::State::OPEN) return;
+        _paused = false;
+        read_next();
     }
 
 private:
@@ -210,16 +223,19 @@ private:
                 log_warning(TAG,
                             str_format("Text packet of %zu bytes dropped: only binary packets are taken.",
                                        _message_bytes));
-            } else if (_shared.inbound.size() >= lim.max_queued_packets) {
-                log_warning(TAG, str_format("Inbound packet dropped: %zu packets already queued.",
-                                            _shared.inbound.size()));
             } else {
                 const auto* p = static_cast<const uint8_t*>(_rx.data().data());
                 _shared.inbound.emplace_back(p, p + _rx.size());
+                _shared.inbound_bytes += _rx.size();
             }
             _rx.clear();
             _message_bytes = 0;
             _skipping = false;
+            // Back-pressure: the server's further messages wait in TCP until the game drains.
+            if (_shared.inbound_full()) {
+                _paused = true;
+                return;
+            }
         }
         read_next();
     }
@@ -275,6 +291,7 @@ private:
     beast::flat_buffer _rx;
     size_t _message_bytes = 0;
     bool _skipping = false;
+    bool _paused = false;
     std::deque<PackedByteArray> _outbound;
     size_t _queued_bytes = 0;
     bool _writing = false;
@@ -364,6 +381,8 @@ PackedByteArray WebSocketPeer::get_packet() {
     if (q.empty()) return {};
     PackedByteArray p = std::move(q.front());
     q.pop_front();
+    _impl->shared.inbound_bytes -= p.size();
+    _impl->link->resume_reading();
     return p;
 }
 

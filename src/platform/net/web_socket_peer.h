@@ -12,7 +12,10 @@ struct PeerLimits {
     size_t inbound_bytes = 1024 * 1024;  // largest packet taken in
     size_t outbound_bytes = 512 * 1024;  // bytes that may wait to be sent
     size_t max_queued_packets = 4096;    // packets that may wait, either way
-    double handshake_timeout_s = 10.0;   // TCP + TLS + WebSocket opening, and the closing handshake
+    // Inbound bytes that may wait; at either inbound limit reading pauses until the game has
+    // taken packets, so TCP holds the rest instead of anything being dropped.
+    size_t inbound_queued_bytes = 16 * 1024 * 1024;
+    double handshake_timeout_s = 10.0;  // TCP + TLS + WebSocket opening, and the closing handshake
 };
 
 // Certificates a wss:// peer accepts: the system's trust store, plus any PEM authorities given.
