@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/render_device.h"
 #include "platform/render/text_renderer.h"
 #include "platform/render/texture.h"
 
 namespace {
 // Text rendered sharp under a scale up to this many pixels tall; larger is stretched instead.
 constexpr double MAX_SHARP_TEXT_SIZE = 256.0;
+// Textures drawn scaled over at least this many pixels keep a copy at that size: a scaled copy
+// of a screen-sized background costs the software renderer several times a plain one.
+constexpr int MIN_SCALED_COPY_AREA = 256 * 256;
 
 Uint8 to8(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -114,10 +118,50 @@ void Canvas::pop_clip_rect() {
     apply_clip();
 }
 
+const Texture* Canvas::scaled_copy(const Texture* texture, Rect2 screen, Rect2 source) {
+    // The software renderer truncates a destination to whole pixels; the copy is made at that size.
+    const int w = static_cast<int>(screen.size.x), h = static_cast<int>(screen.size.y);
+    if (_in_target || !RenderDevice::supports_targets() || w * h < MIN_SCALED_COPY_AREA) return nullptr;
+    if (w == texture->get_width() && h == texture->get_height()) return nullptr;
+    if (source != Rect2(0, 0, texture->get_width(), texture->get_height())) return nullptr;
+    Texture::ScaledCopy& copy = texture->scaled_copy();
+    if (copy.texture && copy.texture->sdl() && copy.texture->get_size() == Vector2i(w, h))
+        return copy.texture.get();
+    // A size seen for one frame only (a zoom under way) is drawn scaled; one kept into the next
+    // frame is worth a copy.
+    const Vector2i size(w, h);
+    if (copy.seen_size != size || copy.seen_frame + 1 < _frame) {
+        copy.seen_size = size;
+        copy.seen_frame = _frame;
+        return nullptr;
+    }
+    if (copy.seen_frame == _frame) return nullptr;
+    auto made = Texture::create_target(w, h, texture->get_name() + " (scaled)");
+    SDL_Texture* src = texture->sdl();
+    if (!made || !made->sdl() || !src) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(_r);
+    SDL_SetRenderTarget(_r, made->sdl());
+    SDL_RenderSetClipRect(_r, nullptr);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(src, 255, 255, 255);
+    SDL_SetTextureAlphaMod(src, 255);
+    SDL_RenderCopy(_r, src, nullptr, nullptr);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(_r, previous);
+    apply_clip();
+    made->set_opaque(texture->is_opaque());
+    copy.texture = std::move(made);
+    return copy.texture.get();
+}
+
 void Canvas::copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Color c, bool flip_h,
                           bool flip_v) {
-    SDL_Texture* t = texture ? texture->sdl() : nullptr;
-    if (!_r || !t) return;
+    if (!_r || !texture || !texture->sdl()) return;
+    if (const Texture* scaled = scaled_copy(texture, screen, source)) {
+        texture = scaled;
+        source = Rect2(0, 0, scaled->get_width(), scaled->get_height());
+    }
+    SDL_Texture* t = texture->sdl();
     const SDL_FRect dst{static_cast<float>(screen.position.x), static_cast<float>(screen.position.y),
                         static_cast<float>(screen.size.x), static_cast<float>(screen.size.y)};
     const SDL_Rect src{static_cast<int>(source.position.x), static_cast<int>(source.position.y),

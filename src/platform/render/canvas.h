@@ -93,6 +93,9 @@ private:
                 Rect2 source = {}, bool fh = false, bool fv = false);
     void copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Color color, bool flip_h,
                       bool flip_v);
+    // The texture already scaled to the size it covers on screen, when it is large and was drawn
+    // whole at that size last frame too; nullptr otherwise (draw it scaled).
+    const Texture* scaled_copy(const Texture* texture, Rect2 screen, Rect2 source);
     void geometry(const Texture* texture, int vertex_count, const int* indices, int index_count);
     void quad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4], Color color);
     void triangle(const Texture* texture, const Vector2 corners[3], const Vector2 uvs[3], Color color);

@@ -1,0 +1,81 @@
+// Large textures drawn scaled at one size frame after frame are scaled once and then copied:
+// the pixels stay those of the scaled drawing, and only a size that is kept earns a copy.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/render/sprite_2d.h"
+#include "render_fixture.h"
+
+namespace {
+
+// Stripes and a gradient, so a copy scaled differently would show.
+Image patterned(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.set_pixel(x, y,
+                          Color(static_cast<float>(x) / w, (x / 3 + y / 5) % 2 ? 0.8f : 0.2f,
+                                static_cast<float>(y) / h, 1));
+    return img;
+}
+
+}  // namespace
+
+TEST(ScaledCopy, AKeptSizeIsScaledOnceAndDrawsTheSamePixels) {
+    Offscreen off({320, 240});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* s = root.add_child(std::make_unique<Sprite2D>("Backdrop"));
+    const auto tex = Texture::from_image(patterned(200, 150), "backdrop");
+    s->set_texture(tex);
+    s->centered = false;
+    s->position = Vector2(-7.25, 3.5);
+    s->scale = Vector2(1.5, 1.5);
+
+    const Image direct = off.frame(&root);
+    EXPECT_FALSE(tex->scaled_copy().texture);  // one frame at a size is no reason to copy
+    off.frame(&root);
+    const auto copy = tex->scaled_copy().texture;
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->get_size(), Vector2i(300, 225));
+    const Image copied = off.frame(&root);
+    EXPECT_EQ(tex->scaled_copy().texture, copy);  // made once
+    ASSERT_EQ(copied.get_size(), direct.get_size());
+    int differing = 0;
+    for (int y = 0; y < direct.get_height(); ++y)
+        for (int x = 0; x < direct.get_width(); ++x)
+            if (!near_color(copied.get_pixel(x, y), direct.get_pixel(x, y), 1)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(ScaledCopy, OnlyLargeWholeTexturesAtAKeptSizeAreCopied) {
+    const struct {
+        const char* name;
+        Vector2i size;
+        std::vector<double> scales;  // one a frame
+        bool region;
+        bool copied;
+    } cases[] = {
+        {"kept size", {200, 150}, {1.5, 1.5, 1.5}, false, true},
+        {"zooming", {200, 150}, {1.5, 1.6, 1.7, 1.8}, false, false},
+        {"small", {100, 100}, {2.0, 2.0, 2.0}, false, false},
+        {"unscaled", {400, 300}, {1.0, 1.0, 1.0}, false, false},
+        {"a region of a sheet", {400, 300}, {1.5, 1.5, 1.5}, true, false},
+    };
+    for (const auto& c : cases) {
+        Offscreen off({320, 240});
+        ASSERT_TRUE(off.ok);
+        Node root("Root");
+        auto* s = root.add_child(std::make_unique<Sprite2D>("S"));
+        const auto tex = Texture::from_image(Image(c.size.x, c.size.y, Color(0.3f, 0.6f, 0.9f, 1)), c.name);
+        s->set_texture(tex);
+        s->centered = false;
+        if (c.region) s->set_region(true, Rect2(0, 0, c.size.x / 2.0, c.size.y));
+        for (double k : c.scales) {
+            s->scale = Vector2(k, k);
+            off.frame(&root);
+        }
+        EXPECT_EQ(static_cast<bool>(tex->scaled_copy().texture), c.copied) << c.name;
+    }
+}
