@@ -1,0 +1,123 @@
+// The built-in dialogues and their window: choices become buttons, and a press hides the
+// window before it says what was chosen.
+#include "client/ui/npc_dialogue_panel.h"
+
+#include <array>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/hbox_container.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/vbox_container.h"
+
+namespace {
+
+constexpr std::array<NpcChoice, 2> MICHAEL_CHOICES = {{
+    {.label = "Yes, please.", .action = "open_shop", .param = "fishing_shop"},
+    {.label = "No thanks.", .action = "close"},
+}};
+
+constexpr std::array<NpcDialogue, 1> TABLE = {{
+    {.npc_id = "michael",
+     .speaker = "Michael",
+     .text = "Fancy a look at my fishing supplies? Rods, nets and bait, all fresh off the dock.",
+     .choices = MICHAEL_CHOICES},
+}};
+
+constexpr double WIDTH = 480.0;
+constexpr double HEIGHT = 180.0;
+
+}  // namespace
+
+const std::span<const NpcDialogue> NpcDialoguePanel::NPC_DIALOGUES = TABLE;
+
+NpcDialoguePanel::NpcDialoguePanel() : Control("NpcDialoguePanel") {
+    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    mouse_filter = MouseFilter::IGNORE;
+
+    _panel = add_child(std::make_unique<Panel>("Panel"));
+    _panel->set_anchors_preset(Preset::CENTER_BOTTOM);
+    _panel->set_offsets(-WIDTH / 2.0, -HEIGHT - 80.0, WIDTH / 2.0, -80.0);
+    auto* box = _panel->add_child(std::make_unique<VBoxContainer>("VBox"));
+    box->set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    box->set_offsets(14.0, 10.0, -14.0, -10.0);
+    box->separation = 8;
+    box->mouse_filter = MouseFilter::IGNORE;
+    _speaker = box->add_child(std::make_unique<Label>("SpeakerLabel"));
+    _speaker->set_font_size(18);
+    _speaker->set_font_color(Color(1.0f, 0.86f, 0.35f));
+    _text = box->add_child(std::make_unique<Label>("TextLabel"));
+    _text->set_autowrap(true);
+    _text->size_flags_vertical = SIZE_EXPAND_FILL;
+    _choices = box->add_child(std::make_unique<HBoxContainer>("ChoicesRow"));
+    _choices->separation = 10;
+    _choices->mouse_filter = MouseFilter::IGNORE;
+    _close = _panel->add_child(std::make_unique<Button>("CloseButton", "X"));
+    _close->set_anchors_preset(Preset::TOP_RIGHT);
+    _close->set_offsets(-30.0, 4.0, -4.0, 30.0);
+    _close->pressed.connect(this, [this] {
+        hide_dialogue();
+        closed.emit();
+    });
+}
+
+void NpcDialoguePanel::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<NpcDialoguePanel>(); });
+}
+
+void NpcDialoguePanel::_enter_tree() {
+    Control::_enter_tree();
+    hide();
+}
+
+const NpcDialogue* NpcDialoguePanel::find(std::string_view npc_id) {
+    for (const NpcDialogue& dialogue : NPC_DIALOGUES) {
+        if (dialogue.npc_id == npc_id) return &dialogue;
+    }
+    return nullptr;
+}
+
+bool NpcDialoguePanel::has_dialogue(std::string_view npc_id) const {
+    return find(npc_id) != nullptr;
+}
+
+std::vector<Button*> NpcDialoguePanel::get_choice_buttons() const {
+    std::vector<Button*> buttons;
+    for (const auto& child : _choices->get_children()) {
+        auto* button = dynamic_cast<Button*>(child.get());
+        if (button && !button->is_queued_for_deletion()) buttons.push_back(button);
+    }
+    return buttons;
+}
+
+void NpcDialoguePanel::show_dialogue(std::string_view npc_id) {
+    const NpcDialogue* dialogue = find(npc_id);
+    if (!dialogue) {
+        log_warning("NpcDialoguePanel", "No dialogue data for npc_id '" + String(npc_id) + "'");
+        return;
+    }
+    _speaker->set_text(String(dialogue->speaker));
+    _text->set_text(String(dialogue->text));
+    // The old buttons go at the end of the frame: one of them may be the one being pressed.
+    for (Button* old : get_choice_buttons()) {
+        old->hide();
+        old->queue_free();
+    }
+    for (const NpcChoice& choice : dialogue->choices) {
+        auto* button = _choices->add_child(std::make_unique<Button>("Choice", String(choice.label)));
+        button->set_custom_minimum_size(Vector2(CHOICE_MIN_WIDTH, CHOICE_MIN_HEIGHT));
+        const String action(choice.action);
+        const String param(choice.param);
+        button->pressed.connect(this, [this, action, param] {
+            hide_dialogue();
+            choice_made.emit(action, param);
+        });
+    }
+    show();
+}
+
+void NpcDialoguePanel::hide_dialogue() {
+    hide();
+}
