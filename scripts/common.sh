@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   clang libclang-rt-14-dev clang-format python3
+  zlib1g-dev tiled
 )
 
 install_packages() {
