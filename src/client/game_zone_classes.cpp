@@ -1,6 +1,8 @@
 // Every class a zone object may name; a new zone class adds its line here.
 #include "client/game_zone_classes.h"
 
+#include "client/entities/fishing_shopkeeper.h"
+#include "client/entities/talk_npc.h"
 #include "client/world/night_light.h"
 #include "client/world/props/building.h"
 #include "client/world/props/decor.h"
@@ -21,6 +23,16 @@ ZoneObjectClasses build() {
     FarmPatch::register_zone_class(classes);
     EnemySpawn::register_zone_class(classes);
     NightLight::register_zone_class(classes);
+    ZoneClassBuilder<TalkNpc>("TalkNpc")
+        .field("npc_id", &TalkNpc::npc_id)
+        .field("shop_id", &TalkNpc::shop_id)
+        .field("pickpocket", &TalkNpc::pickpocket)
+        .field("appearance", &TalkNpc::appearance)
+        .field("label_text", &TalkNpc::label_text)
+        .field("wanders", &TalkNpc::wanders)
+        .field("wander_radius", &TalkNpc::wander_radius)
+        .add_to(classes);
+    ZoneClassBuilder<FishingShopkeeper>("FishingShopkeeper").add_to(classes);
     return classes;
 }
 

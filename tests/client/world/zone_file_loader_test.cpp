@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/entities/fishing_shopkeeper.h"
+#include "client/entities/talk_npc.h"
 #include "client/game_zone_classes.h"
 #include "client/world/night_light.h"
 #include "client/world/props/building.h"
@@ -320,7 +322,14 @@ TEST_F(ZoneFiles, EveryClassTakesItsTypedFields) {
       {"id": 6, "name": "Wolves", "class": "EnemySpawn", "x": 1, "y": 2, "properties": [
         {"name": "enemy_type", "type": "string", "value": "wolf"}]},
       {"id": 7, "name": "Brazier", "class": "NightLight", "x": 3, "y": 4, "properties": [
-        {"name": "night_energy", "type": "float", "value": 1.5}, {"name": "flicker", "type": "float", "value": 0.2}]}
+        {"name": "night_energy", "type": "float", "value": 1.5}, {"name": "flicker", "type": "float", "value": 0.2}]},
+      {"id": 8, "name": "Mara", "class": "TalkNpc", "x": 5, "y": 6, "properties": [
+        {"name": "npc_id", "type": "string", "value": "mara"}, {"name": "shop_id", "type": "string", "value": "general"},
+        {"name": "pickpocket", "type": "string", "value": "villager"},
+        {"name": "appearance", "type": "string", "value": "female/skin2/cloth1"},
+        {"name": "label_text", "type": "string", "value": "Mara"}, {"name": "wanders", "type": "bool", "value": true},
+        {"name": "wander_radius", "type": "int", "value": 4}]},
+      {"id": 9, "name": "Michael", "class": "FishingShopkeeper", "x": 7, "y": 8}
     ]})"));
     ASSERT_TRUE(z.ok());
     EXPECT_TRUE(z.issues.empty());
@@ -384,6 +393,16 @@ TEST_F(ZoneFiles, EveryClassTakesItsTypedFields) {
     auto* l = z.root->get_node_as<NightLight>("Props/Brazier");
     EXPECT_EQ(l->night_energy, 1.5);
     EXPECT_EQ(l->flicker, 0.2);
+    auto* n = z.root->get_node_as<TalkNpc>("Props/Mara");
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->npc_id, "mara");
+    EXPECT_EQ(n->shop_id, "general");
+    EXPECT_EQ(n->pickpocket, "villager");
+    EXPECT_EQ(n->appearance, "female/skin2/cloth1");
+    EXPECT_EQ(n->label_text, "Mara");
+    EXPECT_TRUE(n->wanders);
+    EXPECT_EQ(n->wander_radius, 4);
+    EXPECT_NE(z.root->get_node_as<FishingShopkeeper>("Props/Michael"), nullptr);
 }
 
 TEST_F(ZoneFiles, FieldsLeftOutKeepTheirDefaults) {
