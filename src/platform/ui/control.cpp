@@ -170,7 +170,7 @@ Vector2 Control::to_local(Vector2 screen) const {
 }
 
 Transform2D Control::get_transform() const {
-    const Transform2D own = Transform2D::from(_position, 0.0, {1.0, 1.0});
+    const Transform2D own = Transform2D::from(_position + pivot_offset - pivot_offset * scale, 0.0, scale);
     if (!_top_level) return own;
     const CanvasItem* parent = get_canvas_parent();
     return parent ? parent->get_global_transform().affine_inverse() * own : own;

@@ -77,6 +77,11 @@ public:
     void set_as_top_level(bool top_level);
     bool is_set_as_top_level() const { return _top_level; }
 
+    // Drawing and hit testing scale the control and its children about `pivot_offset` (local
+    // pixels); layout ignores it, so a pulse or an enlarged bar never moves its neighbours.
+    Vector2 scale{1.0, 1.0};
+    Vector2 pivot_offset;
+
     // ---- minimum size and size flags ----
     void set_custom_minimum_size(Vector2 size);
     Vector2 get_custom_minimum_size() const { return _custom_min; }

@@ -1,0 +1,197 @@
+// The picture is composed on the CPU whenever a new view arrives (ten times a second at
+// most) and drawn as one texture every frame. Composing lets the map be cut exactly round,
+// which the renderer's rectangular clips cannot do, and keeps each frame to a single draw.
+#include "client/ui/minimap_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/render/canvas.h"
+#include "platform/render/texture.h"
+#include "shared/constants.h"
+#include "shared/world_map.h"
+
+namespace {
+
+constexpr const char* TAG = "Minimap";
+constexpr Color DOT_YELLOW{1.0f, 0.9f, 0.1f};
+constexpr Color DOT_RED{1.0f, 0.15f, 0.1f};
+constexpr Color WHITE{1.0f, 1.0f, 1.0f};
+constexpr float DOT_BACKING_ALPHA = 0.85f;
+
+struct Span {
+    int x0 = 0;
+    int x1 = -1;  // inclusive; x1 < x0 for a row outside the circle
+};
+
+// Where a zone image has partly see-through pixels it is blended; opaque ones are copied.
+bool fully_opaque(const Image& image) {
+    const std::vector<uint8_t>& d = image.data();
+    for (size_t i = 3; i < d.size(); i += 4)
+        if (d[i] != 255) return false;
+    return true;
+}
+
+class Composer {
+public:
+    explicit Composer(Image& picture) : _p(picture), _w(picture.get_width()), _h(picture.get_height()) {
+        _spans.resize(static_cast<size_t>(std::max(_h, 0)));
+        const double cx = _w * 0.5, cy = _h * 0.5, r = std::min(_w, _h) * 0.5;
+        for (int y = 0; y < _h; ++y) {
+            const double dy = y + 0.5 - cy;
+            if (std::abs(dy) > r) continue;
+            const double hw = std::sqrt(r * r - dy * dy);
+            Span& s = _spans[static_cast<size_t>(y)];
+            s.x0 = std::max(0, static_cast<int>(std::ceil(cx - hw - 0.5)));
+            s.x1 = std::min(_w - 1, static_cast<int>(std::floor(cx + hw - 0.5)));
+        }
+    }
+
+    void fill(Color c) {
+        for (int y = 0; y < _h; ++y) {
+            const Span& s = _spans[static_cast<size_t>(y)];
+            for (int x = s.x0; x <= s.x1; ++x) put(x, y, c);
+        }
+    }
+
+    void image(const Image& img, bool opaque, Vector2i at) {
+        const int iw = img.get_width();
+        const uint8_t* src = img.data().data();
+        uint8_t* dst = _p.data().data();
+        for (int y = std::max(0, at.y); y < std::min(_h, at.y + img.get_height()); ++y) {
+            const Span& s = _spans[static_cast<size_t>(y)];
+            const int x0 = std::max(s.x0, at.x), x1 = std::min(s.x1, at.x + iw - 1);
+            if (x1 < x0) continue;
+            const uint8_t* row = src + (static_cast<size_t>(y - at.y) * iw + (x0 - at.x)) * 4;
+            uint8_t* out = dst + (static_cast<size_t>(y) * _w + x0) * 4;
+            if (opaque) {
+                std::memcpy(out, row, static_cast<size_t>(x1 - x0 + 1) * 4);
+                continue;
+            }
+            for (int x = x0; x <= x1; ++x, row += 4, out += 4) {
+                const unsigned a = row[3];
+                for (int k = 0; k < 3; ++k)
+                    out[k] = static_cast<uint8_t>((row[k] * a + out[k] * (255 - a)) / 255);
+            }
+        }
+    }
+
+    // A square of `size` pixels centred on `centre` (its top-left `size / 2` up and left).
+    void square(Vector2i centre, int size, Color c, float alpha) {
+        const int left = centre.x - size / 2, top = centre.y - size / 2;
+        for (int y = std::max(0, top); y < std::min(_h, top + size); ++y) {
+            const Span& s = _spans[static_cast<size_t>(y)];
+            for (int x = std::max(s.x0, left); x <= std::min(s.x1, left + size - 1); ++x)
+                blend(x, y, c, alpha);
+        }
+    }
+
+private:
+    void put(int x, int y, Color c) {
+        uint8_t* px = _p.data().data() + (static_cast<size_t>(y) * _w + x) * 4;
+        px[0] = c.r8();
+        px[1] = c.g8();
+        px[2] = c.b8();
+        px[3] = 255;
+    }
+    void blend(int x, int y, Color c, float alpha) {
+        uint8_t* px = _p.data().data() + (static_cast<size_t>(y) * _w + x) * 4;
+        const int rgb[3] = {c.r8(), c.g8(), c.b8()};
+        for (int k = 0; k < 3; ++k)
+            px[k] = static_cast<uint8_t>(std::lround(rgb[k] * alpha + px[k] * (1.0f - alpha)));
+    }
+
+    Image& _p;
+    int _w, _h;
+    std::vector<Span> _spans;
+};
+
+Vector2i rounded(Vector2 v) {
+    return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
+}
+
+}  // namespace
+
+MinimapMap::MinimapMap(String name) : Control(std::move(name)) {
+    mouse_filter = MouseFilter::IGNORE;
+    resized.connect(this, [this] { compose(); });
+}
+
+MinimapMap::~MinimapMap() = default;
+
+std::vector<String> MinimapMap::zones_to_draw(Vector2 centre) {
+    const Vector2i tile(static_cast<int>(std::floor(centre.x / Constants::TILE_SIZE)),
+                        static_cast<int>(std::floor(centre.y / Constants::TILE_SIZE)));
+    const String zone = WorldMap::world_to_zone_id(tile);
+    if (zone.empty()) return {};
+    return WorldMap::zones_near(zone);
+}
+
+Color MinimapMap::dot_color(std::string_view kind) {
+    // Enemies share the NPCs' yellow on purpose: the map tells where things are, not which.
+    if (kind == "npc" || kind == "enemy") return DOT_YELLOW;
+    if (kind == "item") return DOT_RED;
+    return WHITE;
+}
+
+void MinimapMap::set_view(Vector2 centre, std::vector<MinimapDot> dots) {
+    _centre = centre;
+    _dots = std::move(dots);
+    _zones = zones_to_draw(centre);
+    compose();
+}
+
+Vector2 MinimapMap::world_at(Vector2 point) const {
+    return _centre + (point - get_size() * 0.5) / SCALE;
+}
+
+const MinimapMap::ZoneImage* MinimapMap::zone_image(const String& zone_id) {
+    auto it = _images.find(zone_id);
+    if (it == _images.end()) {
+        // Only ids of the zone layout get here, so the path never carries outside text.
+        Image img = Image::load(str_format(IMAGE_PATH, zone_id.c_str()));
+        std::unique_ptr<ZoneImage> kept;
+        if (img.is_empty()) {
+            log_error(TAG, str_format("No map for zone '%s' — run tools/make_minimap", zone_id.c_str()));
+        } else {
+            const bool opaque = fully_opaque(img);
+            kept = std::make_unique<ZoneImage>(ZoneImage{std::move(img), opaque});
+        }
+        it = _images.emplace(zone_id, std::move(kept)).first;
+    }
+    return it->second.get();
+}
+
+void MinimapMap::compose() {
+    const Vector2 size = get_size();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    if (w <= 0 || h <= 0) {
+        _picture = Image();
+        _texture.reset();
+        return;
+    }
+    if (_picture.get_width() != w || _picture.get_height() != h) _picture = Image(w, h);
+    Composer c(_picture);
+    c.fill(Color(0, 0, 0, 1));
+    const Vector2 half = size * 0.5;
+    for (const String& zone : _zones) {
+        const ZoneImage* img = zone_image(zone);
+        if (!img) continue;
+        const Vector2i origin = WorldMap::get_zone_origin(zone) * Constants::TILE_SIZE;
+        c.image(img->image, img->opaque, rounded(half + (Vector2(origin.x, origin.y) - _centre) * SCALE));
+    }
+    for (const MinimapDot& dot : _dots) {
+        if (dot.kind == "self") continue;
+        const Vector2i p = rounded(half + (dot.position - _centre) * SCALE);
+        c.square(p, 4, Color(0, 0, 0, 1), DOT_BACKING_ALPHA);
+        c.square(p, 2, dot_color(dot.kind), 1.0f);
+    }
+    c.square(rounded(half), 4, WHITE, 1.0f);
+    _texture = Texture::from_image(_picture, "minimap");
+}
+
+void MinimapMap::_draw(Canvas& canvas) {
+    if (_texture) canvas.draw_texture(_texture.get(), Vector2());
+}
