@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/canvas_modulate.h"
+#include "platform/render/gradient.h"
 #include "platform/render/label_2d.h"
 #include "platform/render/line_2d.h"
 #include "platform/render/sprite_2d.h"
@@ -182,4 +183,48 @@ TEST(OffscreenPixels, EnlargedTextIsRenderedAtTheSizeItCovers) {
         }
     if (lit == 0) GTEST_SKIP() << "no font installed";
     EXPECT_LT(differing, lit / 20) << differing << " of " << lit << " lit pixels differ";
+}
+
+TEST(OffscreenPixels, AGradientLineFadesFromItsFirstPointToItsLast) {
+    Offscreen off({64, 16});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* line = root.add_child(std::make_unique<Line2D>("Trail"));
+    // Three points: the middle one takes the gradient's middle, not a blend of the ends' colours.
+    line->points = {Vector2(0, 8), Vector2(32, 8), Vector2(64, 8)};
+    line->gradient = std::make_shared<Gradient>(
+        Gradient{{0.0, Color(0, 1, 0, 1)}, {0.5, Color(1, 0, 0, 1)}, {1.0, Color(1, 0, 0, 0)}});
+    line->width = 6;
+    const Image img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(1, 8), Color(0, 1, 0, 1), 12));
+    EXPECT_TRUE(near_color(img.get_pixel(32, 8), Color(1, 0, 0, 1), 12));
+    EXPECT_LT(img.get_pixel(62, 8).r, 0.1f);  // faded out over black
+}
+
+// Discs and lines modulated above 1 add their excess, as sprites do: a translucent glow
+// brightens what is under it beyond what its colour clamped at 1 would.
+TEST(OffscreenPixels, OverbrightDiscsAndLinesAddTheirExcess) {
+    class Glow : public Node2D, public CanvasDrawable {
+    public:
+        using Node2D::Node2D;
+        void _draw(Canvas& c) override {
+            c.draw_circle(Vector2(16, 16), 8, Color(0.4f, 0.4f, 0.4f, 0.5f));
+            const Vector2 pts[2] = {Vector2(32, 40), Vector2(64, 40)};
+            const Color col[1] = {Color(0.3f, 0.0f, 0.3f, 0.5f)};
+            c.draw_polyline(pts, col, 6);
+        }
+    };
+    Offscreen off({64, 64});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* g = root.add_child(std::make_unique<Glow>("Glow"));
+    Image img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(16, 16), Color(0.2f, 0.2f, 0.2f, 1), 4));
+    // Disc 2.0 at half opacity: 1 x 0.5 blended, then the excess 1 x 0.5 added.
+    // Line 1.5: 0.5 blended, then 0.5 x 0.5 added.
+    g->modulate = Color(5, 5, 5, 1);
+    img = off.frame(&root);
+    EXPECT_TRUE(near_color(img.get_pixel(16, 16), Color(1, 1, 1, 1), 4));
+    EXPECT_TRUE(near_color(img.get_pixel(48, 40), Color(0.75f, 0, 0.75f, 1), 4));
+    EXPECT_TRUE(near_color(img.get_pixel(5, 60), Color(0, 0, 0, 1), 1));
 }

@@ -39,6 +39,25 @@ TEST(TextureCache, MissingFileIsLoggedOnceAndDrawnAsAPlaceholder) {
     EXPECT_EQ(TextureCache::find("../etc/passwd"), nullptr);  // refused by the content root
 }
 
+TEST(TextureCache, GeneratedArtIsMadeOnceAndNeverLookedForOnDisk) {
+    TempContent content;
+    LogCapture logs;
+    int made = 0;
+    const auto make = [&made] {
+        ++made;
+        return Image(4, 4, Color(1, 1, 1, 1));
+    };
+    auto a = TextureCache::generated("<disc>", make);
+    auto b = TextureCache::generated("<disc>", make);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(logs.size(), 0u);
+    TextureCache::clear();  // a new renderer's cache makes it again
+    EXPECT_NE(TextureCache::generated("<disc>", make), nullptr);
+    EXPECT_EQ(made, 2);
+}
+
 TEST(TextureCache, CorruptFileCountsAsMissing) {
     TempContent content;
     std::FILE* f = std::fopen((content.dir() + "/bad.png").c_str(), "wb");

@@ -32,6 +32,15 @@ Rect2 bounds_of(const Vector2* pts, int n) {
     return r;
 }
 
+// What a colour holds above 1 per channel, keeping its alpha: the part an additive pass adds.
+Color excess_of(Color c) {
+    return Color(std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), c.a);
+}
+
+bool has_excess(Color c) {
+    return c.r > 1.0f || c.g > 1.0f || c.b > 1.0f;
+}
+
 double transform_scale(const Transform2D& t) {
     return std::sqrt(std::fabs(t.x.x * t.y.y - t.x.y * t.y.x));
 }
@@ -176,8 +185,8 @@ void Canvas::copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Co
     else
         SDL_RenderCopyF(_r, t, &src, &dst);
     // Overbright modulate: what lies above 1 is added on top in a second pass.
-    const Color extra(std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), c.a);
-    if (extra.r > 0 || extra.g > 0 || extra.b > 0) {
+    const Color extra = excess_of(c);
+    if (has_excess(c)) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
         SDL_SetTextureColorMod(t, to8(extra.r), to8(extra.g), to8(extra.b));
         if (flip)
@@ -325,8 +334,8 @@ void Canvas::draw_texture_rect_region(const Texture* texture, Rect2 dest, Rect2 
     };
     emit(c);
     // Overbright, as for plain copies: the excess over 1 is added in a second pass.
-    const Color extra(std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), c.a);
-    if (extra.r > 0 || extra.g > 0 || extra.b > 0) {
+    const Color extra = excess_of(c);
+    if (has_excess(c)) {
         _additive = true;
         emit(extra);
         _additive = false;
@@ -350,24 +359,37 @@ void Canvas::draw_polyline(std::span<const Vector2> points, std::span<const Colo
     record(points.size() == 2 ? DrawCommand::Kind::LINE : DrawCommand::Kind::POLYLINE, screen,
            _modulate * colors[0]);
     if (!_r) return;
-    _verts.clear();
-    _indices.clear();
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        const Vector2 a = _xform.xform(points[i]), b = _xform.xform(points[i + 1]);
-        const Vector2 n = Vector2(-(b - a).y, (b - a).x).normalized() * half;
-        const SDL_Color ca = sdl_color(_modulate * colors[per_vertex ? i : 0]);
-        const SDL_Color cb = sdl_color(_modulate * colors[per_vertex ? i + 1 : 0]);
-        const int base = static_cast<int>(_verts.size());
-        auto v = [](Vector2 p, SDL_Color c) {
-            return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {0, 0}};
+    bool overbright = false;
+    for (size_t i = 0; i < (per_vertex ? points.size() : 1); ++i)
+        overbright |= has_excess(_modulate * colors[i]);
+    // The second round adds what lies above 1, as overbright copies of textures do.
+    for (int pass = 0; pass < (overbright ? 2 : 1); ++pass) {
+        const auto shade = [&](size_t i) {
+            const Color c = _modulate * colors[per_vertex ? i : 0];
+            return sdl_color(pass == 0 ? c : excess_of(c));
         };
-        _verts.push_back(v(a + n, ca));
-        _verts.push_back(v(b + n, cb));
-        _verts.push_back(v(b - n, cb));
-        _verts.push_back(v(a - n, ca));
-        for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
+        _verts.clear();
+        _indices.clear();
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const Vector2 a = _xform.xform(points[i]), b = _xform.xform(points[i + 1]);
+            const Vector2 n = Vector2(-(b - a).y, (b - a).x).normalized() * half;
+            const SDL_Color ca = shade(i);
+            const SDL_Color cb = shade(i + 1);
+            const int base = static_cast<int>(_verts.size());
+            auto v = [](Vector2 p, SDL_Color c) {
+                return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {0, 0}};
+            };
+            _verts.push_back(v(a + n, ca));
+            _verts.push_back(v(b + n, cb));
+            _verts.push_back(v(b - n, cb));
+            _verts.push_back(v(a - n, ca));
+            for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
+        }
+        _additive = pass == 1;
+        geometry(nullptr, static_cast<int>(_verts.size()), _indices.data(),
+                 static_cast<int>(_indices.size()));
+        _additive = false;
     }
-    geometry(nullptr, static_cast<int>(_verts.size()), _indices.data(), static_cast<int>(_indices.size()));
 }
 
 void Canvas::draw_textured_line(const Texture* texture, Vector2 from, Vector2 to, double width,
@@ -395,19 +417,25 @@ void Canvas::draw_circle(Vector2 center, double radius, Color color) {
     record(DrawCommand::Kind::CIRCLE, screen, c);
     if (!_r) return;
     const int segments = std::clamp(static_cast<int>(r_screen * 0.75) + 8, 12, 64);
-    const SDL_Color sc = sdl_color(c);
-    _verts.clear();
-    _indices.clear();
-    _verts.push_back(SDL_Vertex{{static_cast<float>(cs.x), static_cast<float>(cs.y)}, sc, {0, 0}});
-    for (int i = 0; i < segments; ++i) {
-        const double a = 2.0 * M_PI * i / segments;
-        const Vector2 p = _xform.xform(center + Vector2(std::cos(a), std::sin(a)) * radius);
-        _verts.push_back(SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, sc, {0, 0}});
-        _indices.push_back(0);
-        _indices.push_back(1 + i);
-        _indices.push_back(1 + (i + 1) % segments);
+    for (int pass = 0; pass < (has_excess(c) ? 2 : 1); ++pass) {
+        const SDL_Color sc = sdl_color(pass == 0 ? c : excess_of(c));
+        _verts.clear();
+        _indices.clear();
+        _verts.push_back(SDL_Vertex{{static_cast<float>(cs.x), static_cast<float>(cs.y)}, sc, {0, 0}});
+        for (int i = 0; i < segments; ++i) {
+            const double a = 2.0 * M_PI * i / segments;
+            const Vector2 p = _xform.xform(center + Vector2(std::cos(a), std::sin(a)) * radius);
+            _verts.push_back(SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, sc, {0, 0}});
+            _indices.push_back(0);
+            _indices.push_back(1 + i);
+            _indices.push_back(1 + (i + 1) % segments);
+        }
+        // Overbright discs add their excess over 1 in a second, additive pass.
+        _additive = pass == 1;
+        geometry(nullptr, static_cast<int>(_verts.size()), _indices.data(),
+                 static_cast<int>(_indices.size()));
+        _additive = false;
     }
-    geometry(nullptr, static_cast<int>(_verts.size()), _indices.data(), static_cast<int>(_indices.size()));
 }
 
 void Canvas::draw_string(Vector2 position, std::string_view text, int font_size, Color color, int outline_px,

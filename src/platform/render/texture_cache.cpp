@@ -149,6 +149,15 @@ std::shared_ptr<Texture> TextureCache::add(std::string_view name, const Image& i
     return tex;
 }
 
+std::shared_ptr<Texture> TextureCache::generated(std::string_view name, const std::function<Image()>& make) {
+    {
+        std::lock_guard lock(g_mutex);
+        auto it = g_entries.find(name);
+        if (it != g_entries.end() && it->second.texture) return it->second.texture;
+    }
+    return add(name, make());
+}
+
 void TextureCache::clear() {
     std::lock_guard lock(g_mutex);
     g_entries.clear();

@@ -3,6 +3,7 @@
 // (main thread, once a frame) turns finished images into textures.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ public:
     static int poll();
     // Adds a generated texture under a name of its own.
     static std::shared_ptr<Texture> add(std::string_view name, const Image& image);
+    // The texture added under `name`, or one made from `make()` and added now: generated art
+    // (soft discs, glows) made once per cache, never looked for on disk.
+    static std::shared_ptr<Texture> generated(std::string_view name, const std::function<Image()>& make);
     static std::shared_ptr<Texture> placeholder();
     // Forgets everything (tests, or the renderer going away).
     static void clear();
