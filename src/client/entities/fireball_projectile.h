@@ -1,0 +1,43 @@
+// A fireball: a flash where it is cast while its cores grow, a flight with an ember trail toward
+// its target (or where the target last stood), and a burst of flame and embers on impact.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/node_2d.h"
+
+class CpuParticles2D;
+class PointLight2D;
+class Sprite2D;
+
+class FireballProjectile : public Node2D {
+public:
+    static constexpr double SPEED = 200.0;  // px per second
+    static constexpr double CREATION_TIME = 0.18;
+    static constexpr double IMPACT_TIME = 0.3;
+    static constexpr double IMPACT_LIGHT_ENERGY = 2.5;
+    enum Phase { CREATION = 0, TRAVEL = 1, IMPACT = 2 };
+
+    // Builds CastFlash, Core, InnerCore, EmberTrail, ImpactFlash, ImpactEmbers and GlowLight.
+    explicit FireballProjectile(String name = "FireballProjectile");
+
+    void launch(Vector2 from, Node2D* target);
+    Phase get_phase() const { return _phase; }
+    Vector2 get_destination() const { return _destination; }
+
+    Sprite2D* sprite(std::string_view child) const { return get_node_as<Sprite2D>(child); }
+    CpuParticles2D* particles(std::string_view child) const { return get_node_as<CpuParticles2D>(child); }
+    PointLight2D* get_light() const;
+
+protected:
+    void _process(double delta) override;
+
+private:
+    void begin_travel();
+    void impact();
+
+    NodeRef<Node2D> _target;
+    Vector2 _destination;
+    Phase _phase = CREATION;
+    bool _launched = false;
+};

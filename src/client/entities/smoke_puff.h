@@ -1,0 +1,17 @@
+// A one-shot puff of smoke or dust that frees itself once its particles have died away.
+#pragma once
+
+#include "platform/render/cpu_particles_2d.h"
+
+class SmokePuff : public CpuParticles2D {
+public:
+    static constexpr double LINGER = 0.2;
+
+    explicit SmokePuff(String name = "SmokePuff");
+
+protected:
+    void _enter_tree() override;
+
+private:
+    bool _timed = false;
+};

@@ -1,0 +1,30 @@
+// A spell bolt that homes in on its target node and vanishes on arrival, or as soon as the
+// target is gone.
+#pragma once
+
+#include "platform/core/color.h"
+#include "platform/core/node_2d.h"
+#include "platform/render/canvas_drawable.h"
+
+class SpellProjectile : public Node2D, public CanvasDrawable {
+public:
+    static constexpr double SPEED = 200.0;  // px per second
+
+    explicit SpellProjectile(String name = "SpellProjectile");
+
+    // Starts at `from` and flies at the target, held weakly.
+    void launch(Vector2 from, Node2D* target);
+    bool has_landed() const { return _landed; }
+
+    Color color{0.6f, 0.85f, 1.0f, 1.0f};
+
+    void _draw(Canvas& canvas) override;
+
+protected:
+    void _process(double delta) override;
+
+private:
+    NodeRef<Node2D> _target;
+    bool _launched = false;
+    bool _landed = false;
+};
