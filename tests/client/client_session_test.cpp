@@ -29,6 +29,7 @@
 #include "shared/constants.h"
 #include "shared/net_msg.h"
 #include "shared/tick_codec.h"
+#include "shared/world_map.h"
 #include "support/fake_audio_backend.h"
 #include "support/log_capture.h"
 #include "support/stub_scenario.h"
@@ -485,7 +486,9 @@ TEST_F(SessionFixture, DefaultScenarioEntersTownAndWalksTheMove) {
     ASSERT_TRUE(pump_scenario([this] { return client()->is_world_entered(); }));
     EXPECT_EQ(client()->get_world_entry().zone, "town");
     const Vector2i start = client()->get_world_entry().tile;
-    EXPECT_EQ(start, Constants::RESPAWN_TILE);
+    EXPECT_EQ(start, StubScenario::START_TILE);
+    EXPECT_EQ(WorldMap::world_to_zone_id(start), "town");
+    EXPECT_EQ(WorldMap::world_to_local(start), Constants::RESPAWN_TILE);
 
     nh()->send_move(start + Vector2i(2, -1));
     ASSERT_TRUE(pump_scenario([&] { return tiles.size() >= 2; }));

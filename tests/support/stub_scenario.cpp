@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr Vector2i START_TILE = Constants::RESPAWN_TILE;
+constexpr Vector2i START_TILE = StubScenario::START_TILE;
 const auto TICK = std::chrono::milliseconds(static_cast<int>(Constants::TICK_RATE * 1000));
 
 int step_toward(int from, int to) {

@@ -1,11 +1,13 @@
 // The stand-in server's default scenario: any login is accepted, one character is offered,
-// the world is entered at a town tile, and a move is answered by ticks that walk the player
+// the world is entered on the town's plaza, and a move is answered by ticks that walk the player
 // there one tile per server tick.
 #pragma once
 
 #include <chrono>
 
 #include "platform/core/vector2i.h"
+#include "shared/constants.h"
+#include "shared/world_map.h"
 #include "support/stub_server.h"
 
 class StubScenario {
@@ -13,6 +15,11 @@ public:
     static constexpr int PLAYER_PEER_ID = 2;
     static constexpr int PLAYER_HP = 10;
     static constexpr int CHARACTER_ID = 1;
+    // The respawn tile of the town, as a world tile: where the placeholder world's plaza is.
+    static constexpr Vector2i START_TILE = {
+        WorldMap::ZONE_LAYOUT[0].chunk.x * Constants::ZONE_WIDTH + Constants::RESPAWN_TILE.x,
+        WorldMap::ZONE_LAYOUT[0].chunk.y* Constants::ZONE_HEIGHT + Constants::RESPAWN_TILE.y};
+    static_assert(WorldMap::ZONE_LAYOUT[0].zone_id == Constants::RESPAWN_ZONE);
 
     // Scripts `server`'s answers; the server must outlive the scenario.
     explicit StubScenario(StubServer& server);

@@ -218,6 +218,8 @@ void ZoneChecker::check_canopies(const LoadedZone& zone, const std::vector<Resou
     for (const ResourceEntry& r : resources) {
         if (r.type != "tree") continue;
         for (Vector2i t : r.footprint) {
+            // The trunk the player gathers from stands on the ground, under no crown.
+            if (t == r.tile) continue;
             if (!overlay || overlay->get_cell_source_id(t) < 0)
                 add(str_format("data/resources_%s.json tree at (%d, %d)", _zone.c_str(), r.tile.x, r.tile.y),
                     str_format("canopy tile (%d, %d) has no OverlayLayer cell", t.x, t.y));

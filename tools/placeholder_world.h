@@ -1,0 +1,12 @@
+// A small world drawn from nothing: generated tile set and prop images, all ten zones at their
+// grid cells, and the resource, station and farm-patch files that go with them, so the client
+// can be tried without the game's art.
+#pragma once
+
+#include <string>
+
+class PlaceholderWorld {
+public:
+    // Writes the world below `dir` (made if missing); false with a message on stderr on failure.
+    static bool write(const std::string& dir);
+};
