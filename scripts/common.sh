@@ -31,7 +31,8 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build DIR [extra cmake args...]: configure once, then build incrementally.
+# build DIR [extra cmake args...]: configure once, then build incrementally (only the targets
+# in BUILD_TARGETS when it is set).
 build() {
   local dir="$1"
   shift
@@ -39,5 +40,6 @@ build() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$REPO_ROOT" -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$dir" -j "${BUILD_JOBS:-$(nproc)}"
+  # shellcheck disable=SC2086
+  cmake --build "$dir" -j "${BUILD_JOBS:-$(nproc)}" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }

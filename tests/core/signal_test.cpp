@@ -26,7 +26,29 @@ struct SelfFreeing : Node {
     }
 };
 
+struct Untracked {
+    void on_value(int) {}
+};
+
+// Whether `connect(receiver, method)` compiles for that receiver.
+template <typename T>
+concept ConnectableReceiver = requires(Signal<int> s, T* obj) {
+    s.connect(obj, &T::on_value);
+};
+template <typename T>
+concept UniquelyConnectableReceiver = requires(Signal<int> s, T* obj) {
+    s.connect_unique(obj, &T::on_value);
+};
+
 }  // namespace
+
+TEST(Signal, OnlyTrackableReceiversCompile) {
+    // A receiver that is not trackable would leave a slot calling it after it is gone.
+    static_assert(ConnectableReceiver<Receiver>);
+    static_assert(UniquelyConnectableReceiver<Receiver>);
+    static_assert(!ConnectableReceiver<Untracked>);
+    static_assert(!UniquelyConnectableReceiver<Untracked>);
+}
 
 TEST(Signal, SlotsRunInConnectionOrder) {
     Signal<int> sig;

@@ -11,12 +11,13 @@
 Node::Node(String name) : _name(std::move(name)), _token(std::make_shared<Node*>(this)) {}
 
 Node::~Node() {
-    // Children go first, last one first, while this node is still whole.
+    // Last child first. By now the derived parts of this node are gone, so a child still in
+    // the tree leaves it already cut loose: its exit hooks see no parent, never a broken one.
     while (!_children.empty()) {
         std::unique_ptr<Node> child = std::move(_children.back());
         _children.pop_back();
-        if (child->_tree) child->propagate_exit();
         child->_parent = nullptr;
+        if (child->_tree) child->propagate_exit();
         child.reset();
     }
     if (_tree) _tree->node_destroyed(this);
@@ -161,33 +162,47 @@ bool Node::is_in_group(std::string_view group) const {
 
 void Node::queue_free() {
     if (_queued_for_deletion) return;
-    SceneTree* tree = _tree ? _tree : SceneTree::current();
-    if (!tree) {
-        log_error("Node", str_format("Can't queue \"%s\" for freeing: no scene tree.", _name.c_str()));
+    _queued_for_deletion = true;
+    if (_tree) {
+        _tree->queue_delete(this);
         return;
     }
-    _queued_for_deletion = true;
-    tree->queue_delete(this);
+    if (!_detached_work) _detached_work = std::make_unique<DetachedWork>();
+    _detached_work->free = true;
 }
 
 void Node::call_deferred(std::function<void()> fn) {
-    SceneTree* tree = _tree ? _tree : SceneTree::current();
-    if (!tree) return;
+    if (!fn) return;
+    if (!_tree) {
+        if (!_detached_work) _detached_work = std::make_unique<DetachedWork>();
+        _detached_work->deferred.push_back(std::move(fn));
+        return;
+    }
     NodeRef<Node> self(this);
-    tree->call_deferred([self, fn = std::move(fn)] {
+    _tree->call_deferred([self, fn = std::move(fn)] {
         if (self.get()) fn();
     });
 }
 
 std::shared_ptr<Tween> Node::create_tween() {
-    SceneTree* tree = _tree ? _tree : SceneTree::current();
-    if (!tree) return std::make_shared<Tween>();
-    return tree->create_tween(this);
+    if (_tree) return _tree->create_tween(this);
+    auto tween = std::make_shared<Tween>();
+    if (!_detached_work) _detached_work = std::make_unique<DetachedWork>();
+    _detached_work->tweens.push_back(tween);
+    return tween;
+}
+
+void Node::hand_over_detached_work() {
+    std::unique_ptr<DetachedWork> work = std::move(_detached_work);
+    for (auto& tween : work->tweens) _tree->adopt_tween(tween, this);
+    for (auto& fn : work->deferred) call_deferred(std::move(fn));
+    if (work->free) _tree->queue_delete(this);
 }
 
 void Node::propagate_enter(SceneTree* tree) {
     _tree = tree;
     tree->node_entered(this);
+    if (_detached_work) hand_over_detached_work();
     _enter_tree();
     tree_entered.emit();
     tree->node_added.emit(this);

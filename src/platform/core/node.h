@@ -1,6 +1,7 @@
 // A named node of the scene tree: ordered owned children, enter/exit/ready hooks, per-frame
 // processing, groups, deferred calls and deferred freeing. Weak handles (`NodeRef`) answer
-// "is it still there?" cheaply and safely.
+// "is it still there?" cheaply and safely. A node outside every tree touches nothing shared,
+// so a worker thread may build a detached tree (see queue_free and friends).
 #pragma once
 
 #include <sigc++/trackable.h>
@@ -21,6 +22,10 @@ class Tween;
 class Node : public sigc::trackable {
 public:
     explicit Node(String name = "Node");
+    // Remove a node (or free it with queue_free) before it goes: its exit hooks then run while
+    // its parent is whole. A node destroyed inside a tree without that (by its parent's
+    // destructor, when the derived parts are already gone) lets its children leave with no
+    // parent rather than a half-destroyed one.
     virtual ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -81,12 +86,15 @@ public:
     const std::vector<String>& get_groups() const { return _groups; }
 
     // ---- deferred work ----
+    // On a node outside every tree these are kept on the node itself and handed to the tree
+    // the node enters (dropped if it never does), so building a detached tree on a worker
+    // never reaches into the running tree's queues.
     // Freed at the end of the frame; safe to call twice.
     void queue_free();
     bool is_queued_for_deletion() const { return _queued_for_deletion; }
     // Runs at the end of the frame, only if this node still exists.
     void call_deferred(std::function<void()> fn);
-    // A tween bound to this node's life; the tree drives it.
+    // A tween bound to this node's life; the tree drives it (from entry, for a detached node).
     std::shared_ptr<Tween> create_tween();
 
     // ---- signals ----
@@ -114,6 +122,14 @@ private:
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
     void propagate_exit();
+    void hand_over_detached_work();
+
+    // What a detached node was asked to do once it has a tree.
+    struct DetachedWork {
+        bool free = false;
+        std::vector<std::function<void()>> deferred;
+        std::vector<std::shared_ptr<Tween>> tweens;
+    };
 
     String _name;
     Node* _parent = nullptr;
@@ -127,6 +143,7 @@ private:
     bool _queued_for_deletion = false;
     int _process_slot = -1;  // index in the tree's list for the frame being processed
     std::shared_ptr<Node*> _token;
+    std::unique_ptr<DetachedWork> _detached_work;
 };
 
 // A weak handle to a node of type T.

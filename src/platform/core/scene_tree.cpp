@@ -129,6 +129,10 @@ std::shared_ptr<Tween> SceneTree::create_tween(Node* bound) {
     return tween;
 }
 
+void SceneTree::adopt_tween(std::shared_ptr<Tween> tween, Node* bound) {
+    if (tween) _tweens.push_back(BoundTween{std::move(tween), bound != nullptr, NodeRef<Node>(bound)});
+}
+
 void SceneTree::call_deferred(std::function<void()> fn) {
     _deferred.push_back(DeferredCall{std::move(fn), false, NodeRef<Node>()});
 }

@@ -63,6 +63,8 @@ public:
     void create_timer(double seconds, std::function<void()> fn, Node* owner = nullptr);
     // Tweens bound to a node die with it; unbound ones run until they finish.
     std::shared_ptr<Tween> create_tween(Node* bound = nullptr);
+    // Drives a tween made before `bound` had a tree; it stays bound to that node.
+    void adopt_tween(std::shared_ptr<Tween> tween, Node* bound);
 
     void call_deferred(std::function<void()> fn);
     void queue_delete(Node* node);

@@ -25,9 +25,10 @@ public:
         return _signal.connect(Slot(std::forward<F>(f)));
     }
 
-    // A member function of a trackable object: dropped when the object is destroyed.
+    // A member function of a trackable object: dropped when the object is destroyed. Only
+    // trackable receivers compile, since any other would leave a slot calling a dead object.
     template <typename T, typename R, typename... A>
-    Connection connect(T* obj, R (T::*method)(A...)) {
+    requires std::is_base_of_v<sigc::trackable, T> Connection connect(T* obj, R (T::*method)(A...)) {
         return _signal.connect(sigc::mem_fun(*obj, method));
     }
 
@@ -40,7 +41,7 @@ public:
 
     // Connects a member function only if that same object and method are not already connected.
     template <typename T, typename R, typename... A>
-    Connection connect_unique(T* obj, R (T::*method)(A...)) {
+    requires std::is_base_of_v<sigc::trackable, T> Connection connect_unique(T* obj, R (T::*method)(A...)) {
         const std::string key = make_key(obj, method);
         for (auto it = _keyed.begin(); it != _keyed.end();) {
             if (!it->second.connected()) {

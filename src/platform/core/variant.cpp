@@ -294,8 +294,7 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) {
 Dictionary& Dictionary::operator=(const Dictionary& o) {
     if (this != &o) {
         _entries = o._entries;
-        _index.clear();
-        _index_dirty = true;
+        _index = o._index;
     }
     return *this;
 }
@@ -303,11 +302,9 @@ Dictionary& Dictionary::operator=(const Dictionary& o) {
 void Dictionary::clear() {
     _entries.clear();
     _index.clear();
-    _index_dirty = true;
 }
 
-void Dictionary::rebuild_index() const {
-    _index_dirty = false;
+void Dictionary::rebuild_index() {
     if (_entries.size() < INDEX_FROM) {
         _index.clear();
         return;
@@ -336,7 +333,6 @@ int64_t Dictionary::probe(size_t h, const Variant* vkey, std::string_view skey, 
 
 int64_t Dictionary::find(const Variant& key) const {
     if (key.is_string()) return find(std::string_view(key.as_string()));
-    if (_index_dirty) rebuild_index();
     if (!_index.empty()) return probe(key.hash(), &key, {}, false);
     for (size_t i = 0; i < _entries.size(); ++i)
         if (_entries[i].first == key) return static_cast<int64_t>(i);
@@ -344,7 +340,6 @@ int64_t Dictionary::find(const Variant& key) const {
 }
 
 int64_t Dictionary::find(std::string_view key) const {
-    if (_index_dirty) rebuild_index();
     if (!_index.empty()) return probe(hash_string(key), nullptr, key, true);
     for (size_t i = 0; i < _entries.size(); ++i) {
         const Variant& k = _entries[i].first;
@@ -376,13 +371,13 @@ Variant& Dictionary::operator[](const Variant& key) {
     const int64_t i = find(key);
     if (i >= 0) return _entries[static_cast<size_t>(i)].second;
     _entries.emplace_back(key, Variant());
-    if (!_index_dirty && !_index.empty() && _entries.size() * 2 <= _index.size()) {
+    if (!_index.empty() && _entries.size() * 2 <= _index.size()) {
         const size_t mask = _index.size() - 1;
         size_t slot = key.hash() & mask;
         while (_index[slot] != 0) slot = (slot + 1) & mask;
         _index[slot] = static_cast<uint32_t>(_entries.size());
-    } else {
-        _index_dirty = true;
+    } else if (_entries.size() >= INDEX_FROM) {
+        rebuild_index();
     }
     return _entries.back().second;
 }
@@ -391,7 +386,7 @@ bool Dictionary::erase(const Variant& key) {
     const int64_t i = find(key);
     if (i < 0) return false;
     _entries.erase(_entries.begin() + i);
-    _index_dirty = true;
+    rebuild_index();
     return true;
 }
 

@@ -142,7 +142,7 @@ public:
 
     Dictionary() = default;
     Dictionary(std::initializer_list<Entry> entries);
-    Dictionary(const Dictionary& o) : _entries(o._entries) {}
+    Dictionary(const Dictionary& o) = default;
     Dictionary(Dictionary&& o) noexcept = default;
     Dictionary& operator=(const Dictionary& o);
     Dictionary& operator=(Dictionary&& o) noexcept = default;
@@ -195,12 +195,13 @@ public:
 
 private:
     static constexpr size_t INDEX_FROM = 9;
-    void rebuild_index() const;
+    void rebuild_index();
     int64_t probe(size_t h, const Variant* vkey, std::string_view skey, bool by_string) const;
     const Variant* typed(std::string_view key, Variant::Type want, bool numeric_ok) const;
 
     std::vector<Entry> _entries;
-    // Open-addressing index of entry positions (+1; 0 = empty), built once the map grows.
-    mutable std::vector<uint32_t> _index;
-    mutable bool _index_dirty = true;
+    // Open-addressing index of entry positions (+1; 0 = empty), present exactly while the map
+    // holds INDEX_FROM keys or more. Every write keeps it current, so lookups only read and
+    // any number of threads may read one map at once.
+    std::vector<uint32_t> _index;
 };

@@ -3,10 +3,12 @@
 #include "platform/render/camera_2d.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
-uint64_t g_stamp = 0;
-}
+// Atomic: a zone built on a worker may make its camera current before it is attached.
+std::atomic<uint64_t> g_stamp{0};
+}  // namespace
 
 void Camera2D::make_current() {
     _current_stamp = ++g_stamp;

@@ -2,7 +2,9 @@
 #include "platform/render/texture_cache.h"
 
 #include <mutex>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/worker_pool.h"
@@ -29,6 +31,9 @@ std::mutex g_mutex;
 std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> g_entries;
 std::shared_ptr<Texture> g_placeholder;
 uint64_t g_epoch = 0;  // bumped by clear(), so late worker results are dropped
+// Paths whose decode finished since the last poll, so a poll costs what arrived rather than
+// what is cached. An entry here may already be finished by a `find`; poll skips it then.
+std::vector<std::string> g_ready;
 
 Image placeholder_image() {
     Image img(32, 32);
@@ -125,17 +130,20 @@ void TextureCache::request(std::string_view rel_path) {
         if (found == g_entries.end() || !found->second.pending) return;
         found->second.image = std::move(image);
         found->second.decoded = true;
+        g_ready.push_back(path);
     });
 }
 
 int TextureCache::poll() {
     std::lock_guard lock(g_mutex);
     int ready = 0;
-    for (auto& [path, e] : g_entries) {
-        if (!e.pending || !e.decoded) continue;
-        finish(path, e, std::move(e.image));
+    for (const std::string& path : g_ready) {
+        auto it = g_entries.find(path);
+        if (it == g_entries.end() || !it->second.pending || !it->second.decoded) continue;
+        finish(it->first, it->second, std::move(it->second.image));
         ++ready;
     }
+    g_ready.clear();
     return ready;
 }
 
@@ -161,6 +169,7 @@ std::shared_ptr<Texture> TextureCache::generated(std::string_view name, const st
 void TextureCache::clear() {
     std::lock_guard lock(g_mutex);
     g_entries.clear();
+    g_ready.clear();
     g_placeholder.reset();
     ++g_epoch;
 }
