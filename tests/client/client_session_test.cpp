@@ -335,6 +335,53 @@ TEST_F(SessionFixture, ReconnectOkTakesTheNewPeerIdAndKeepsTheWorld) {
               (Dictionary{{"version", "0.9.0"}, {"protocol", 96}, {"session_token", "tok-1"}}));
 }
 
+// A broken or hung server in the world: the link fails and the session comes back through the
+// reconnection, within 30 s of silence plus the retry delay, on the frame clock alone.
+TEST_F(SessionFixture, BrokenOrHungServerEndsInAReconnectionWithinTheBound) {
+    struct Case {
+        const char* what;
+        PackedByteArray wire;
+        bool hang;
+        double bound_s;
+    };
+    const Case cases[] = {
+        {"frame length with its top bit set", {0x82, 0x7f, 0x80, 0, 0, 0, 0, 0, 0, 0}, false, 1.0},
+        {"half a frame, then nothing", {0x82, 100, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, 31.5},
+    };
+    enter_world();
+    Client* in_world = client();
+    server.answer(M::MSG_RECONNECT, {{M::MSG_RECONNECT_OK, Dictionary{}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t reconnects = calls_of(M::MSG_RECONNECT).size();
+        const size_t losses = logs.count_containing("[Client] Disconnected from server.");
+        auto now = [this] { return static_cast<double>(tree.get_ticks_msec()) / 1000.0; };
+        server.send_wire(c.wire);
+        if (c.hang) server.freeze();
+        settle(200ms);  // the bytes arrive before the clock moves
+        const double start = now();
+        // The loss: a protocol error at once; a hung server only once the clock has moved on.
+        auto lost = [&] { return logs.count_containing("[Client] Disconnected from server.") > losses; };
+        if (c.hang) {
+            while (!lost() && now() - start < 40.0) {
+                tree.step(0.5);
+                settle(5ms);
+            }
+            server.thaw();
+        }
+        ASSERT_TRUE(pump(lost));
+        EXPECT_LE(now() - start, c.bound_s - Constants::RECONNECT_DELAY);
+        // Then the retry, after its delay.
+        advance(Constants::RECONNECT_DELAY + 0.05);
+        EXPECT_EQ(logs.count_containing("[Client] Connecting to"), static_cast<size_t>(2 + (&c - cases)));
+        ASSERT_TRUE(pump([&] { return got(M::MSG_RECONNECT, reconnects + 1); }));
+        ASSERT_TRUE(pump([this] { return nh()->get_reconnect_attempts() == 0; }));
+        EXPECT_EQ(client(), in_world);
+    }
+    EXPECT_EQ(server.close_codes().front(), 1002);
+    EXPECT_EQ(logs.count_containing("[Client] Disconnected from server."), 2u);
+}
+
 TEST_F(SessionFixture, LogoutReturnsToAFreshLoginScreen) {
     enter_world();
     Client* in_world = client();

@@ -194,6 +194,99 @@ TEST(WebSocketPeer, OutboundLimitsRefuseAndLog) {
     EXPECT_FALSE(peer->send(PackedByteArray(10, 0)));  // two already waiting: nothing polled yet
 }
 
+TEST(WebSocketPeer, ProtocolErrorsFailTheConnectionWith1002) {
+    struct Case {
+        const char* what;
+        std::vector<PackedByteArray> wire;  // written one after another
+    };
+    const PackedByteArray top_bit_length{0x82, 0x7f, 0x80, 0, 0, 0, 0, 0, 0, 1};
+    const Case cases[] = {
+        {"64-bit length with its top bit set", {top_bit_length}},
+        {"the same header split where the top bit arrives",
+         {PackedByteArray{0x82, 0x7f}, PackedByteArray{0x80, 0, 0, 0}, PackedByteArray{0, 0, 0, 1}}},
+        {"reserved opcode", {PackedByteArray{0x83, 0x00}}},
+        {"reserved bit without an extension", {PackedByteArray{0xc2, 0x00}}},
+        {"masked frame from the server", {PackedByteArray{0x82, 0x81, 1, 2, 3, 4, 0x55}}},
+        {"fragmented ping", {PackedByteArray{0x09, 0x00}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        StubServer server;
+        server.set_assign_id(std::nullopt);
+        auto peer = WebSocketPeer::connect_to_url(server.url());
+        ASSERT_TRUE(reaches(*peer, State::OPEN));
+        for (const PackedByteArray& bytes : c.wire) server.send_wire(bytes);
+        ASSERT_TRUE(reaches(*peer, State::CLOSED));
+        EXPECT_EQ(peer->get_close_code(), 1006);  // failed on our side, not closed by the server
+        ASSERT_TRUE(pump(*peer, [&] { return !server.close_codes().empty(); }));
+        EXPECT_EQ(server.close_codes(), std::vector<int>{1002});
+        EXPECT_EQ(log.count_containing("connection failed with 1002."), 1u);
+        EXPECT_EQ(peer->get_available_packet_count(), 0u);
+    }
+}
+
+// A link watched on a hand-stepped clock.
+struct WatchedLink {
+    double now = 0.0;
+    StubServer server;
+    std::unique_ptr<WebSocketPeer> peer;
+
+    bool open() {
+        server.set_assign_id(std::nullopt);
+        peer = WebSocketPeer::connect_to_url(server.url());
+        peer->set_clock([this] { return now; });
+        return reaches(*peer, State::OPEN);
+    }
+    // Steps the clock to `t` in one-second polls, letting the network answer at each.
+    void step_to(double t) {
+        while (now < t - 1e-9) {
+            now = std::min(t, now + 1.0);
+            pump(
+                *peer, [] { return false; }, 5ms);
+        }
+    }
+};
+
+TEST(WebSocketPeer, QuietLinkIsPingedAndTheAnswerKeepsItOpen) {
+    WatchedLink link;
+    ASSERT_TRUE(link.open());
+    link.step_to(9.0);
+    EXPECT_EQ(link.server.pings_received(), 0u);
+    link.step_to(10.0);
+    ASSERT_TRUE(pump(*link.peer, [&] { return link.server.pings_received() == 1; }));
+    // Each pong is something heard: a quiet but answering server is never dropped.
+    link.step_to(95.0);
+    EXPECT_EQ(link.peer->get_ready_state(), State::OPEN);
+    EXPECT_GE(link.server.pings_received(), 8u);
+}
+
+TEST(WebSocketPeer, SilenceDropsTheLinkInTimeEvenInTheMiddleOfAFrame) {
+    for (bool mid_frame : {false, true}) {
+        SCOPED_TRACE(mid_frame ? "half a frame, then silence" : "silence");
+        LogCapture log;
+        WatchedLink link;
+        ASSERT_TRUE(link.open());
+        link.step_to(5.0);
+        // A whole message, or 10 bytes of a 100-byte one: either is heard, then nothing.
+        if (mid_frame) {
+            link.server.send_wire(PackedByteArray{0x82, 100, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        } else {
+            link.server.send_raw(PackedByteArray{0x01});
+        }
+        link.server.freeze();
+        pump(
+            *link.peer, [] { return false; }, 50ms);
+        link.step_to(34.0);
+        EXPECT_EQ(link.peer->get_ready_state(), State::OPEN);
+        link.step_to(36.0);
+        EXPECT_EQ(link.peer->get_ready_state(), State::CLOSED);
+        EXPECT_EQ(link.peer->get_close_code(), 1006);
+        EXPECT_EQ(link.peer->get_available_packet_count(), mid_frame ? 0u : 1u);
+        EXPECT_EQ(log.count_containing("nothing heard for 30 s; connection dropped."), 1u);
+    }
+}
+
 class WebSocketPeerTls : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

@@ -6,11 +6,13 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <condition_variable>
 #include <deque>
 #include <future>
 #include <map>
@@ -48,6 +50,7 @@ public:
     virtual void enqueue(Outgoing out) = 0;
     virtual void close(bool clean) = 0;
     virtual bool is_open() const = 0;
+    virtual void write_wire(const PackedByteArray& bytes) = 0;
 };
 
 struct StubServer::Impl {
@@ -65,6 +68,9 @@ struct StubServer::Impl {
     std::vector<StubCall> calls;
     std::vector<int> close_codes;
     size_t accepted = 0;
+    size_t pings = 0;
+    bool frozen = false;
+    std::condition_variable thawed;
 
     // Server thread only.
     std::vector<std::shared_ptr<StubSession>> sessions;
@@ -138,6 +144,16 @@ public:
 
     bool is_open() const override { return _open; }
 
+    void write_wire(const PackedByteArray& bytes) override {
+        if constexpr (TLS) {
+            log_error(TAG, "Raw wire bytes are for ws:// connections only.");
+        } else {
+            // Blocking, so whatever is posted after it (a freeze) finds the bytes sent.
+            beast::error_code ec;
+            asio::write(beast::get_lowest_layer(_ws).socket(), asio::buffer(bytes), ec);
+        }
+    }
+
 private:
     void read_request() {
         http::async_read(_ws.next_layer(), _buffer, _request,
@@ -166,6 +182,12 @@ private:
         }
         _ws.read_message_max(8 * 1024 * 1024);
         _ws.binary(true);
+        _ws.control_callback(
+            [self = this->shared_from_this()](websocket::frame_type kind, beast::string_view) {
+                if (kind != websocket::frame_type::ping) return;
+                std::lock_guard lock(self->_server.mutex);
+                ++self->_server.pings;
+            });
         _ws.async_accept(_request, [self = this->shared_from_this()](beast::error_code ec) {
             if (ec) return;
             self->_open = true;
@@ -311,6 +333,7 @@ StubServer::StubServer(const Options& options) : _impl(std::make_unique<Impl>())
 }
 
 StubServer::~StubServer() {
+    thaw();
     Impl& s = *_impl;
     asio::post(s.io, [&s] {
         beast::error_code ignored;
@@ -374,6 +397,36 @@ void StubServer::drop(bool clean) {
         for (auto& h : s.held) h->close(ignored);
         s.held.clear();
     });
+}
+
+void StubServer::send_wire(const PackedByteArray& bytes) {
+    Impl& s = *_impl;
+    asio::post(s.io, [&s, bytes] { s.each_open([&](StubSession& x) { x.write_wire(bytes); }); });
+}
+
+void StubServer::freeze() {
+    Impl& s = *_impl;
+    {
+        std::lock_guard lock(s.mutex);
+        s.frozen = true;
+    }
+    asio::post(s.io, [&s] {
+        std::unique_lock lock(s.mutex);
+        s.thawed.wait(lock, [&s] { return !s.frozen; });
+    });
+}
+
+void StubServer::thaw() {
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->frozen = false;
+    }
+    _impl->thawed.notify_all();
+}
+
+size_t StubServer::pings_received() const {
+    std::lock_guard lock(_impl->mutex);
+    return _impl->pings;
 }
 
 std::vector<StubCall> StubServer::calls() const {

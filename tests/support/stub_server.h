@@ -65,6 +65,13 @@ public:
     void send_raw(const PackedByteArray& bytes, bool binary = true);
     // A WebSocket close (`clean`) or a plain TCP hang-up.
     void drop(bool clean = true);
+    // Bytes written straight to the TCP stream under the WebSocket framing (ws:// only), so a
+    // test can send broken frame headers or half a frame.
+    void send_wire(const PackedByteArray& bytes);
+    // Stops the whole server, as a hung one: nothing is read, answered (pings included) or
+    // accepted until `thaw` or the server's end.
+    void freeze();
+    void thaw();
 
     // Observations.
     std::vector<StubCall> calls() const;
@@ -72,6 +79,8 @@ public:
     size_t accepted_connections() const;
     // Close codes the server received from clients, in order.
     std::vector<int> close_codes() const;
+    // WebSocket pings the server received (and answered).
+    size_t pings_received() const;
 
     // Calls `pump` until `done` holds or the time runs out; true when it held.
     static bool pump_until(const std::function<bool()>& done, const std::function<void()>& pump,

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <deque>
+#include <functional>
 
 #include "platform/core/log.h"
 #include "platform/net/web_socket_url.h"
@@ -31,6 +32,10 @@ namespace {
 constexpr const char* TAG = "WebSocketPeer";
 constexpr size_t READ_CHUNK = 64 * 1024;
 constexpr int CLOSE_ABNORMAL = 1006;
+
+double steady_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 std::chrono::steady_clock::duration seconds(double s) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
@@ -52,6 +57,154 @@ struct Shared {
     }
 };
 
+// Sits between Beast and the socket (or the TLS stream) and watches the server's bytes on their
+// way in. It counts them: any byte, half a frame or a pong included, shows the link is alive.
+// And it refuses a 64-bit frame length with its top bit set, which Beast would otherwise wait
+// out for ever: it zeroes those length bytes as they pass, and Beast fails the connection with
+// 1002 on the non-minimal length that is left. Everything else passes untouched.
+template <typename Next>
+class FrameGuard {
+public:
+    using next_layer_type = Next;
+    using executor_type = typename Next::executor_type;
+
+    template <typename... Args>
+    explicit FrameGuard(Args&&... args) : _next(std::forward<Args>(args)...) {}
+
+    Next& next_layer() { return _next; }
+    const Next& next_layer() const { return _next; }
+    executor_type get_executor() { return _next.get_executor(); }
+
+    uint64_t bytes_in() const { return _bytes_in; }
+    bool refused_length() const { return _refused_length; }
+
+    template <typename Buffers, typename Handler>
+    auto async_read_some(const Buffers& buffers, Handler&& handler) {
+        return asio::async_compose<Handler, void(beast::error_code, size_t)>(
+            [this, buffers, started = false](auto& self, beast::error_code ec = {}, size_t n = 0) mutable {
+                if (!started) {
+                    started = true;
+                    _next.async_read_some(buffers, std::move(self));
+                    return;
+                }
+                inspect(buffers, n);
+                self.complete(ec, n);
+            },
+            handler, _next);
+    }
+
+    template <typename Buffers, typename Handler>
+    auto async_write_some(const Buffers& buffers, Handler&& handler) {
+        return _next.async_write_some(buffers, std::forward<Handler>(handler));
+    }
+
+private:
+    enum class Phase { UPGRADE, HEAD0, HEAD1, LENGTH, MASK, PAYLOAD };
+
+    template <typename Buffers>
+    void inspect(const Buffers& buffers, size_t n) {
+        _bytes_in += n;
+        for (auto it = asio::buffer_sequence_begin(buffers);
+             n > 0 && it != asio::buffer_sequence_end(buffers); ++it) {
+            asio::mutable_buffer b = *it;
+            auto* p = static_cast<uint8_t*>(b.data());
+            const size_t len = std::min(b.size(), n);
+            n -= len;
+            for (size_t i = 0; i < len;) {
+                if (_phase == Phase::PAYLOAD) {
+                    const size_t skip = static_cast<size_t>(std::min<uint64_t>(_payload_left, len - i));
+                    i += skip;
+                    _payload_left -= skip;
+                    if (_payload_left == 0) _phase = Phase::HEAD0;
+                    continue;
+                }
+                step(p[i++]);
+            }
+        }
+    }
+
+    void step(uint8_t& b) {
+        switch (_phase) {
+            case Phase::UPGRADE:
+                // Frames begin after the blank line that ends the upgrade response.
+                _upgrade_tail = (_upgrade_tail << 8) | b;
+                if (_upgrade_tail == 0x0d0a0d0a) _phase = Phase::HEAD0;
+                break;
+            case Phase::HEAD0:
+                _phase = Phase::HEAD1;
+                break;
+            case Phase::HEAD1: {
+                _mask_left = (b & 0x80) ? 4 : 0;
+                const int len7 = b & 0x7f;
+                _length = 0;
+                _length_left = len7 == 126 ? 2 : len7 == 127 ? 8 : 0;
+                _long_length = len7 == 127;
+                if (_length_left == 0) {
+                    _length = static_cast<uint64_t>(len7);
+                    length_done();
+                } else {
+                    _phase = Phase::LENGTH;
+                }
+                break;
+            }
+            case Phase::LENGTH:
+                if (_long_length && _length_left == 8 && (b & 0x80) != 0) {
+                    _refused_length = true;
+                    _zeroing = true;
+                }
+                if (_zeroing) b = 0;
+                _length = (_length << 8) | b;
+                if (--_length_left == 0) {
+                    _zeroing = false;
+                    length_done();
+                }
+                break;
+            case Phase::MASK:
+                if (--_mask_left == 0) payload_starts();
+                break;
+            case Phase::PAYLOAD:
+                break;
+        }
+    }
+
+    void length_done() {
+        if (_mask_left > 0) {
+            _phase = Phase::MASK;
+        } else {
+            payload_starts();
+        }
+    }
+    void payload_starts() {
+        _payload_left = _length;
+        _phase = _length > 0 ? Phase::PAYLOAD : Phase::HEAD0;
+    }
+
+    Next _next;
+    uint64_t _bytes_in = 0;
+    bool _refused_length = false;
+    Phase _phase = Phase::UPGRADE;
+    uint32_t _upgrade_tail = 0;
+    int _mask_left = 0;
+    int _length_left = 0;
+    bool _long_length = false;
+    bool _zeroing = false;
+    uint64_t _length = 0;
+    uint64_t _payload_left = 0;
+};
+
+// Beast closes the socket under the guard the way it would without it.
+template <typename Next, typename Handler>
+void async_teardown(beast::role_type role, FrameGuard<Next>& guard, Handler&& handler) {
+    using websocket::async_teardown;
+    async_teardown(role, guard.next_layer(), std::forward<Handler>(handler));
+}
+
+template <typename Next>
+void teardown(beast::role_type role, FrameGuard<Next>& guard, beast::error_code& ec) {
+    using websocket::teardown;
+    teardown(role, guard.next_layer(), ec);
+}
+
 class Link {
 public:
     virtual ~Link() = default;
@@ -62,12 +215,15 @@ public:
     virtual void abort() = 0;
     // The game took packets: reading paused by a full queue may go on.
     virtual void resume_reading() = 0;
+    // Keeps watch on an open link at `now` (seconds): pings when it has been quiet, fails it
+    // when nothing at all has come for too long.
+    virtual void keep_watch(double now) = 0;
 };
 
 template <typename Ws>
 class LinkOf final : public Link {
 public:
-    static constexpr bool TLS = !std::is_same_v<Ws, websocket::stream<beast::tcp_stream>>;
+    static constexpr bool TLS = !std::is_same_v<Ws, websocket::stream<FrameGuard<beast::tcp_stream>>>;
 
     template <typename... StreamArgs>
     LinkOf(asio::io_context& io, Shared& shared, StreamArgs&&... stream_args)
@@ -130,6 +286,34 @@ public:
         abort_socket();
     }
 
+    void keep_watch(double now) override {
+        if (_shared.state != WebSocketPeer::State::OPEN) return;
+        const PeerLimits& lim = _shared.limits;
+        const uint64_t heard = _ws.next_layer().bytes_in();
+        // While the game has not drained the queue the socket is not read: that silence is ours.
+        if (!_watching || heard != _heard_bytes || _paused) {
+            _watching = true;
+            _heard_bytes = heard;
+            _last_heard = now;
+            _last_ping = now;
+            return;
+        }
+        if (now - _last_heard >= lim.dead_after_s) {
+            log_warning(TAG, str_format("Connection to %s: nothing heard for %.0f s; connection dropped.",
+                                        _shared.url.c_str(), now - _last_heard));
+            fail_quietly();
+            return;
+        }
+        if (now - _last_ping >= lim.ping_after_s && !_pinging) {
+            _last_ping = now;
+            _pinging = true;
+            _ws.async_ping({}, [this](beast::error_code ec) {
+                _pinging = false;
+                if (ec && _shared.state == WebSocketPeer::State::OPEN) fail("ping", ec);
+            });
+        }
+    }
+
     void resume_reading() override {
         if (!_paused || _shared.inbound_full() || _shared.state != WebSocketPeer::State::OPEN) return;
         _paused = false;
@@ -155,7 +339,7 @@ private:
 
     void start_tls() {
         if constexpr (TLS) {
-            SSL* ssl = _ws.next_layer().native_handle();
+            SSL* ssl = _ws.next_layer().next_layer().native_handle();
             const WebSocketUrl& u = _shared.parts;
             bool ok = true;
             if (u.host_is_ip()) {
@@ -168,11 +352,12 @@ private:
                 log_warning(TAG, str_format("Can't set up the certificate check for %s.", u.host.c_str()));
                 return fail_quietly();
             }
-            _ws.next_layer().async_handshake(asio::ssl::stream_base::client, [this](beast::error_code ec) {
-                if (ec) return fail("TLS handshake", ec);
-                if (!connecting()) return;
-                start_ws();
-            });
+            _ws.next_layer().next_layer().async_handshake(asio::ssl::stream_base::client,
+                                                          [this](beast::error_code ec) {
+                                                              if (ec) return fail("TLS handshake", ec);
+                                                              if (!connecting()) return;
+                                                              start_ws();
+                                                          });
         }
     }
 
@@ -204,7 +389,19 @@ private:
         if (ec) {
             if (ec == websocket::error::closed) {
                 finish(_ws.reason().code);
-            } else if (_shared.state != WebSocketPeer::State::CLOSED) {
+            } else if (_shared.state == WebSocketPeer::State::CLOSED) {
+                // Closed on our side already.
+            } else if (_ws.next_layer().refused_length()) {
+                log_warning(TAG, str_format("Connection to %s: frame length with its reserved top bit set; "
+                                            "connection failed with 1002.",
+                                            _shared.url.c_str()));
+                fail_quietly();
+            } else if (ec == websocket::condition::protocol_violation) {
+                log_warning(TAG,
+                            str_format("Connection to %s: protocol error (%s); connection failed with 1002.",
+                                       _shared.url.c_str(), ec.message().c_str()));
+                fail_quietly();
+            } else {
                 fail("read", ec);
             }
             return;
@@ -292,13 +489,18 @@ private:
     size_t _message_bytes = 0;
     bool _skipping = false;
     bool _paused = false;
+    bool _watching = false;
+    uint64_t _heard_bytes = 0;
+    double _last_heard = 0.0;
+    double _last_ping = 0.0;
+    bool _pinging = false;
     std::deque<PackedByteArray> _outbound;
     size_t _queued_bytes = 0;
     bool _writing = false;
 };
 
-using PlainWs = websocket::stream<beast::tcp_stream>;
-using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+using PlainWs = websocket::stream<FrameGuard<beast::tcp_stream>>;
+using TlsWs = websocket::stream<FrameGuard<beast::ssl_stream<beast::tcp_stream>>>;
 
 }  // namespace
 
@@ -308,6 +510,7 @@ struct WebSocketPeer::Impl {
     std::unique_ptr<asio::ssl::context> tls;
     Shared shared;
     std::unique_ptr<Link> link;
+    std::function<double()> clock;
 };
 
 std::unique_ptr<WebSocketPeer> WebSocketPeer::connect_to_url(const String& url, const PeerLimits& limits,
@@ -361,6 +564,11 @@ WebSocketPeer::~WebSocketPeer() {
 void WebSocketPeer::poll() {
     if (_impl->io.stopped()) _impl->io.restart();
     _impl->io.poll();
+    _impl->link->keep_watch(_impl->clock ? _impl->clock() : steady_seconds());
+}
+
+void WebSocketPeer::set_clock(std::function<double()> now_seconds) {
+    _impl->clock = std::move(now_seconds);
 }
 
 WebSocketPeer::State WebSocketPeer::get_ready_state() const {

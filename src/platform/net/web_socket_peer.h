@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct PeerLimits {
     // taken packets, so TCP holds the rest instead of anything being dropped.
     size_t inbound_queued_bytes = 16 * 1024 * 1024;
     double handshake_timeout_s = 10.0;  // TCP + TLS + WebSocket opening, and the closing handshake
+    // An open link quiet this long gets a ping (every server answers one with a pong) ...
+    double ping_after_s = 10.0;
+    // ... and one from which nothing at all came this long, half a frame included, is dropped.
+    double dead_after_s = 30.0;
 };
 
 // Certificates a wss:// peer accepts: the system's trust store, plus any PEM authorities given.
@@ -36,8 +41,10 @@ public:
     WebSocketPeer(const WebSocketPeer&) = delete;
     WebSocketPeer& operator=(const WebSocketPeer&) = delete;
 
-    // Runs whatever network work is ready, without blocking.
+    // Runs whatever network work is ready, without blocking, then keeps watch on the link.
     void poll();
+    // The time (seconds, any origin) the link's watch goes by; the steady clock until set.
+    void set_clock(std::function<double()> now_seconds);
     State get_ready_state() const;
     // True once the opening handshake completed, so a later CLOSED is a disconnect, not a failure.
     bool was_opened() const;
