@@ -1,20 +1,27 @@
 // The root of the client scene: owns the connection to the game server, shows the account
 // screens, keeps the pending login, enters the world and is both ends of the remote calls.
+// Its members are defined one file per concern (client_<concern>.cpp), each beside the state
+// it uses below.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "client/pending_login.h"
+#include "client/pending_requests.h"
 #include "client/world_entry.h"
 #include "platform/core/node.h"
 #include "platform/core/node_2d.h"
 #include "platform/core/variant.h"
 #include "platform/core/vector2i.h"
 #include "platform/render/canvas_layer.h"
+#include "shared/inventory_list.h"
+#include "shared/xp_totals.h"
 
 class CharacterSelect;
 class LoginScreen;
@@ -44,21 +51,37 @@ public:
     Client();
     ~Client() override;
 
-    // ---- connection ----
+    // ---- connection (client_connection.cpp) ----
     void connect_to_server(const String& ip, int port);
     void reconnect_to_server();
     void disconnect_from_server();
     // Dropped without a word while the connection does not stand; nothing is queued.
     void send_reliable(int32_t msg_type, const Dictionary& payload = {});
     void send_unreliable(int32_t msg_type, const Dictionary& payload = {});
-
-    // ---- remote-call end points ----
     // The server's calls toward this client.
     void _recv_reliable(int64_t msg_type, const Dictionary& payload);
     void _recv_unreliable(int64_t msg_type, const Dictionary& payload);
     // The server's own entry points, declared here with the same names so both sides match.
     void receive_reliable(int64_t msg_type, const Dictionary& payload);
     void receive_unreliable(int64_t msg_type, const Dictionary& payload);
+    void _on_connected();
+    void _on_connection_failed();
+    void _on_server_disconnected();
+    void _on_reconnected();
+
+    // ---- account screens (client_account.cpp) ----
+    void show_login_screen();
+    void show_character_select(const Array& characters);
+    void _on_login_submitted(const String& host, int port, const String& username, const String& password,
+                             bool is_register);
+    void _on_character_list_received(const Array& characters);
+    void _on_character_selected(int character_id);
+    void _on_character_create_submitted(const String& name, int slot_index, const String& appearance);
+    void _on_back_navigated();
+    void _on_login_failed(const String& reason);
+
+    // ---- world entry (client_world_entry.cpp) ----
+    void _on_login_succeeded(const Dictionary& payload);
 
     // ---- children and state ----
     NetworkHandler* get_network_handler() const { return _network_handler; }
@@ -70,37 +93,20 @@ public:
     LoginScreen* get_login_screen() const;
     CharacterSelect* get_character_select() const;
 
-    const String& get_server_host() const { return _server_host; }
-    int get_server_port() const { return _server_port; }
-    int get_local_peer_id() const { return _local_peer_id; }
-    bool has_pending_login() const { return !_pending_login.empty(); }
-    int get_pending_create_slot() const { return _pending_create_slot; }
-    bool is_world_entered() const { return _world_entered; }
+    const String& get_server_host() const { return _connection.server_host; }
+    int get_server_port() const { return _connection.server_port; }
+    int get_local_peer_id() const { return _connection.local_peer_id; }
+    bool has_pending_login() const { return _account.pending_login.has_value(); }
+    int get_pending_create_slot() const { return _account.pending_create_slot; }
+    bool is_world_entered() const { return _world_state.entered; }
     // The login payload of the world entry, read with its defaults.
-    const WorldEntry& get_world_entry() const { return _world_entry; }
-    Vector2i get_local_tile() const { return _local_tile; }
-    int get_will_level() const { return _will_level; }
-    const Array& get_inventory() const { return _inventory; }
-    const Dictionary& get_skill_xp() const { return _skill_xp; }
-    const Dictionary& get_mastery_xp() const { return _mastery_xp; }
-
-    // ---- account screens ----
-    void show_login_screen();
-    void show_character_select(const Array& characters);
-
-    // ---- handlers ----
-    void _on_login_submitted(const String& host, int port, const String& username, const String& password,
-                             bool is_register);
-    void _on_character_list_received(const Array& characters);
-    void _on_character_selected(int character_id);
-    void _on_character_create_submitted(const String& name, int slot_index, const String& appearance);
-    void _on_back_navigated();
-    void _on_login_failed(const String& reason);
-    void _on_login_succeeded(const Dictionary& payload);
-    void _on_reconnected();
-    void _on_connected();
-    void _on_connection_failed();
-    void _on_server_disconnected();
+    const WorldEntry& get_world_entry() const { return _world_state.entry; }
+    Vector2i get_local_tile() const { return _world_state.local_tile; }
+    int get_will_level() const { return _character.will_level; }
+    const InventoryList& get_inventory() const { return _character.inventory; }
+    const XpTotals& get_skill_xp() const { return _character.skill_xp; }
+    const XpTotals& get_mastery_xp() const { return _character.mastery_xp; }
+    const PendingRequests& get_pending_requests() const { return _requests; }
 
 protected:
     void _ready() override;
@@ -108,12 +114,33 @@ protected:
     void _process(double delta) override;
 
 private:
+    // ---- start-up (client.cpp) ----
     void declare_remote_methods();
     void connect_network_signals();
-    void show_login_status(const String& message);
-    void play_music(std::string_view track);
     Node* add_scene_once(Node* parent, std::string_view scene_path, std::string_view node_name);
+    // Music is the audio service's; without one the client stays silent.
+    void play_music(std::string_view track);
 
+    // ---- account screens ----
+    void show_login_status(const String& message);
+    void carry_login_status();
+    void close_account_screens();
+
+    // ---- world entry, one step each, in their order ----
+    void take_local_peer_id();
+    void start_zone_streaming();
+    void load_zone_resources();
+    void start_zone_music();
+    void add_debug_overlays();
+    void add_day_night_and_sun();
+    void add_local_player();
+    void build_interface();
+    void keep_xp_totals();
+    void keep_inventory();
+    void keep_will_level();
+    void push_mastery_levels();
+
+    // Children.
     std::unique_ptr<RemoteCalls> _remote;
     NetworkHandler* _network_handler = nullptr;
     Node2D* _world = nullptr;
@@ -121,72 +148,71 @@ private:
     CanvasLayer* _ui = nullptr;
     Node* _click_handler = nullptr;
 
-    // Connection.
-    String _server_host;
-    int _server_port;
-    int _local_peer_id = 0;
+    // The server last connected to and this client's peer id there (connection).
+    struct ConnectionState {
+        String server_host;
+        int server_port = 0;
+        int local_peer_id = 0;
+    } _connection;
 
-    // Account screens.
-    NodeRef<LoginScreen> _login_screen;
-    NodeRef<CharacterSelect> _character_select;
-    Dictionary _pending_login;
-    int _pending_create_slot = -1;
-    // The last status this shell put on the login screen, carried to the next client scene.
-    String _login_status;
+    // Account screens and what they are waiting for.
+    struct AccountState {
+        NodeRef<LoginScreen> login_screen;
+        NodeRef<CharacterSelect> character_select;
+        std::optional<PendingLogin> pending_login;
+        int pending_create_slot = -1;
+        // The last status this shell put on the login screen, carried to the next client scene.
+        String login_status;
+    } _account;
 
-    // World.
-    bool _world_entered = false;
-    WorldEntry _world_entry;
-    NodeRef<Node> _local_player;
-    std::unordered_map<int, NodeRef<Node>> _remote_players;
-    Dictionary _player_info;
-    Dictionary _enemy_info;
-    std::unordered_map<int, NodeRef<Node>> _enemies;
-    std::unordered_map<int, NodeRef<Node>> _ground_items;
-    std::unordered_map<int, NodeRef<Node>> _energy_orbs;
-    Dictionary _farm_patches;
-    Dictionary _axe_sweep_trees;
-    NodeRef<Node> _tutorial_wisp;
-    NodeRef<Node> _guardian;
-    NodeRef<Node> _sable;
-    Vector2i _local_tile{0, 0};
-    bool _moving = false;
-    bool _dash_mode = false;
-    bool _auto_retaliate = true;
+    // The world the ticks keep up to date: who and what is shown, and where the player stands.
+    struct WorldState {
+        bool entered = false;
+        WorldEntry entry;
+        NodeRef<Node> local_player;
+        std::unordered_map<int, NodeRef<Node>> remote_players;
+        Dictionary player_info;
+        Dictionary enemy_info;
+        std::unordered_map<int, NodeRef<Node>> enemies;
+        std::unordered_map<int, NodeRef<Node>> ground_items;
+        std::unordered_map<int, NodeRef<Node>> energy_orbs;
+        Dictionary farm_patches;
+        Dictionary axe_sweep_trees;
+        NodeRef<Node> tutorial_wisp;
+        NodeRef<Node> guardian;
+        NodeRef<Node> sable;
+        Vector2i local_tile{0, 0};
+        bool moving = false;
+        bool dash_mode = false;
+        bool auto_retaliate = true;
+    } _world_state;
 
-    // Character.
-    Array _inventory;
-    Dictionary _skill_xp;
-    Dictionary _mastery_xp;
-    int _will_level = 1;
-    Array _echoes_unlocked;
-    std::array<String, 2> _echo_slots{"", ""};
-    int _echo_slots_available = 1;
-    String _active_spell_id;
-    Dictionary _quest_states;
-    String _story_quest_state;
-    bool _bonfire_reported = false;
-    int _walked_ticks = 0;
-    int64_t _last_busy_msec = -100000;
-    String _chopping_node;
+    // The character: items, XP, Will, echoes and story.
+    struct CharacterState {
+        InventoryList inventory;
+        XpTotals skill_xp;
+        XpTotals mastery_xp;
+        int will_level = 1;
+        Array echoes_unlocked;
+        std::array<String, 2> echo_slots{"", ""};
+        int echo_slots_available = 1;
+        String active_spell_id;
+        Dictionary quest_states;
+        String story_quest_state;
+        bool bonfire_reported = false;
+        int walked_ticks = 0;
+        int64_t last_busy_msec = -100000;
+        String chopping_node;
+    } _character;
 
-    // Approach-then-act requests.
-    String _pending_shop_id;
-    Vector2i _pending_shop_npc_tile{-1, -1};
-    String _pending_dialogue_npc_id;
-    Vector2i _pending_dialogue_npc_tile{-1, -1};
-    Vector2i _pending_fish_tile{-1, -1};
-    String _pending_fish_method;
-    Vector2i _pending_chop_tile{-1, -1};
-    Vector2i _pending_mine_tile{-1, -1};
-    Vector2i _pending_pick_tile{-1, -1};
-    NodeRef<Node> _pending_pickpocket;
-    Dictionary _pending_station;
-    Dictionary _pending_farm_action;
+    // Approach-then-act requests waiting for the player to come within reach.
+    PendingRequests _requests;
 
-    // Overlays.
-    NodeRef<Node> _path_debugger;
-    NodeRef<Node> _debug_overlay;
-    NodeRef<Node> _day_night;
-    NodeRef<Node> _sun;
+    // Overlays made at world entry.
+    struct Overlays {
+        NodeRef<Node> path_debugger;
+        NodeRef<Node> debug_overlay;
+        NodeRef<Node> day_night;
+        NodeRef<Node> sun;
+    } _overlays;
 };

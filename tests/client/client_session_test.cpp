@@ -148,14 +148,20 @@ TEST_F(SessionFixture, WorldEntryReadsTheLoginPayload) {
                         {"tile", Dictionary{{"x", 70}, {"y", 12}}},
                         {"will_level", 21},
                         {"skills", Dictionary{{"melee", 1200}}},
+                        {"mastery_xp", Dictionary{{"mining", 5}, {"fishing", "lots"}}},
                         {"inventory", Array{Variant(), Dictionary{{"slot", 1}, {"item_id", "bread"}}}}};
     enter_world(ok);
     const WorldEntry& entry = client()->get_world_entry();
     EXPECT_EQ(entry.zone, "northfields");
     EXPECT_EQ(entry.tile, Vector2i(70, 12));
     EXPECT_EQ(client()->get_will_level(), 21);
-    EXPECT_EQ(client()->get_skill_xp().get_int("melee"), 1200);
-    EXPECT_EQ(client()->get_inventory().size(), 2u);
+    EXPECT_EQ(client()->get_skill_xp().get("melee"), 1200);
+    // A total that is not a number is not kept.
+    EXPECT_EQ(client()->get_mastery_xp().entries(), (std::vector<XpTotals::Entry>{{"mining", 5}}));
+    const InventoryList& inventory = client()->get_inventory();
+    EXPECT_FALSE(inventory.slot(0));
+    EXPECT_EQ(inventory.slot(1), (InventoryItem{"bread", std::nullopt}));
+    EXPECT_FALSE(inventory.slot(2));
 }
 
 TEST_F(SessionFixture, RegisterCarriesTheInviteCode) {

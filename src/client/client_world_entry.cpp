@@ -1,0 +1,83 @@
+// World entry: what accepting a character does, as named steps run in their order. A step whose
+// part of the client is not built yet does nothing until that part fills it in.
+#include "client/client.h"
+#include "client/network_handler.h"
+#include "platform/core/scene_registry.h"
+#include "platform/net/remote_calls.h"
+#include "services/audio_manager.h"
+
+void Client::_on_login_succeeded(const Dictionary& payload) {
+    // No account screen outlives world entry, whichever screen the server answered on.
+    close_account_screens();
+    take_local_peer_id();
+    // The world, the player and the panels are made once per client scene.
+    if (_world_state.entered) return;
+    _world_state.entered = true;
+    _world_state.entry = WorldEntry::from_payload(payload);
+    start_zone_streaming();
+    load_zone_resources();
+    start_zone_music();
+    add_debug_overlays();
+    add_day_night_and_sun();
+    add_local_player();
+    build_interface();
+    keep_xp_totals();
+    keep_inventory();
+    keep_will_level();
+    push_mastery_levels();
+}
+
+void Client::take_local_peer_id() {
+    _connection.local_peer_id = _remote->get_unique_id();
+}
+
+// The renderer (World) takes the entities layer, its zone signals and the tile to stream around.
+void Client::start_zone_streaming() {}
+
+// The click handler loads every zone's resource maps.
+void Client::load_zone_resources() {}
+
+void Client::start_zone_music() {
+    if (AudioManager* audio = AudioManager::get()) audio->play_zone_music(_world_state.entry.zone);
+}
+
+void Client::add_debug_overlays() {
+#ifndef NDEBUG
+    _overlays.path_debugger = add_scene_once(_entities, "client/debug/PathDebugger", "PathDebugger");
+    _overlays.debug_overlay = add_scene_once(this, "client/debug/DebugOverlay", "DebugOverlay");
+#endif
+}
+
+void Client::add_day_night_and_sun() {
+    _overlays.day_night = add_scene_once(_world, "client/world/DayNight", "DayNight");
+    _overlays.sun = add_scene_once(_world, "client/world/Sun", "Sun");
+}
+
+// The avatar's set-up with name, tile, hit points and appearance is the avatar's own.
+void Client::add_local_player() {
+    if (!SceneRegistry::has("client/player/LocalPlayer")) return;
+    if (std::unique_ptr<Node> player = SceneRegistry::instantiate("client/player/LocalPlayer")) {
+        _world_state.local_player = _entities->add_child_node(std::move(player));
+    }
+}
+
+// The HUD and every panel are created here.
+void Client::build_interface() {}
+
+// The skills panel, once it exists, is handed every total as well.
+void Client::keep_xp_totals() {
+    _character.skill_xp = XpTotals::from_dict(_world_state.entry.skills);
+    _character.mastery_xp = XpTotals::from_dict(_world_state.entry.mastery_xp);
+}
+
+// The item panels, once they exist, are handed the list (and the equipment) as well.
+void Client::keep_inventory() {
+    _character.inventory = InventoryList::from_entries(_world_state.entry.inventory);
+}
+
+void Client::keep_will_level() {
+    _character.will_level = _world_state.entry.will_level;
+}
+
+// The masteries panel, once it exists, takes the entry's mastery levels.
+void Client::push_mastery_levels() {}
