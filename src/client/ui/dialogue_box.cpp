@@ -12,28 +12,14 @@
 namespace {
 constexpr double WIDTH = 560.0;
 constexpr double HEIGHT = 170.0;
-constexpr double BOTTOM_GAP = 80.0;
 }  // namespace
 
 DialogueBox::DialogueBox() : Control("DialogueBox") {
     set_anchors_and_offsets_preset(Preset::FULL_RECT);
     mouse_filter = MouseFilter::IGNORE;
 
-    _panel = add_child(std::make_unique<Panel>("Panel"));
-    _panel->set_anchors_preset(Preset::CENTER_BOTTOM);
-    _panel->set_offsets(-WIDTH / 2.0, -HEIGHT - BOTTOM_GAP, WIDTH / 2.0, -BOTTOM_GAP);
-    auto* box = _panel->add_child(std::make_unique<VBoxContainer>("VBox"));
-    box->set_anchors_and_offsets_preset(Preset::FULL_RECT);
-    box->set_offsets(14.0, 10.0, -14.0, -10.0);
-    box->separation = 6;
-    box->mouse_filter = MouseFilter::IGNORE;
-
-    _speaker = box->add_child(std::make_unique<Label>("SpeakerLabel"));
-    _speaker->set_font_size(18);
-    _speaker->set_font_color(Color(1.0f, 0.86f, 0.35f));
-    _text = box->add_child(std::make_unique<Label>("TextLabel"));
-    _text->set_autowrap(true);
-    _text->size_flags_vertical = SIZE_EXPAND_FILL;
+    _frame = TalkFrame::build(this, WIDTH, HEIGHT);
+    auto* box = _frame.box;
     auto* footer = box->add_child(std::make_unique<HBoxContainer>("Footer"));
     footer->mouse_filter = MouseFilter::IGNORE;
     _page = footer->add_child(std::make_unique<Label>("PageLabel"));
@@ -41,17 +27,14 @@ DialogueBox::DialogueBox() : Control("DialogueBox") {
     _page->vertical_alignment = Label::VAlign::CENTER;
     _continue = footer->add_child(std::make_unique<Button>("ContinueButton", "Continue"));
     _continue->set_custom_minimum_size(Vector2(110.0, 30.0));
-    for (Control* label :
-         {static_cast<Control*>(_speaker), static_cast<Control*>(_text), static_cast<Control*>(_page)}) {
-        label->mouse_filter = MouseFilter::IGNORE;
-    }
+    _page->mouse_filter = MouseFilter::IGNORE;
 
     _continue->pressed.connect(this, [this] { dialogue_advanced.emit(); });
     // A press on the box itself (not its button) also turns the page, and ends there, so the
     // world beneath never sees it.
-    _panel->gui_input.connect(this, [this](const InputEvent& event) {
+    _frame.panel->gui_input.connect(this, [this](const InputEvent& event) {
         if (event.type != InputEvent::Type::MOUSE_BUTTON || event.button != MouseButton::LEFT) return;
-        _panel->accept_event();
+        _frame.panel->accept_event();
         if (event.pressed) dialogue_advanced.emit();
     });
 }
@@ -66,8 +49,8 @@ void DialogueBox::_enter_tree() {
 }
 
 void DialogueBox::show_page(const String& speaker, const String& text, int page, int total) {
-    _speaker->set_text(speaker);
-    _text->set_text(text);
+    _frame.speaker->set_text(speaker);
+    _frame.text->set_text(text);
     // Wide arithmetic: the numbers come from the server and may be anything.
     const long long shown = static_cast<long long>(page) + 1;
     _page->set_text(std::to_string(shown) + " / " + std::to_string(total));

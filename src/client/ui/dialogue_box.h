@@ -2,6 +2,7 @@
 // page count and one button that asks for the next page ("Continue", or "Close" on the last).
 #pragma once
 
+#include "client/ui/talk_frame.h"
 #include "platform/core/signal.h"
 #include "platform/ui/control.h"
 
@@ -24,9 +25,9 @@ public:
     // ends the talk.
     Signal<> dialogue_advanced;
 
-    Panel* get_panel() const { return _panel; }
-    Label* get_speaker_label() const { return _speaker; }
-    Label* get_text_label() const { return _text; }
+    Panel* get_panel() const { return _frame.panel; }
+    Label* get_speaker_label() const { return _frame.speaker; }
+    Label* get_text_label() const { return _frame.text; }
     Label* get_page_label() const { return _page; }
     Button* get_continue_button() const { return _continue; }
 
@@ -34,9 +35,7 @@ protected:
     void _enter_tree() override;
 
 private:
-    Panel* _panel = nullptr;
-    Label* _speaker = nullptr;
-    Label* _text = nullptr;
+    TalkFrame _frame;
     Label* _page = nullptr;
     Button* _continue = nullptr;
 };

@@ -37,24 +37,13 @@ NpcDialoguePanel::NpcDialoguePanel() : Control("NpcDialoguePanel") {
     set_anchors_and_offsets_preset(Preset::FULL_RECT);
     mouse_filter = MouseFilter::IGNORE;
 
-    _panel = add_child(std::make_unique<Panel>("Panel"));
-    _panel->set_anchors_preset(Preset::CENTER_BOTTOM);
-    _panel->set_offsets(-WIDTH / 2.0, -HEIGHT - 80.0, WIDTH / 2.0, -80.0);
-    auto* box = _panel->add_child(std::make_unique<VBoxContainer>("VBox"));
-    box->set_anchors_and_offsets_preset(Preset::FULL_RECT);
-    box->set_offsets(14.0, 10.0, -14.0, -10.0);
+    _frame = TalkFrame::build(this, WIDTH, HEIGHT);
+    auto* box = _frame.box;
     box->separation = 8;
-    box->mouse_filter = MouseFilter::IGNORE;
-    _speaker = box->add_child(std::make_unique<Label>("SpeakerLabel"));
-    _speaker->set_font_size(18);
-    _speaker->set_font_color(Color(1.0f, 0.86f, 0.35f));
-    _text = box->add_child(std::make_unique<Label>("TextLabel"));
-    _text->set_autowrap(true);
-    _text->size_flags_vertical = SIZE_EXPAND_FILL;
     _choices = box->add_child(std::make_unique<HBoxContainer>("ChoicesRow"));
     _choices->separation = 10;
     _choices->mouse_filter = MouseFilter::IGNORE;
-    _close = _panel->add_child(std::make_unique<Button>("CloseButton", "X"));
+    _close = _frame.panel->add_child(std::make_unique<Button>("CloseButton", "X"));
     _close->set_anchors_preset(Preset::TOP_RIGHT);
     _close->set_offsets(-30.0, 4.0, -4.0, 30.0);
     _close->pressed.connect(this, [this] {
@@ -98,8 +87,8 @@ void NpcDialoguePanel::show_dialogue(std::string_view npc_id) {
         log_warning("NpcDialoguePanel", "No dialogue data for npc_id '" + String(npc_id) + "'");
         return;
     }
-    _speaker->set_text(String(dialogue->speaker));
-    _text->set_text(String(dialogue->text));
+    _frame.speaker->set_text(String(dialogue->speaker));
+    _frame.text->set_text(String(dialogue->text));
     // The old buttons go at the end of the frame: one of them may be the one being pressed.
     for (Button* old : get_choice_buttons()) {
         old->hide();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "client/ui/npc_dialogue.h"
+#include "client/ui/talk_frame.h"
 #include "platform/core/signal.h"
 #include "platform/ui/control.h"
 
@@ -35,8 +36,8 @@ public:
     // The Close button was pressed (the panel hides first).
     Signal<> closed;
 
-    Label* get_speaker_label() const { return _speaker; }
-    Label* get_text_label() const { return _text; }
+    Label* get_speaker_label() const { return _frame.speaker; }
+    Label* get_text_label() const { return _frame.text; }
     HBoxContainer* get_choices_row() const { return _choices; }
     Button* get_close_button() const { return _close; }
     // The choice buttons now shown, in order.
@@ -48,9 +49,7 @@ protected:
 private:
     static const NpcDialogue* find(std::string_view npc_id);
 
-    Panel* _panel = nullptr;
-    Label* _speaker = nullptr;
-    Label* _text = nullptr;
+    TalkFrame _frame;
     HBoxContainer* _choices = nullptr;
     Button* _close = nullptr;
 };

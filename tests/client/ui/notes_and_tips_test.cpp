@@ -2,9 +2,6 @@
 // own timer, and never while held.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "client/ui/note_reader.h"
 #include "client/ui/tip_popup.h"
 #include "panel_fixture.h"
@@ -28,33 +25,23 @@ struct KeySink : Node {
 class NotesAndTipsTest : public PanelTest {
 protected:
     NotesAndTipsTest() {
-        char tmpl[] = "/tmp/tips_settings_XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        _dir = dir ? dir : "/tmp";
-        path = _dir + "/settings.cfg";
-        settings = add(std::make_unique<SettingsManager>(path));
+        settings = add_settings();
         sink = add(std::make_unique<KeySink>());
         notes = add(std::make_unique<NoteReader>());
         tips = add(std::make_unique<TipPopup>());
-    }
-    ~NotesAndTipsTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
     }
     // The game starting again: a fresh settings service on the same file, a fresh card.
     void restart() {
         settings->queue_free();
         tips->queue_free();
         tree.step(0.0);
-        settings = add(std::make_unique<SettingsManager>(path));
+        settings = add_settings();
         tips = add(std::make_unique<TipPopup>());
     }
     void run_for(double secs) {
         for (double t = 0.0; t < secs - 1e-9; t += 0.25) tree.step(0.25);
     }
 
-    std::string _dir;
-    std::string path;
     SettingsManager* settings = nullptr;
     KeySink* sink = nullptr;
     NoteReader* notes = nullptr;
@@ -98,7 +85,7 @@ TEST_F(NotesAndTipsTest, ATipShowsOnceEvenAcrossARestart) {
     EXPECT_FALSE(tips->get_body_label()->get_text().empty());
     {
         // Seen from the moment it shows: the file knows before the card is dismissed.
-        SettingsManager stored(path);
+        SettingsManager stored(settings_path());
         stored.load_settings();
         EXPECT_TRUE(stored.has_seen_tip("run"));
     }

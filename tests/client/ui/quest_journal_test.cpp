@@ -7,18 +7,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 #include "client/ui/quest_list_row.h"
 #include "client/ui/quest_text.h"
 #include "client/ui/quest_tracker.h"
 #include "panel_fixture.h"
 #include "platform/core/scene_registry.h"
-#include "platform/render/canvas.h"
 #include "platform/render/canvas_layer.h"
-#include "platform/render/canvas_renderer.h"
 #include "platform/render/image.h"
-#include "platform/render/render_window.h"
 #include "platform/render/text_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/check_button.h"
@@ -26,6 +22,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/rich_text_label.h"
 #include "platform/ui/scroll_container.h"
+#include "render/render_fixture.h"
 #include "services/settings_manager.h"
 #include "shared/quests/quest_db_test_scope.h"
 
@@ -61,17 +58,9 @@ QuestProgress progress(std::initializer_list<std::pair<const char*, int>> counts
 class QuestJournalTest : public PanelTest {
 protected:
     QuestJournalTest() : _quests(test_quests()) {
-        char tmpl[] = "/tmp/journal_settings_XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        _settings_dir = dir ? dir : "/tmp";
-        settings_path = _settings_dir + "/settings.cfg";
-        settings = add(std::make_unique<SettingsManager>(settings_path));
+        settings = add_settings();
         journal = add(std::make_unique<QuestJournal>());
         tracker = add(std::make_unique<QuestTracker>());
-    }
-    ~QuestJournalTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(_settings_dir, ec);
     }
     // Both views get every update, as the client hands them over.
     void update(const String& id, const String& state, const QuestProgress& p = {}) {
@@ -81,8 +70,6 @@ protected:
     String entry() const { return journal->get_entry_text()->get_text(); }
 
     QuestDBTestScope _quests;
-    std::string _settings_dir;
-    std::string settings_path;
     SettingsManager* settings = nullptr;
     QuestJournal* journal = nullptr;
     QuestTracker* tracker = nullptr;
@@ -260,7 +247,7 @@ TEST_F(QuestJournalTest, TheTrackerSwitchAndCloseButtonGoThroughTheSettings) {
     EXPECT_TRUE(settings->quest_tracker_chosen);
     EXPECT_FALSE(tracker->get_panel()->is_visible()) << "hidden at once";
     {
-        SettingsManager stored(settings_path);
+        SettingsManager stored(settings_path());
         stored.load_settings();
         EXPECT_FALSE(stored.show_quest_tracker());
         EXPECT_TRUE(stored.quest_tracker_chosen);
@@ -277,7 +264,7 @@ TEST_F(QuestJournalTest, TheTrackerSwitchAndCloseButtonGoThroughTheSettings) {
     EXPECT_FALSE(tracker->get_panel()->is_visible());
     EXPECT_FALSE(journal->get_tracker_check()->is_pressed());
     EXPECT_EQ(own_changes, 1);
-    SettingsManager stored(settings_path);
+    SettingsManager stored(settings_path());
     stored.load_settings();
     EXPECT_FALSE(stored.show_quest_tracker());
     // Still tracked: switching the tracker on again shows the same quest.
@@ -327,13 +314,8 @@ TEST(QuestJournalScreenshot, RowsAndTrackerLinesShowTheirColours) {
     TextMetrics::set(nullptr);
     if (TextRenderer::line_height(16) <= 0) GTEST_SKIP() << "no font installed";
     QuestDBTestScope quests(test_quests());
-    RenderWindow window;
-    RenderWindow::Settings window_settings;
-    window_settings.size = {1280, 720};
-    ASSERT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, window_settings));
-    Canvas canvas(window.renderer());
-    canvas.set_viewport_size(window.get_size());
-    CanvasRenderer renderer;
+    Offscreen screen({1280, 720});
+    ASSERT_TRUE(screen.ok);
     SceneTree tree;
     Gui gui(tree);
     gui.set_viewport_size({1280, 720});
@@ -348,9 +330,7 @@ TEST(QuestJournalScreenshot, RowsAndTrackerLinesShowTheirColours) {
     tree.step(1.0 / 60.0);
     Gui::flush_layouts();
 
-    window.begin_frame(Color(0, 0, 0, 1));
-    renderer.render(tree.get_root(), canvas);
-    const Image img = window.capture_frame();
+    const Image img = screen.frame(tree.get_root());
     if (const char* keep = std::getenv("CLIENT_UI_SCREENSHOT")) img.save_png(keep);
 
     const std::vector<QuestListRow*> rows = journal->get_rows();
