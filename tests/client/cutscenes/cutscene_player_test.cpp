@@ -8,9 +8,11 @@
 #include <cmath>
 #include <vector>
 
+#include "client/cutscenes/cutscene_actors.h"
 #include "client/cutscenes/cutscene_db.h"
 #include "client/cutscenes/cutscene_host.h"
 #include "client/entities/shop_npc.h"
+#include "client/entities/talk_npc.h"
 #include "client/ui/panel_fixture.h"
 #include "cutscene_db_test_scope.h"
 #include "platform/core/rng.h"
@@ -497,6 +499,31 @@ TEST_F(CutscenePlayerTest, TheSceneIsRegisteredUnderItsOwnPath) {
         EXPECT_NE(made->get_node_or_null(path), nullptr) << path;
     }
     SceneRegistry::unregister_scene("client/ui/CutscenePlayer");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutscenePlayerTest, TheBonfireActorsAreVillagersThatLeaveTheNpcGroup) {
+    CutsceneActors::register_scenes();
+    std::vector<CutsceneStep> actor_steps;
+    for (const CutsceneStep& step : CutsceneDB::get_scene("awakening_bonfire").steps) {
+        if (step.op == "actor") actor_steps.push_back(step);
+    }
+    ASSERT_EQ(actor_steps.size(), CutsceneActors::ACTORS.size());
+    actor_steps.push_back({.op = "wait"});
+    start(actor_steps);
+    ASSERT_EQ(host->entities->get_child_count(), 6u);
+    for (size_t i = 0; i < CutsceneActors::ACTORS.size(); ++i) {
+        auto* actor = dynamic_cast<TalkNpc*>(host->entities->get_child(static_cast<int>(i) + 1));
+        ASSERT_NE(actor, nullptr) << actor_steps[i].scene;
+        EXPECT_EQ(actor->get_npc_id(), actor_steps[i].id);
+        EXPECT_FALSE(actor->is_in_group(ShopNpc::GROUP)) << actor_steps[i].id;
+        EXPECT_EQ(actor->get_sprite()->flip_h, actor_steps[i].flip) << actor_steps[i].id;
+    }
+    EXPECT_TRUE(tree.get_nodes_in_group(ShopNpc::GROUP).empty());
+    run_playing();
 }
 
 }  // namespace
