@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "client/cutscenes/cutscene_actors.h"
@@ -19,9 +20,13 @@
 #include "platform/core/scene_registry.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/camera_2d.h"
+#include "platform/render/canvas_layer.h"
+#include "platform/render/text_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_rect.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text_metrics.h"
+#include "render/render_fixture.h"
 #include "shared/world_map.h"
 
 namespace {
@@ -524,6 +529,50 @@ TEST_F(CutscenePlayerTest, TheBonfireActorsAreVillagersThatLeaveTheNpcGroup) {
     }
     EXPECT_TRUE(tree.get_nodes_in_group(ShopNpc::GROUP).empty());
     run_playing();
+}
+
+}  // namespace
+
+namespace {
+
+// One frame drawn with the real fonts while a line is spoken: both bars black across the
+// screen, the world showing between them, the speaker's name in its gold. Set
+// CLIENT_UI_SCREENSHOT to a path to keep it.
+TEST(CutscenePlayerScreenshot, BarsFrameTheWorldAndTheLineSitsInTheBottomBar) {
+    TextMetrics::set(nullptr);
+    if (TextRenderer::line_height(16) <= 0) GTEST_SKIP() << "no font installed";
+    Offscreen screen({1280, 720});
+    ASSERT_TRUE(screen.ok);
+    SceneTree tree;
+    Gui gui(tree);
+    gui.set_viewport_size({1280, 720});
+    auto* host = tree.get_root()->add_child(std::make_unique<FakeHost>());
+    auto* layer = tree.get_root()->add_child(std::make_unique<CanvasLayer>("UI"));
+    auto* player = layer->add_child(std::make_unique<CutscenePlayer>());
+    const std::array<CutsceneStep, 2> steps = {
+        {{.op = "bars"}, {.op = "say", .speaker = "Elder", .text = "Sit."}}};
+    const std::array<CutsceneDefinition, 1> scenes = {{{.id = "shot", .zone = "town", .steps = steps}}};
+    CutsceneDBTestScope scope(scenes);
+    player->play("shot", host);
+    for (int i = 0; i < 60; ++i) tree.step(DT);
+    Gui::flush_layouts();
+    const Image img = screen.frame(tree.get_root(), Color(1, 1, 1, 1));
+    if (const char* keep = std::getenv("CLIENT_UI_SCREENSHOT")) img.save_png(keep);
+
+    for (int x : {0, 640, 1279}) {
+        EXPECT_TRUE(near_color(img.get_pixel(x, 2), Color(0, 0, 0, 1))) << x;
+        EXPECT_TRUE(near_color(img.get_pixel(x, 63), Color(0, 0, 0, 1))) << x;
+        EXPECT_TRUE(near_color(img.get_pixel(x, 66), Color(1, 1, 1, 1))) << x;
+        EXPECT_TRUE(near_color(img.get_pixel(x, 600 - 3), Color(1, 1, 1, 1))) << x;
+        EXPECT_TRUE(near_color(img.get_pixel(x, 719), Color(0, 0, 0, 1))) << x;
+    }
+    const Rect2 name = player->get_speaker_label()->get_global_rect();
+    bool gold = false;
+    for (int y = static_cast<int>(name.position.y); y < static_cast<int>(name.end().y); ++y)
+        for (int x = static_cast<int>(name.position.x); x < static_cast<int>(name.position.x) + 60; ++x)
+            gold |= near_color(img.get_pixel(x, y), Color(1.0f, 0.86f, 0.35f), 30);
+    EXPECT_TRUE(gold);
+    EXPECT_GE(name.position.y, 600.0);
 }
 
 }  // namespace
