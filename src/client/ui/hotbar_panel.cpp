@@ -6,6 +6,7 @@
 
 #include "client/ui/hotbar_slot.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
 #include "platform/core/tween.h"
 #include "platform/ui/hbox_container.h"
 #include "platform/ui/label.h"
@@ -35,6 +36,10 @@ String short_name(const String& item_id) {
 }
 
 }  // namespace
+
+void HotbarPanel::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<HotbarPanel>(); });
+}
 
 HotbarPanel::HotbarPanel() : CanvasLayer("HotbarPanel") {
     auto bar_panel = std::make_unique<Panel>("BarPanel");

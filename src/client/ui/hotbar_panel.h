@@ -18,10 +18,14 @@ class Tween;
 
 class HotbarPanel : public CanvasLayer {
 public:
+    static constexpr const char* SCENE = "client/ui/HotbarPanel";
     static constexpr int SLOT_COUNT = 5;
     static constexpr double GHOST_HOLD_SECONDS = 0.12;
     static constexpr double GHOST_MOVE_SECONDS = 0.35;
     static constexpr size_t NAME_CHARS = 5;
+
+    // Makes SCENE instantiable by path.
+    static void register_scene();
 
     HotbarPanel();
     ~HotbarPanel() override;

@@ -6,6 +6,7 @@
 
 #include "client/ui/zone_indicator.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
 #include "platform/render/texture_cache.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hbox_container.h"
@@ -41,6 +42,10 @@ constexpr std::array<BarButton, 10> BAR_BUTTONS = {{
 }};
 
 }  // namespace
+
+void HUD::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<HUD>(); });
+}
 
 HUD::HUD() : CanvasLayer("HUD") {
     walk_icon = TextureCache::get(WALK_ICON);

@@ -18,12 +18,16 @@ class ZoneIndicator;
 
 class HUD : public CanvasLayer {
 public:
+    static constexpr const char* SCENE = "client/ui/HUD";
     static constexpr double MOBILE_BAR_SCALE = 1.15;
     static constexpr double TOAST_SECONDS = 2.5;
     static constexpr std::string_view WALK_ICON = "assets/ui/hud/walk.png";
     static constexpr std::string_view RUN_ICON = "assets/ui/hud/run.png";
     static constexpr std::string_view AUTO_ON_ICON = "assets/ui/hud/auto_retaliate_on.png";
     static constexpr std::string_view AUTO_OFF_ICON = "assets/ui/hud/auto_retaliate_off.png";
+
+    // Makes SCENE instantiable by path.
+    static void register_scene();
 
     HUD();
     ~HUD() override;

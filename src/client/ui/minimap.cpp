@@ -4,8 +4,13 @@
 #include <cmath>
 
 #include "client/ui/minimap_map.h"
+#include "platform/core/scene_registry.h"
 #include "platform/ui/circle_mask.h"
 #include "shared/constants.h"
+
+void Minimap::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<Minimap>(); });
+}
 
 Minimap::Minimap() : Control("Minimap") {
     set_anchors_preset(Preset::TOP_RIGHT);

@@ -12,8 +12,12 @@ class MinimapMap;
 
 class Minimap : public Control {
 public:
+    static constexpr const char* SCENE = "client/ui/Minimap";
     static constexpr double REFRESH_SECONDS = 0.1;
     static constexpr double SIZE_PX = 160.0;
+
+    // Makes SCENE instantiable by path.
+    static void register_scene();
 
     Minimap();
     ~Minimap() override;

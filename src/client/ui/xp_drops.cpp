@@ -6,9 +6,14 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/tween.h"
 #include "platform/ui/label.h"
+
+void XpDrops::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<XpDrops>(); });
+}
 
 XpDrops::XpDrops() : CanvasLayer("XpDrops") {
     auto column = std::make_unique<Control>("Column");

@@ -11,6 +11,7 @@ class Label;
 
 class XpDrops : public CanvasLayer {
 public:
+    static constexpr const char* SCENE = "client/ui/XpDrops";
     static constexpr double RISE_PX = 110.0;
     static constexpr double LIFE_SEC = 1.8;
     static constexpr double ROW_PX = 20.0;
@@ -18,6 +19,9 @@ public:
     static constexpr double STACK_WINDOW_SEC = 0.25;
     // Share of the life at full opacity before the fade.
     static constexpr double SOLID_SHARE = 0.55;
+
+    // Makes SCENE instantiable by path.
+    static void register_scene();
 
     XpDrops();
 
