@@ -235,6 +235,10 @@ void Canvas::triangle(const Texture* texture, const Vector2 corners[3], const Ve
     geometry(texture, 3, nullptr, 0);
 }
 
+namespace {
+constexpr double PLAIN_FILL_MIN_WIDTH = 128.0;
+}  // namespace
+
 void Canvas::draw_rect(Rect2 rect, Color color, bool filled, double width) {
     const Color c = _modulate * color;
     if (c.a <= 0.0f) return;
@@ -263,7 +267,10 @@ void Canvas::draw_rect(Rect2 rect, Color color, bool filled, double width) {
     if (!_r) return;
     if (_axis_aligned) {
         const SDL_Color sc = sdl_color(c);
-        SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
+        // A wide opaque fill looks the same unblended, and the software renderer fills it
+        // several times faster that way; below about 128 px its plain fill is the slower one.
+        const bool plain = sc.a == 255 && screen.size.x >= PLAIN_FILL_MIN_WIDTH;
+        SDL_SetRenderDrawBlendMode(_r, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_r, sc.r, sc.g, sc.b, sc.a);
         const SDL_FRect fr{static_cast<float>(screen.position.x), static_cast<float>(screen.position.y),
                            static_cast<float>(screen.size.x), static_cast<float>(screen.size.y)};

@@ -27,7 +27,10 @@ struct FontSet {
     int style = 0;
     std::vector<TTF_Font*> fonts;  // parallel to the chain; null where a file failed
     std::unordered_map<std::string, TextRenderer::Rendered, StringHash, std::equal_to<>> cache;
+    // Sizes of strings measured but not drawn (hidden pages, layout passes), bounded.
+    std::unordered_map<std::string, Vector2i, StringHash, std::equal_to<>> measured;
 };
+constexpr size_t MAX_MEASURED = 4096;
 
 std::vector<std::string> g_chain = TextRenderer::default_font_chain();
 std::vector<std::unique_ptr<FontSet>> g_sets;
@@ -250,7 +253,11 @@ Vector2i TextRenderer::measure(std::string_view text, int font_size, int style) 
     FontSet& set = font_set(font_size, 0, style);
     if (text.empty()) return {0, primary_height(set)};
     if (auto it = set.cache.find(text); it != set.cache.end()) return it->second.size;
-    return measure_set(set, text);
+    if (auto it = set.measured.find(text); it != set.measured.end()) return it->second;
+    if (set.measured.size() >= MAX_MEASURED) set.measured.clear();
+    const Vector2i size = measure_set(set, text);
+    set.measured.emplace(std::string(text), size);
+    return size;
 }
 
 int TextRenderer::line_height(int font_size) {
