@@ -4,6 +4,7 @@
 #include "client/ui/item_list.h"
 #include "client/ui/item_row.h"
 #include "client/ui/item_text.h"
+#include "client/ui/window_style.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel_container.h"
@@ -31,6 +32,7 @@ BankPanel::BankPanel() : Control("BankPanel") {
     set_anchors_and_offsets_preset(Preset::FULL_RECT);
     mouse_filter = MouseFilter::IGNORE;
     _panel = add_child(std::make_unique<PanelContainer>("Panel"));
+    _panel->style_override = WindowStyle::opaque_panel();
     auto* vbox = _panel->add_child(std::make_unique<VBoxContainer>("VBox"));
     vbox->separation = 6;
     vbox->add_child(std::make_unique<Label>("BankHeader", "Bank"));

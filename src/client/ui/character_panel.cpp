@@ -5,6 +5,7 @@
 
 #include "client/ui/inventory_slot.h"
 #include "client/ui/item_text.h"
+#include "client/ui/window_style.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid_container.h"
@@ -85,6 +86,7 @@ CharacterPanel::CharacterPanel() : Control("CharacterPanel"), _slide(this, nullp
     mouse_filter = MouseFilter::IGNORE;
 
     _panel = add_child(std::make_unique<PanelContainer>("Panel"));
+    _panel->style_override = WindowStyle::opaque_panel();
     auto* vbox = _panel->add_child(std::make_unique<VBoxContainer>("VBox"));
     vbox->separation = 6;
     _title = vbox->add_child(std::make_unique<Label>("TitleLabel", "Inventory"));

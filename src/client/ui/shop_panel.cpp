@@ -7,6 +7,7 @@
 #include "client/ui/item_list.h"
 #include "client/ui/item_text.h"
 #include "client/ui/shop_slot.h"
+#include "client/ui/window_style.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid_container.h"
@@ -28,6 +29,7 @@ ShopPanel::ShopPanel() : Control("ShopPanel") {
     set_anchors_and_offsets_preset(Preset::FULL_RECT);
     mouse_filter = MouseFilter::IGNORE;
     _panel = add_child(std::make_unique<Panel>("Panel"));
+    _panel->style_override = WindowStyle::opaque_panel();
     auto* vbox = _panel->add_child(std::make_unique<VBoxContainer>("VBox"));
     vbox->set_anchors_and_offsets_preset(Preset::FULL_RECT, PADDING);
     vbox->separation = 4;

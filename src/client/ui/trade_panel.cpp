@@ -5,6 +5,7 @@
 #include "client/ui/item_list.h"
 #include "client/ui/item_row.h"
 #include "client/ui/item_text.h"
+#include "client/ui/window_style.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hbox_container.h"
@@ -36,6 +37,7 @@ TradePanel::TradePanel() : Control("TradePanel") {
     set_anchors_and_offsets_preset(Preset::FULL_RECT);
     mouse_filter = MouseFilter::IGNORE;
     _panel = add_child(std::make_unique<PanelContainer>("Panel"));
+    _panel->style_override = WindowStyle::opaque_panel();
     auto* vbox = _panel->add_child(std::make_unique<VBoxContainer>("VBox"));
     vbox->separation = 6;
     _title = vbox->add_child(std::make_unique<Label>("TitleLabel"));
