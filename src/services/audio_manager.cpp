@@ -116,7 +116,7 @@ void AudioManager::play_zone_music(std::string_view zone) {
     if (!_active) return;
     // Zone ids come from the server; only the known ones name a file.
     if (!WorldMap::is_zone(zone)) {
-        log_warning("AudioManager", str_format("Unknown zone: %s", String(zone).c_str()));
+        log_warning("AudioManager", str_format("Unknown zone: %s", log_clip(zone).c_str()));
         return;
     }
     play_track(zone);

@@ -41,7 +41,7 @@ bool WorldMap::is_zone(std::string_view zone_id) {
 Vector2i WorldMap::get_zone_origin(std::string_view zone_id) {
     const ZoneRow* row = find_zone(zone_id);
     if (!row) {
-        log_error(TAG, str_format("Unknown zone: %.*s", static_cast<int>(zone_id.size()), zone_id.data()));
+        log_error(TAG, str_format("Unknown zone: %s", log_clip(zone_id).c_str()));
         return {};
     }
     return origin_of(*row);

@@ -323,7 +323,7 @@ TEST_F(RemoteCallsTest, BadInboundFramesAreLoggedAndDropped) {
     struct Case {
         PackedByteArray bytes;
         LogLevel level;
-        const char* line;
+        std::string line;
     };
     const Case cases[] = {
         {{0xc1}, LogLevel::WARNING, "[RemoteCalls] Malformed frame dropped: malformed data."},
@@ -344,6 +344,16 @@ TEST_F(RemoteCallsTest, BadInboundFramesAreLoggedAndDropped) {
          "[RemoteCalls] _recv_unreliable argument 2 must be Dictionary, got Array; call dropped."},
         {MsgpackCodec::encode(Array{"_peer", 0, Array{3}}), LogLevel::WARNING,
          "[RemoteCalls] Peer id already assigned; frame dropped."},
+        {MsgpackCodec::encode(Array{"_recv_reliable", 1, Array{1, Dictionary{}}}), LogLevel::ERROR,
+         "[RemoteCalls] _recv_reliable came on channel 1, not its channel 0; call dropped."},
+        {MsgpackCodec::encode(Array{"_recv_unreliable", 0, Array{1, Dictionary{}}}), LogLevel::ERROR,
+         "[RemoteCalls] _recv_unreliable came on channel 0, not its channel 1; call dropped."},
+        // A server's name stays one escaped line, cut with its length.
+        {MsgpackCodec::encode(Array{"x\nERROR: [Client] forged\x1b[31m", 0, Array{}}), LogLevel::ERROR,
+         "[RemoteCalls] Unknown method called by the server: x\\nERROR: [Client] forged\\x1b[31m"},
+        {MsgpackCodec::encode(Array{String(100000, 'n'), 0, Array{}}), LogLevel::ERROR,
+         "[RemoteCalls] Unknown method called by the server: " + std::string(LOG_VALUE_MAX_BYTES, 'n') +
+             "… (100000 bytes)"},
     };
     for (const Case& c : cases) server.send_raw(c.bytes);
     server.send(77, Dictionary{{"still", "alive"}});

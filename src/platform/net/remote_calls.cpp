@@ -139,34 +139,43 @@ void RemoteCalls::handle_packet(const PackedByteArray& packet) {
     }
     const String& name = frame[0].as_string();
     const Array& args = frame[2].as_array();
+    // The name as the log lines show it: a server's string, so cut to a sane length.
+    const std::string shown = log_clip(name);
     if (name == PEER_METHOD) {
         take_peer_id(args);
         return;
     }
     if (_status != Status::CONNECTED) {
-        log_warning(TAG, str_format("Call of %s before the peer id dropped.", name.c_str()));
+        log_warning(TAG, str_format("Call of %s before the peer id dropped.", shown.c_str()));
         return;
     }
     const Method* m = find(name);
     if (!m) {
-        log_error(TAG, str_format("Unknown method called by the server: %s", name.c_str()));
+        log_error(TAG, str_format("Unknown method called by the server: %s", shown.c_str()));
         return;
     }
     // On a client every frame comes from the server, the authority.
     const int sender = SERVER_PEER_ID;
     if (m->mode == RpcMode::AUTHORITY && sender != SERVER_PEER_ID) {
-        log_error(TAG, str_format("Peer %d may not call %s; call dropped.", sender, name.c_str()));
+        log_error(TAG, str_format("Peer %d may not call %s; call dropped.", sender, shown.c_str()));
+        return;
+    }
+    // Each method has one channel; a call labelled with the other is not the call declared.
+    const int64_t channel = frame[1].as_int();
+    if (channel != static_cast<int64_t>(m->channel)) {
+        log_error(TAG, str_format("%s came on channel %lld, not its channel %d; call dropped.", shown.c_str(),
+                                  static_cast<long long>(channel), static_cast<int>(m->channel)));
         return;
     }
     if (args.size() != m->arg_types.size()) {
-        log_error(TAG, str_format("%s takes %zu arguments, got %zu; call dropped.", name.c_str(),
+        log_error(TAG, str_format("%s takes %zu arguments, got %zu; call dropped.", shown.c_str(),
                                   m->arg_types.size(), args.size()));
         return;
     }
     for (size_t i = 0; i < args.size(); ++i) {
         const Variant::Type want = m->arg_types[i];
         if (want != ANY && args[i].type() != want) {
-            log_error(TAG, str_format("%s argument %zu must be %s, got %s; call dropped.", name.c_str(),
+            log_error(TAG, str_format("%s argument %zu must be %s, got %s; call dropped.", shown.c_str(),
                                       i + 1, Variant::type_name(want), Variant::type_name(args[i].type())));
             return;
         }
@@ -187,7 +196,8 @@ void RemoteCalls::take_peer_id(const Array& args) {
     }
     const int64_t id = args.size() == 1 && args[0].is_int() ? args[0].as_int() : 0;
     if (id <= SERVER_PEER_ID || id > std::numeric_limits<int32_t>::max()) {
-        log_warning(TAG, str_format("Bad peer id frame dropped: %s.", Variant(args).to_string().c_str()));
+        log_warning(
+            TAG, str_format("Bad peer id frame dropped: %s.", log_clip(Variant(args).to_string()).c_str()));
         return;
     }
     _unique_id = static_cast<int>(id);
