@@ -1,6 +1,8 @@
 // Snake case and zone ids from node names.
 #include "client/world/zone_names.h"
 
+#include "platform/core/node.h"
+
 namespace {
 
 bool is_upper(char c) {
@@ -32,4 +34,12 @@ std::string ZoneNames::zone_id_of_root(std::string_view root_name) {
     std::string out;
     for (char c : root_name.substr(0, root_name.size() - SUFFIX.size())) out += lower(c);
     return out;
+}
+
+std::string ZoneNames::zone_id_of(const Node& node) {
+    for (const Node* n = node.get_parent(); n; n = n->get_parent()) {
+        const std::string& name = n->get_name();
+        if (name.size() >= 4 && name.compare(name.size() - 4, 4, "Zone") == 0) return zone_id_of_root(name);
+    }
+    return "";
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class Node;
+
 class ZoneNames {
 public:
     // "_" before an upper-case letter that follows a lower-case letter or a digit, then all lower
@@ -12,4 +14,6 @@ public:
     static std::string snake_case(std::string_view name);
     // "TownZone" -> "town", "KingsfordNWZone" -> "kingsfordnw"; "" unless it ends in "Zone".
     static std::string zone_id_of_root(std::string_view root_name);
+    // The zone id of the first ancestor of `node` whose name ends in "Zone"; "" without one.
+    static std::string zone_id_of(const Node& node);
 };

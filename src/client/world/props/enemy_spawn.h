@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/node_2d.h"
+#include "platform/core/vector2i.h"
 
 class ZoneObjectClasses;
 
@@ -11,5 +12,11 @@ public:
 
     String enemy_type = "goblin";
 
+    // (floor(x / 32), floor((y - 1) / 32)).
+    Vector2i spawn_tile() const;
+
     static void register_zone_class(ZoneObjectClasses& classes);
+
+protected:
+    void _enter_tree() override { hide(); }
 };

@@ -22,5 +22,13 @@ public:
     String piece_id;
     String examine_text;
 
+    // The zone id and the node's name in snake case: "town_old_well".
+    String station_id() const;
+    // Shows one frame of the strip, clamped to the frames there are (a puzzle dial's position).
+    void show_frame(int index);
+
     static void register_zone_class(ZoneObjectClasses& classes);
+
+protected:
+    void _start() override;
 };
