@@ -1,8 +1,13 @@
 // The axe's spin and its chain of hops, one tween of moves and strike callbacks.
 #include "client/entities/energy_axe.h"
 
+#include "platform/core/scene_registry.h"
 #include "platform/core/tween.h"
 #include "platform/render/sprite_2d.h"
+
+void EnergyAxe::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<EnergyAxe>(); });
+}
 
 EnergyAxe::EnergyAxe(String name) : Node2D(std::move(name)) {
     add_child(std::make_unique<Sprite2D>("Sprite"));

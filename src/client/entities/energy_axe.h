@@ -11,6 +11,10 @@ class Sprite2D;
 
 class EnergyAxe : public Node2D {
 public:
+    static constexpr const char* SCENE = "client/entities/EnergyAxe";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double HOP_TIME = 0.16;
     static constexpr double SPIN_RADIANS_PER_SECOND = 14.0;
 

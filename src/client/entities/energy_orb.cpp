@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/scene_registry.h"
 #include "platform/core/tween.h"
 #include "platform/render/canvas.h"
 #include "platform/render/cpu_particles_2d.h"
@@ -10,6 +11,10 @@
 #include "platform/render/point_light_2d.h"
 #include "platform/render/texture_cache.h"
 #include "shared/constants.h"
+
+void EnergyOrb::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<EnergyOrb>(); });
+}
 
 EnergyOrb::EnergyOrb(String name) : Node2D(std::move(name)) {
     auto light = std::make_unique<PointLight2D>("GlowLight");

@@ -14,6 +14,10 @@ class PointLight2D;
 
 class EnergyOrb : public Node2D, public CanvasDrawable {
 public:
+    static constexpr const char* SCENE = "client/entities/EnergyOrb";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double BOB_SPEED = 2.5;
     static constexpr double BOB_PX = 4.0;
     static constexpr int LIGHT_TEXTURE_PX = 64;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/tween.h"
 #include "platform/render/cpu_particles_2d.h"
@@ -43,6 +44,10 @@ std::unique_ptr<CpuParticles2D> embers(const char* name, int amount, double life
 }
 
 }  // namespace
+
+void FireballProjectile::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<FireballProjectile>(); });
+}
 
 FireballProjectile::FireballProjectile(String name) : Node2D(std::move(name)) {
     add_child(disc("CastFlash", Color(1.0f, 0.7f, 0.3f, 1.0f), 0.4, true));

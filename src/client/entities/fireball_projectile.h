@@ -12,6 +12,10 @@ class Sprite2D;
 
 class FireballProjectile : public Node2D {
 public:
+    static constexpr const char* SCENE = "client/entities/FireballProjectile";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double SPEED = 200.0;  // px per second
     static constexpr double CREATION_TIME = 0.18;
     static constexpr double IMPACT_TIME = 0.3;

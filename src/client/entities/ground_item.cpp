@@ -2,12 +2,17 @@
 #include "client/entities/ground_item.h"
 
 #include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
 #include "platform/render/label_2d.h"
 #include "platform/render/sprite_2d.h"
 #include "platform/render/texture_cache.h"
 #include "platform/ui/hit_area_2d.h"
 #include "shared/constants.h"
 #include "shared/item_db.h"
+
+void GroundItem::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<GroundItem>(); });
+}
 
 GroundItem::GroundItem(String name) : Node2D(std::move(name)) {
     // The node stands 8 px into its tile; the icon sits on the tile's centre.

@@ -12,6 +12,10 @@ class Sprite2D;
 
 class GroundItem : public Node2D {
 public:
+    static constexpr const char* SCENE = "client/entities/GroundItem";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double CORNER_INSET = 8.0;
     static constexpr double ICON_PX = 24.0;
 

@@ -1,7 +1,12 @@
 // The puff's look and its end.
 #include "client/entities/smoke_puff.h"
 
+#include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
+
+void SmokePuff::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<SmokePuff>(); });
+}
 
 SmokePuff::SmokePuff(String name) : CpuParticles2D(std::move(name)) {
     set_amount(14);

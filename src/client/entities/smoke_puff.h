@@ -5,6 +5,10 @@
 
 class SmokePuff : public CpuParticles2D {
 public:
+    static constexpr const char* SCENE = "client/entities/SmokePuff";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double LINGER = 0.2;
 
     explicit SmokePuff(String name = "SmokePuff");

@@ -2,7 +2,12 @@
 #include "client/entities/spell_projectile.h"
 
 #include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
 #include "platform/render/canvas.h"
+
+void SpellProjectile::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<SpellProjectile>(); });
+}
 
 SpellProjectile::SpellProjectile(String name) : Node2D(std::move(name)) {
     set_process(true);

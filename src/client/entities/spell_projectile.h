@@ -8,6 +8,10 @@
 
 class SpellProjectile : public Node2D, public CanvasDrawable {
 public:
+    static constexpr const char* SCENE = "client/entities/SpellProjectile";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double SPEED = 200.0;  // px per second
 
     explicit SpellProjectile(String name = "SpellProjectile");

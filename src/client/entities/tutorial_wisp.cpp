@@ -2,9 +2,14 @@
 #include "client/entities/tutorial_wisp.h"
 
 #include "client/vfx/wisp_orb.h"
+#include "platform/core/scene_registry.h"
 #include "platform/core/tween.h"
 #include "platform/ui/hit_area_2d.h"
 #include "shared/constants.h"
+
+void TutorialWisp::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<TutorialWisp>(); });
+}
 
 TutorialWisp::TutorialWisp(String name) : Node2D(std::move(name)) {
     add_child(std::make_unique<WispOrb>("Orb"));

@@ -13,6 +13,10 @@ class WispOrb;
 
 class TutorialWisp : public Node2D {
 public:
+    static constexpr const char* SCENE = "client/entities/TutorialWisp";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double CLICK_RADIUS = 32.0;
     static constexpr double PULSE_HIGH = 1.3;
     static constexpr double PULSE_LOW = 0.8;

@@ -2,6 +2,7 @@
 #include "client/guardian/guardian_visual.h"
 
 #include "client/vfx/wisp_orb.h"
+#include "platform/core/scene_registry.h"
 #include "platform/core/tween.h"
 
 namespace {
@@ -9,6 +10,10 @@ namespace {
 constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
+
+void GuardianVisual::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<GuardianVisual>(); });
+}
 
 GuardianVisual::GuardianVisual(String name) : Node2D(std::move(name)) {
     add_child(std::make_unique<WispOrb>("Orb"));

@@ -13,6 +13,10 @@ class WispOrb;
 
 class GuardianVisual : public Node2D {
 public:
+    static constexpr const char* SCENE = "client/guardian/Guardian";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr Vector2 FOLLOW_OFFSET{24.0, -12.0};
     static constexpr Color BASE_COLOR{0.4f, 0.8f, 1.0f, 1.0f};
     static constexpr Color DAMPENED_COLOR{0.55f, 0.58f, 0.62f, 1.0f};

@@ -4,7 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/scene_registry.h"
 #include "platform/render/texture_cache.h"
+
+void ClickMarker::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<ClickMarker>(); });
+}
 
 ClickMarker::ClickMarker(String name) : Sprite2D(std::move(name)) {
     set_process(true);

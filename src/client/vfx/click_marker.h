@@ -8,6 +8,10 @@
 
 class ClickMarker : public Sprite2D {
 public:
+    static constexpr const char* SCENE = "client/vfx/ClickMarker";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double FRAME_SECONDS = 0.1;
     static constexpr const char* WALK_SHEET = "assets/vfx/click_walk.png";
     static constexpr const char* ACTION_SHEET = "assets/vfx/click_action.png";

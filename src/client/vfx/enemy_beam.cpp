@@ -8,6 +8,7 @@
 
 #include "client/vfx/turnable.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/image.h"
 #include "platform/render/line_2d.h"
@@ -35,6 +36,10 @@ std::shared_ptr<SpriteFrames> impact_frames() {
 }
 
 }  // namespace
+
+void EnemyBeam::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<EnemyBeam>(); });
+}
 
 EnemyBeam::EnemyBeam(String name) : Node2D(std::move(name)) {
     auto line = std::make_unique<Line2D>("Line");

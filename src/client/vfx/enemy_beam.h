@@ -15,6 +15,10 @@ class Texture;
 
 class EnemyBeam : public Node2D {
 public:
+    static constexpr const char* SCENE = "client/vfx/EnemyBeam";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double FPS = 16.0;
     static constexpr double HOLD = 0.45;
     static constexpr double FADE_SECONDS = 0.3;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/scene_registry.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/image.h"
 #include "platform/render/point_light_2d.h"
@@ -26,6 +27,10 @@ std::shared_ptr<SpriteFrames> eye_frames() {
 }
 
 }  // namespace
+
+void EyeOrb::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<EyeOrb>(); });
+}
 
 EyeOrb::EyeOrb(String name) : Node2D(std::move(name)) {
     auto* sprite = add_child(std::make_unique<AnimatedSprite2D>("Sprite"));

@@ -8,6 +8,10 @@ class AnimatedSprite2D;
 
 class EyeOrb : public Node2D {
 public:
+    static constexpr const char* SCENE = "client/vfx/EyeOrb";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double SPEED = 260.0;  // px per second
     static constexpr double MIN_LIFE = 0.1;
     static constexpr double FADE_SECONDS = 0.2;

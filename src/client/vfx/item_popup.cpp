@@ -1,9 +1,14 @@
 // One tween: the rise over the whole life, the fade over its last 40 %, then the free.
 #include "client/vfx/item_popup.h"
 
+#include "platform/core/scene_registry.h"
 #include "platform/core/tween.h"
 #include "platform/render/label_2d.h"
 #include "platform/render/sprite_2d.h"
+
+void ItemPopup::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<ItemPopup>(); });
+}
 
 ItemPopup::ItemPopup(String name) : Node2D(std::move(name)) {
     auto icon = std::make_unique<Sprite2D>("Icon");

@@ -11,6 +11,10 @@ class Texture;
 
 class ItemPopup : public Node2D {
 public:
+    static constexpr const char* SCENE = "client/vfx/ItemPopup";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr double RISE_PX = 30.0;
     static constexpr double LIFE_SEC = 1.3;
     static constexpr double FADE_FROM = 0.6;  // of the life, when the fade begins

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
@@ -61,6 +62,10 @@ Rect2i to_rect_i(Rect2 r) {
 }
 
 }  // namespace
+
+void SpriteOutline::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<SpriteOutline>(); });
+}
 
 SpriteOutline::SpriteOutline(String name) : Sprite2D(std::move(name)) {
     set_process(true);

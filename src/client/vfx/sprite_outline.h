@@ -13,6 +13,10 @@ class Image;
 
 class SpriteOutline : public Sprite2D {
 public:
+    static constexpr const char* SCENE = "client/vfx/SpriteOutline";
+    // Makes SCENE instantiable by path.
+    static void register_scene();
+
     static constexpr const char* GROUP = "click_outline";
     static constexpr double HOLD_SECONDS = 0.6;
     static constexpr double FADE_SECONDS = 0.4;
