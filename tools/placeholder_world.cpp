@@ -176,9 +176,11 @@ std::map<std::string, Image> prop_images() {
     fill_rect(back, 128, 0, 32, 128, WALL_C);
     fill_rect(back, 32, 32, 96, 96, FLOOR_C);
     out["assets/placeholder/house_back.png"] = back;
-    Image front(160, 32);
-    fill_rect(front, 0, 0, 64, 32, shade(WALL_C, 0.9f));
-    fill_rect(front, 96, 0, 64, 32, shade(WALL_C, 0.9f));
+    // The front wall covers the house's bottom row, its door left open; it is drawn where the
+    // exterior is, so it is the exterior's size.
+    Image front(160, 128);
+    fill_rect(front, 0, 96, 64, 32, shade(WALL_C, 0.9f));
+    fill_rect(front, 96, 96, 64, 32, shade(WALL_C, 0.9f));
     out["assets/placeholder/house_front.png"] = front;
     Image weedy(96, 64), dug(96, 64);
     speckle(dug, 0, 0, 96, 64, shade(PATH_C, 0.7f), 5u);

@@ -18,6 +18,9 @@ public:
     void follow(Sprite2D* sprite);
     Sprite2D* get_followed() const { return _followed.get(); }
 
+protected:
+    void _process(double delta) override;
+
 private:
     void copy_frame();
 
