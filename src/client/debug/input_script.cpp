@@ -199,6 +199,7 @@ void InputScript::update(SceneTree& tree, RenderWindow& window, GameLoop& loop) 
         loop.renderer().render(root, loop.canvas());
         const Image frame = window.capture_frame();
         window.present();
+        loop.invalidate_frame();
         if (frame.is_empty() || !frame.save_png(step.arg)) {
             return fail(tree, step, str_format("can't save a screenshot to %s", step.arg.c_str()));
         }

@@ -5,7 +5,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "platform/render/render_device.h"
 #include "platform/render/text_renderer.h"
@@ -45,6 +48,33 @@ double transform_scale(const Transform2D& t) {
     return std::sqrt(std::fabs(t.x.x * t.y.y - t.x.y * t.y.x));
 }
 
+// A draw call's fingerprint: every value that decides its pixels, mixed into 64 bits.
+struct StampKey {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    StampKey& add(uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        return *this;
+    }
+    StampKey& add(double v) { return add(std::bit_cast<uint64_t>(v)); }
+    StampKey& add(int v) { return add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
+    StampKey& add(Color c) {
+        return add(static_cast<double>(c.r))
+            .add(static_cast<double>(c.g))
+            .add(static_cast<double>(c.b))
+            .add(static_cast<double>(c.a));
+    }
+    StampKey& add(Vector2 v) { return add(v.x).add(v.y); }
+    StampKey& add(const Rect2& r) { return add(r.position).add(r.size); }
+    StampKey& add(std::string_view text) {
+        return add(static_cast<uint64_t>(std::hash<std::string_view>()(text)));
+    }
+    StampKey& add(const Texture* t) { return add(t ? t->get_id() : uint64_t{0}); }
+};
+
+constexpr int STAMP_TEXT = 100;
+
 }  // namespace
 
 Canvas::Canvas(SDL_Renderer* renderer) : _r(renderer) {}
@@ -71,8 +101,55 @@ Rect2 Canvas::get_visible_local_rect() const {
 
 bool Canvas::cull(const Rect2& screen) const {
     const Rect2 clip = get_screen_clip();
-    return !(screen.position.x < clip.end().x && clip.position.x < screen.end().x &&
-             screen.position.y < clip.end().y && clip.position.y < screen.end().y);
+    if (!(screen.position.x < clip.end().x && clip.position.x < screen.end().x &&
+          screen.position.y < clip.end().y && clip.position.y < screen.end().y))
+        return true;
+    if (!_damage || _in_target) return false;
+    for (const Rect2i& d : *_damage)
+        if (screen.intersects(Rect2(d.position.x, d.position.y, d.size.x, d.size.y))) return false;
+    return true;
+}
+
+void Canvas::stamp(int kind, const Rect2& screen, Color color, uint64_t extra, bool whole_pixels,
+                   double grow) {
+    if (!_stamps) return;
+    StampKey key;
+    key.add(kind).add(color).add(extra);
+    if (whole_pixels) {
+        key.add(static_cast<int>(screen.position.x)).add(static_cast<int>(screen.position.y));
+        key.add(static_cast<int>(screen.size.x)).add(static_cast<int>(screen.size.y));
+    } else {
+        key.add(screen);
+    }
+    // A clip changes what a call leaves on screen, so the clip it is drawn under is part of it.
+    if (!_clips.empty()) key.add(_clips.back());
+    const Rect2 g = screen.grow(grow);
+    const int x0 = static_cast<int>(std::floor(g.position.x)),
+              y0 = static_cast<int>(std::floor(g.position.y));
+    const int x1 = static_cast<int>(std::ceil(g.end().x)), y1 = static_cast<int>(std::ceil(g.end().y));
+    _stamps->push_back(DrawStamp{key.h, Rect2i(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0))});
+}
+
+template <class F>
+void Canvas::each_damage(const Rect2& screen, F&& draw) {
+    if (!_damage || _in_target) {
+        draw();
+        return;
+    }
+    const Rect2 clip = get_screen_clip();
+    const int cx0 = static_cast<int>(std::floor(clip.position.x)),
+              cy0 = static_cast<int>(std::floor(clip.position.y));
+    const Rect2i outer(cx0, cy0, static_cast<int>(std::ceil(clip.end().x)) - cx0,
+                       static_cast<int>(std::ceil(clip.end().y)) - cy0);
+    for (const Rect2i& d : *_damage) {
+        if (!screen.intersects(Rect2(d.position.x, d.position.y, d.size.x, d.size.y))) continue;
+        const Rect2i r = d.intersection(outer);
+        if (r.size.x <= 0 || r.size.y <= 0) continue;
+        const SDL_Rect sr{r.position.x, r.position.y, r.size.x, r.size.y};
+        SDL_RenderSetClipRect(_r, &sr);
+        draw();
+    }
+    apply_clip();
 }
 
 void Canvas::record(DrawCommand::Kind kind, const Rect2& screen, Color color, const Texture* tex,
@@ -176,25 +253,27 @@ void Canvas::copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Co
     const SDL_Rect src{static_cast<int>(source.position.x), static_cast<int>(source.position.y),
                        static_cast<int>(source.size.x), static_cast<int>(source.size.y)};
     const int flip = (flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureBlendMode(
-        t, _replace || (texture->is_opaque() && c.a >= 1.0f) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, to8(c.r), to8(c.g), to8(c.b));
-    SDL_SetTextureAlphaMod(t, to8(c.a));
-    if (flip)
-        SDL_RenderCopyExF(_r, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    else
-        SDL_RenderCopyF(_r, t, &src, &dst);
-    // Overbright modulate: what lies above 1 is added on top in a second pass.
     const Color extra = excess_of(c);
-    if (has_excess(c)) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
-        SDL_SetTextureColorMod(t, to8(extra.r), to8(extra.g), to8(extra.b));
+    each_damage(screen, [&] {
+        SDL_SetTextureBlendMode(
+            t, _replace || (texture->is_opaque() && c.a >= 1.0f) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, to8(c.r), to8(c.g), to8(c.b));
+        SDL_SetTextureAlphaMod(t, to8(c.a));
         if (flip)
             SDL_RenderCopyExF(_r, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         else
             SDL_RenderCopyF(_r, t, &src, &dst);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    }
+        // Overbright modulate: what lies above 1 is added on top in a second pass.
+        if (has_excess(c)) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
+            SDL_SetTextureColorMod(t, to8(extra.r), to8(extra.g), to8(extra.b));
+            if (flip)
+                SDL_RenderCopyExF(_r, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            else
+                SDL_RenderCopyF(_r, t, &src, &dst);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+    });
 }
 
 void Canvas::geometry(const Texture* texture, int vertex_count, const int* indices, int index_count) {
@@ -210,7 +289,16 @@ void Canvas::geometry(const Texture* texture, int vertex_count, const int* indic
         SDL_SetTextureAlphaMod(t, 255);
     }
     SDL_SetRenderDrawBlendMode(_r, mode);
-    SDL_RenderGeometry(_r, t, _verts.data(), vertex_count, indices, index_count);
+    Rect2 bounds;
+    if (_damage && vertex_count > 0) {
+        bounds = Rect2(Vector2(_verts[0].position.x, _verts[0].position.y), Vector2());
+        for (int i = 1; i < vertex_count; ++i)
+            bounds = bounds.expand(Vector2(_verts[static_cast<size_t>(i)].position.x,
+                                           _verts[static_cast<size_t>(i)].position.y));
+        bounds = bounds.grow(1.0);
+    }
+    each_damage(bounds,
+                [&] { SDL_RenderGeometry(_r, t, _verts.data(), vertex_count, indices, index_count); });
     if (t && _additive) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
@@ -264,17 +352,26 @@ void Canvas::draw_rect(Rect2 rect, Color color, bool filled, double width) {
     const Rect2 screen = bounds_of(pts, 4);
     if (cull(screen)) return;
     record(DrawCommand::Kind::RECT, screen, c);
+    if (_stamps) {
+        StampKey corners;
+        if (!_axis_aligned)
+            for (const Vector2& p : pts) corners.add(p);
+        stamp(static_cast<int>(DrawCommand::Kind::RECT), screen, c, _axis_aligned ? 0 : corners.h,
+              _axis_aligned);
+    }
     if (!_r) return;
     if (_axis_aligned) {
         const SDL_Color sc = sdl_color(c);
         // A wide opaque fill looks the same unblended, and the software renderer fills it
         // several times faster that way; below about 128 px its plain fill is the slower one.
         const bool plain = sc.a == 255 && screen.size.x >= PLAIN_FILL_MIN_WIDTH;
-        SDL_SetRenderDrawBlendMode(_r, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(_r, sc.r, sc.g, sc.b, sc.a);
         const SDL_FRect fr{static_cast<float>(screen.position.x), static_cast<float>(screen.position.y),
                            static_cast<float>(screen.size.x), static_cast<float>(screen.size.y)};
-        SDL_RenderFillRectF(_r, &fr);
+        each_damage(screen, [&] {
+            SDL_SetRenderDrawBlendMode(_r, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(_r, sc.r, sc.g, sc.b, sc.a);
+            SDL_RenderFillRectF(_r, &fr);
+        });
         return;
     }
     const Vector2 uv[4];
@@ -311,6 +408,9 @@ void Canvas::draw_texture_rect_region(const Texture* texture, Rect2 dest, Rect2 
         const Rect2 screen(p0, p1 - p0);
         if (cull(screen)) return;
         record(DrawCommand::Kind::TEXTURE, screen, c, texture, source, flip_h, flip_v);
+        if (_stamps)
+            stamp(static_cast<int>(DrawCommand::Kind::TEXTURE), screen, c,
+                  StampKey().add(texture).add(source).add(int{flip_h} * 2 + int{flip_v}).h, true);
         copy_texture(texture, screen, source, c, flip_h, flip_v);
         return;
     }
@@ -319,6 +419,12 @@ void Canvas::draw_texture_rect_region(const Texture* texture, Rect2 dest, Rect2 
     const Rect2 screen = bounds_of(pts, 4);
     if (cull(screen)) return;
     record(DrawCommand::Kind::TEXTURE, screen, c, texture, source, flip_h, flip_v);
+    if (_stamps) {
+        StampKey k;
+        k.add(texture).add(source).add(int{flip_h} * 4 + int{flip_v} * 2 + int{transpose});
+        for (const Vector2& p : pts) k.add(p);
+        stamp(static_cast<int>(DrawCommand::Kind::TEXTURE), screen, c, k.h, false);
+    }
     const double tw = std::max(1, texture->get_width()), th = std::max(1, texture->get_height());
     double u0 = source.position.x / tw, u1 = source.end().x / tw;
     double v0 = source.position.y / th, v1 = source.end().y / th;
@@ -365,6 +471,13 @@ void Canvas::draw_polyline(std::span<const Vector2> points, std::span<const Colo
     if (cull(screen)) return;
     record(points.size() == 2 ? DrawCommand::Kind::LINE : DrawCommand::Kind::POLYLINE, screen,
            _modulate * colors[0]);
+    if (_stamps) {
+        StampKey k;
+        k.add(half);
+        for (const Vector2& p : points) k.add(_xform.xform(p));
+        for (const Color& col : colors) k.add(col);
+        stamp(static_cast<int>(DrawCommand::Kind::POLYLINE), screen, _modulate, k.h, false);
+    }
     if (!_r) return;
     bool overbright = false;
     for (size_t i = 0; i < (per_vertex ? points.size() : 1); ++i)
@@ -410,6 +523,12 @@ void Canvas::draw_textured_line(const Texture* texture, Vector2 from, Vector2 to
     if (c.a <= 0.0f || cull(screen)) return;
     record(DrawCommand::Kind::TEXTURE, screen, c, texture,
            Rect2(0, 0, texture->get_width(), texture->get_height()));
+    if (_stamps) {
+        StampKey k;
+        k.add(texture);
+        for (const Vector2& p : pts) k.add(p);
+        stamp(static_cast<int>(DrawCommand::Kind::LINE), screen, c, k.h, false);
+    }
     const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     quad(texture, pts, uv, c);
 }
@@ -422,9 +541,40 @@ void Canvas::draw_circle(Vector2 center, double radius, Color color) {
     const Rect2 screen(cs.x - r_screen, cs.y - r_screen, 2 * r_screen, 2 * r_screen);
     if (cull(screen)) return;
     record(DrawCommand::Kind::CIRCLE, screen, c);
+    // The outline's points turn with the transform, which the bounds alone do not show.
+    if (_stamps)
+        stamp(static_cast<int>(DrawCommand::Kind::CIRCLE), screen, c,
+              StampKey().add(_xform.x).add(_xform.y).h, false);
     if (!_r) return;
+    // Overbright discs add their excess over 1 in a second, additive pass.
+    const int passes = has_excess(c) ? 2 : 1;
+    // Under a plain scale and move a disc is one span per pixel row: the software renderer
+    // fills rows far faster than it rasterises a fan of triangles.
+    if (_axis_aligned && std::fabs(std::fabs(_xform.x.x) - std::fabs(_xform.y.y)) < 1e-9) {
+        _spans.clear();
+        const int y0 = static_cast<int>(std::floor(cs.y - r_screen)),
+                  y1 = static_cast<int>(std::ceil(cs.y + r_screen));
+        for (int y = y0; y < y1; ++y) {
+            const double dy = y + 0.5 - cs.y;
+            if (std::fabs(dy) >= r_screen) continue;
+            const double half = std::sqrt(r_screen * r_screen - dy * dy);
+            const int x0 = static_cast<int>(std::lround(cs.x - half)),
+                      x1 = static_cast<int>(std::lround(cs.x + half));
+            if (x1 > x0) _spans.push_back(SDL_Rect{x0, y, x1 - x0, 1});
+        }
+        if (_spans.empty()) return;
+        for (int pass = 0; pass < passes; ++pass) {
+            const SDL_Color sc = sdl_color(pass == 0 ? c : excess_of(c));
+            each_damage(screen, [&] {
+                SDL_SetRenderDrawBlendMode(_r, pass == 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
+                SDL_SetRenderDrawColor(_r, sc.r, sc.g, sc.b, sc.a);
+                SDL_RenderFillRects(_r, _spans.data(), static_cast<int>(_spans.size()));
+            });
+        }
+        return;
+    }
     const int segments = std::clamp(static_cast<int>(r_screen * 0.75) + 8, 12, 64);
-    for (int pass = 0; pass < (has_excess(c) ? 2 : 1); ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         const SDL_Color sc = sdl_color(pass == 0 ? c : excess_of(c));
         _verts.clear();
         _indices.clear();
@@ -437,7 +587,6 @@ void Canvas::draw_circle(Vector2 center, double radius, Color color) {
             _indices.push_back(1 + i);
             _indices.push_back(1 + (i + 1) % segments);
         }
-        // Overbright discs add their excess over 1 in a second, additive pass.
         _additive = pass == 1;
         geometry(nullptr, static_cast<int>(_verts.size()), _indices.data(),
                  static_cast<int>(_indices.size()));
@@ -476,9 +625,16 @@ void Canvas::draw_string(Vector2 position, std::string_view text, int font_size,
         c.canvas_layer = _layer;
         _recording->push_back(std::move(c));
     }
+    if (_stamps)
+        stamp(STAMP_TEXT, screen, _modulate * color,
+              StampKey().add(text).add(shown_size).add(shown_outline).add(outline_color).add(style).h, false,
+              1.0 + outline_px * transform_scale(_xform));
     if (!_r) return;
+    // The text's own copies are its parts, not calls of their own.
     std::vector<DrawCommand>* saved = _recording;
+    std::vector<DrawStamp>* saved_stamps = _stamps;
     _recording = nullptr;
+    _stamps = nullptr;
     if (r.outline && outline_px > 0) {
         const Vector2 outline_size = Vector2(r.outline->get_width(), r.outline->get_height()) / scale;
         draw_texture_rect(r.outline.get(), Rect2(position - (outline_size - size) * 0.5, outline_size),
@@ -486,6 +642,7 @@ void Canvas::draw_string(Vector2 position, std::string_view text, int font_size,
     }
     if (r.fill) draw_texture_rect(r.fill.get(), Rect2(position, size), color);
     _recording = saved;
+    _stamps = saved_stamps;
 }
 
 void Canvas::begin_target(const Texture* target, Color clear) {
@@ -509,6 +666,10 @@ void Canvas::end_target() {
 void Canvas::add_light(const Texture* texture, Rect2 screen_rect, Color color, double target_scale) {
     if (!texture) return;
     record(DrawCommand::Kind::LIGHT, screen_rect, color, texture);
+    // The map is smaller than the screen and stretched smoothly, so a light reaches a little past
+    // its rectangle.
+    stamp(static_cast<int>(DrawCommand::Kind::LIGHT), screen_rect, color, StampKey().add(texture).h, false,
+          1.0 + 2.0 / std::max(0.05, target_scale));
     SDL_Texture* t = texture->sdl();
     if (!_r || !t) return;
     // Energy above 1 is spread over several additive passes, since colour mod stops at 1.
@@ -532,10 +693,12 @@ void Canvas::multiply_by(const Texture* light_map) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_MOD);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    SDL_RenderCopy(_r, t, nullptr, nullptr);
+    each_damage(Rect2(0, 0, _viewport.x, _viewport.y), [&] { SDL_RenderCopy(_r, t, nullptr, nullptr); });
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 void Canvas::record_light_base(Color c) {
     record(DrawCommand::Kind::LIGHT_BASE, Rect2(0, 0, _viewport.x, _viewport.y), c);
+    stamp(static_cast<int>(DrawCommand::Kind::LIGHT_BASE), Rect2(0, 0, _viewport.x, _viewport.y), c, 0,
+          false);
 }

@@ -13,8 +13,10 @@
 #include "platform/core/rect2.h"
 #include "platform/core/transform2d.h"
 #include "platform/render/draw_command.h"
+#include "platform/render/frame_damage.h"
 
 class Texture;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Vertex;
 
@@ -40,6 +42,13 @@ public:
     // Commands are appended here while set (nullptr stops recording).
     void set_recording(std::vector<DrawCommand>* out) { _recording = out; }
     std::vector<DrawCommand>* get_recording() const { return _recording; }
+    // While set, every draw call also appends its fingerprint, which a window that keeps its
+    // last frame compares to find what changed (`FrameDamage`).
+    void set_stamps(std::vector<DrawStamp>* out) { _stamps = out; }
+    bool is_stamping() const { return _stamps != nullptr; }
+    // While set, drawing on the screen touches only these rectangles (the rest of the last frame
+    // stays); draw calls outside all of them are dropped. Targets are drawn whole.
+    void set_damage(const std::vector<Rect2i>* rects) { _damage = rects; }
     // The frame being drawn, for caches that drop what has not been drawn for a while.
     void set_frame(uint64_t frame) { _frame = frame; }
     uint64_t get_frame() const { return _frame; }
@@ -89,6 +98,14 @@ public:
 
 private:
     bool cull(const Rect2& screen) const;
+    // `whole_pixels`: the call lands on whole pixels by truncation (the software renderer's
+    // copies and fills), so only those enter the key; otherwise the exact coordinates do.
+    void stamp(int kind, const Rect2& screen, Color color, uint64_t extra, bool whole_pixels,
+               double grow = 1.0);
+    // Runs `draw` once as it is, or with damage once per damage rectangle the call reaches,
+    // clipped to it.
+    template <class F>
+    void each_damage(const Rect2& screen, F&& draw);
     void record(DrawCommand::Kind kind, const Rect2& screen, Color color, const Texture* tex = nullptr,
                 Rect2 source = {}, bool fh = false, bool fv = false);
     void copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Color color, bool flip_h,
@@ -109,8 +126,11 @@ private:
     const void* _item = nullptr;
     int _layer = 0;
     std::vector<DrawCommand>* _recording = nullptr;
+    std::vector<DrawStamp>* _stamps = nullptr;
+    const std::vector<Rect2i>* _damage = nullptr;
     std::vector<Rect2> _clips;  // screen space
     std::vector<SDL_Vertex> _verts;
+    std::vector<SDL_Rect> _spans;  // disc rows
     std::vector<int> _indices;
     bool _in_target = false;
     bool _additive = false;  // geometry blends by adding (overbright passes)

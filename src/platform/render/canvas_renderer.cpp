@@ -178,10 +178,13 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
     _camera = nullptr;
     // Frames are numbered across every renderer, so per-frame budgets and ages kept by
     // drawing items (tile chunk baking) never mistake another renderer's frame for this one.
+    // A pass that only takes the frame's fingerprint (headless, stamping) belongs to the frame
+    // about to be drawn and does not age anything.
     static uint64_t frames = 0;
-    _frame = ++frames;
+    const bool fingerprint_only = !canvas.renderer() && canvas.is_stamping();
+    _frame = fingerprint_only ? frames : ++frames;
     canvas.set_frame(_frame);
-    TextRenderer::next_frame();
+    if (!fingerprint_only) TextRenderer::next_frame();
     if (!root) return;
 
     _slots.push_back(Slot{nullptr, 0, Transform2D()});

@@ -19,9 +19,43 @@ bool GameLoop::run_frame(double delta) {
     RenderDevice::flush_destroyed();
     _canvas.set_renderer(_window.renderer());
     _canvas.set_viewport_size(_window.get_size());
-    _window.begin_frame(clear_color);
+    const std::vector<Rect2i>* damage = nullptr;
+    _last_kind = FrameKind::WHOLE;
+    if (_window.keeps_frame_contents() && _window.renderer()) {
+        if (_window.take_surface_lost()) _damage.invalidate();
+        if (_pause > 0) {
+            // The stamps kept from before the pause no longer match the screen.
+            if (--_pause == 0) _damage.invalidate();
+        } else {
+            _stamps.clear();
+            _fingerprint.set_viewport_size(_window.get_size());
+            _fingerprint.set_stamps(&_stamps);
+            _renderer.render(_tree.get_root(), _fingerprint);
+            const std::vector<Rect2i>& rects = _damage.update(_stamps, _window.get_size());
+            if (rects.empty()) {
+                _busy = 0;
+                _last_kind = FrameKind::SKIPPED;
+                return keep && !_tree.is_quit_requested();
+            }
+            // The light map is stretched smoothly over the view; stretched in parts it would
+            // not match itself at the seams, so a lit frame that changed is drawn whole.
+            const bool whole = _damage.is_full() || _renderer.was_light_pass_used();
+            _busy = whole ? _busy + 1 : 0;
+            if (_busy >= BUSY_FRAMES) {
+                _busy = 0;
+                _pause = BUSY_PAUSE;
+            }
+            if (!whole) {
+                damage = &rects;
+                _last_kind = FrameKind::PARTIAL;
+            }
+        }
+    }
+    _canvas.set_damage(damage);
+    _window.begin_frame(clear_color, damage);
     _renderer.render(_tree.get_root(), _canvas);
-    _window.present();
+    _canvas.set_damage(nullptr);
+    _window.present(damage);
     return keep && !_tree.is_quit_requested();
 }
 
@@ -31,6 +65,8 @@ Image GameLoop::capture_screen() {
     _canvas.set_viewport_size(_window.get_size());
     _window.begin_frame(clear_color);
     _renderer.render(_tree.get_root(), _canvas);
+    // What is on the surface now is this drawing, which the next frame must not build on.
+    _damage.invalidate();
     return _window.capture_frame();
 }
 

@@ -1,5 +1,6 @@
 // The main loop: window events into the tree's input (`SceneTree::push_input`), one step of the tree, texture
-// uploads of finished background decodes, drawing and presenting, then pacing.
+// uploads of finished background decodes, drawing and presenting, then pacing. On a window that
+// keeps its last frame, a frame redraws only what changed and is not drawn at all when nothing did.
 #pragma once
 
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/core/input_event.h"
 #include "platform/render/canvas.h"
 #include "platform/render/canvas_renderer.h"
+#include "platform/render/frame_damage.h"
 #include "platform/render/frame_pacer.h"
 #include "platform/render/image.h"
 
@@ -31,6 +33,15 @@ public:
     bool run_frame(double delta);
     // Frames until the end; returns the tree's exit code.
     int run();
+    // The next frame is drawn whole (someone drew over the window outside the loop).
+    void invalidate_frame() { _damage.invalidate(); }
+    // What the last frame did: drawn whole, drawn in part, or skipped (nothing changed).
+    enum class FrameKind { WHOLE, PARTIAL, SKIPPED };
+    FrameKind get_last_frame_kind() const { return _last_kind; }
+    // Frames whose damage covered the whole view before fingerprinting pauses, and for how many
+    // frames it then pauses: a scene that changes everywhere draws whole without the extra pass.
+    static constexpr int BUSY_FRAMES = 2;
+    static constexpr int BUSY_PAUSE = 30;
 
 private:
     SceneTree& _tree;
@@ -39,4 +50,10 @@ private:
     Canvas _canvas;
     FramePacer _pacer;
     std::vector<InputEvent> _events;
+    Canvas _fingerprint;  // headless, stamping
+    std::vector<DrawStamp> _stamps;
+    FrameDamage _damage;
+    int _busy = 0;   // whole-view damages in a row
+    int _pause = 0;  // frames left without fingerprinting
+    FrameKind _last_kind = FrameKind::WHOLE;
 };

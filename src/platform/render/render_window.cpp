@@ -100,6 +100,8 @@ std::string probe_gl_renderer_in_child() {
 
 }  // namespace
 
+RenderWindow::RenderWindow() = default;
+
 RenderWindow::~RenderWindow() {
     close();
 }
@@ -260,6 +262,7 @@ void RenderWindow::close() {
     }
     _open = false;
     _software = false;
+    _surface_lost = true;
 }
 
 void RenderWindow::set_size(Vector2i size) {
@@ -276,6 +279,7 @@ void RenderWindow::set_size(Vector2i size) {
 
 void RenderWindow::set_fullscreen(bool fullscreen) {
     _fullscreen = fullscreen;
+    _surface_lost = true;
     if (_mode != Mode::WINDOWED || !_window) return;
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         log_warning("RenderWindow", str_format("Couldn't change the window mode: %s", SDL_GetError()));
@@ -313,8 +317,16 @@ bool RenderWindow::poll_events(std::vector<InputEvent>& out) {
                     int w = 0, h = 0;
                     SDL_GetRendererOutputSize(_renderer, &w, &h);
                     if (w > 0 && h > 0) _size = {w, h};
+                    _surface_lost = true;
                     break;
                 }
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    _surface_lost = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     _focused = true;
                     break;
@@ -331,17 +343,43 @@ bool RenderWindow::poll_events(std::vector<InputEvent>& out) {
     return keep;
 }
 
-void RenderWindow::begin_frame(Color clear) {
+bool RenderWindow::take_surface_lost() {
+    const bool lost = _surface_lost;
+    _surface_lost = false;
+    return lost;
+}
+
+void RenderWindow::begin_frame(Color clear, const std::vector<Rect2i>* only) {
     if (!_renderer) return;
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, clear.r8(), clear.g8(), clear.b8(), clear.a8());
-    SDL_RenderClear(_renderer);
+    if (!only) {
+        SDL_RenderClear(_renderer);
+        return;
+    }
+    for (const Rect2i& r : *only) {
+        const SDL_Rect sr{r.position.x, r.position.y, r.size.x, r.size.y};
+        SDL_RenderFillRect(_renderer, &sr);
+    }
 }
 
-void RenderWindow::present() {
-    if (_renderer && _mode == Mode::WINDOWED) SDL_RenderPresent(_renderer);
+void RenderWindow::present(const std::vector<Rect2i>* only) {
+    if (!_renderer || _mode != Mode::WINDOWED) return;
+    if (!only || !_software) {
+        SDL_RenderPresent(_renderer);
+        return;
+    }
+    // The software renderer draws straight into the window's surface; handing the window system
+    // only the changed rectangles spares it copying the whole frame.
+    SDL_RenderFlush(_renderer);
+    _present_rects.clear();
+    for (const Rect2i& r : *only)
+        _present_rects.push_back(SDL_Rect{r.position.x, r.position.y, r.size.x, r.size.y});
+    if (_present_rects.empty() || SDL_UpdateWindowSurfaceRects(_window, _present_rects.data(),
+                                                               static_cast<int>(_present_rects.size())) != 0)
+        SDL_RenderPresent(_renderer);
 }
 
 Image RenderWindow::capture_frame() const {

@@ -10,10 +10,12 @@
 
 #include "platform/core/color.h"
 #include "platform/core/input_event.h"
+#include "platform/core/rect2.h"
 #include "platform/core/vector2i.h"
 #include "platform/render/image.h"
 #include "platform/render/window_mode_control.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -41,7 +43,7 @@ public:
     // llvmpipe, softpipe, swrast), which is far slower than SDL's own software renderer.
     static bool is_software_rasteriser(std::string_view gl_renderer);
 
-    RenderWindow() = default;
+    RenderWindow();
     ~RenderWindow() override;
     RenderWindow(const RenderWindow&) = delete;
     RenderWindow& operator=(const RenderWindow&) = delete;
@@ -63,14 +65,25 @@ public:
     std::string get_renderer_name() const;
     // The display's refresh rate in Hz, 0 when unknown or not a real window.
     int get_refresh_rate() const;
+    // Whether what was drawn last frame is still on the window's surface at the next one (the
+    // software renderer on a window surface), so a frame may redraw only what changed.
+    // Offscreen frames stay in memory too.
+    bool keeps_frame_contents() const {
+        return (_mode == Mode::WINDOWED && _software) || _mode == Mode::OFFSCREEN;
+    }
+    // True once after the window's surface was lost or may have been (shown, exposed,
+    // resized, a mode change): the next frame must be drawn whole.
+    bool take_surface_lost();
     SDL_Renderer* renderer() const { return _renderer; }
 
     // Takes the window system's events: window changes are handled here, input is appended to
     // `out`. Returns false once the user asked to close the window.
     bool poll_events(std::vector<InputEvent>& out);
 
-    void begin_frame(Color clear);
-    void present();
+    // Clears the frame, or only the given rectangles of a surface that keeps its last frame.
+    void begin_frame(Color clear, const std::vector<Rect2i>* only = nullptr);
+    // Shows the frame; `only`: just these rectangles changed.
+    void present(const std::vector<Rect2i>* only = nullptr);
     // The frame drawn so far (call before `present`); empty headless.
     Image capture_frame() const;
 
@@ -86,6 +99,8 @@ private:
     bool _vsync = false;
     bool _video_started = false;
     bool _software = false;
+    bool _surface_lost = true;
+    std::vector<SDL_Rect> _present_rects;
     Vector2i _size{1280, 720};
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;

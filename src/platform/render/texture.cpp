@@ -3,15 +3,25 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 #include "platform/core/log.h"
 #include "platform/render/image.h"
 #include "platform/render/render_device.h"
+
+namespace {
+uint64_t next_id() {
+    static std::atomic<uint64_t> ids{0};
+    return ++ids;
+}
+}  // namespace
 
 Texture::Texture(int width, int height, SDL_Texture* sdl, std::string name)
     : _width(width),
       _height(height),
       _sdl(sdl),
       _generation(RenderDevice::generation()),
+      _id(next_id()),
       _name(std::move(name)) {}
 
 Texture::~Texture() {

@@ -29,6 +29,9 @@ public:
     int get_height() const { return _height; }
     Vector2i get_size() const { return {_width, _height}; }
     const std::string& get_name() const { return _name; }
+    // Unique for the life of the process (an address may be reused by a later texture), so a
+    // frame's fingerprint can tell one texture's pixels from another's.
+    uint64_t get_id() const { return _id; }
     // Nullptr headless, off the render thread before the upload, or once the renderer that
     // made it has gone.
     SDL_Texture* sdl() const;
@@ -62,6 +65,7 @@ private:
     mutable SDL_Texture* _sdl;
     mutable std::unique_ptr<Image> _pending;  // made off the render thread, not yet uploaded
     uint64_t _generation;
+    uint64_t _id;
     std::string _name;
     bool _placeholder = false;
     bool _opaque = false;

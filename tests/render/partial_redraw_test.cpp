@@ -1,0 +1,144 @@
+// A window that keeps its last frame redraws only what changed: every frame of a scripted scene
+// (moving, turning, appearing and vanishing items, changing text, clips, tint and lights) must
+// match the same scene drawn whole, and unchanged frames are not drawn at all.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/scene_tree.h"
+#include "platform/render/camera_2d.h"
+#include "platform/render/canvas_modulate.h"
+#include "platform/render/game_loop.h"
+#include "platform/render/label_2d.h"
+#include "platform/render/point_light_2d.h"
+#include "platform/render/sprite_2d.h"
+#include "render_fixture.h"
+
+namespace {
+
+constexpr Vector2i VIEW{480, 320};
+
+Image patterned(int w, int h, float tint) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.set_pixel(
+                x, y, Color(tint * x / w, (x / 4 + y / 4) % 2 ? 0.7f : 0.3f, static_cast<float>(y) / h, 1));
+    return img;
+}
+
+// Circles, a bent line and a clipped block, all driven by `step`.
+class Shapes : public Node2D, public CanvasDrawable {
+public:
+    using Node2D::Node2D;
+    int step = 0;
+    void _draw(Canvas& c) override {
+        c.draw_circle(Vector2(30 + step * 2.5, 120), 9, Color(1, 0.8f, 0.2f, 0.6f));
+        const Vector2 pts[3] = {Vector2(150, 20), Vector2(170, 20 + (step % 3) * 6.0), Vector2(190, 20)};
+        const Color cols[1] = {Color(0.2f, 1, 1, 1)};
+        c.draw_polyline(pts, cols, 2.0);
+        c.push_clip_rect(Rect2(100, 100, 20 + step * 3, 30));
+        c.draw_rect(Rect2(90, 95, 80, 40), Color(0.9f, 0.1f, 0.6f, 0.8f));
+        c.pop_clip_rect();
+    }
+};
+
+struct Scene {
+    SceneTree tree;
+    Sprite2D* mover = nullptr;
+    Sprite2D* turner = nullptr;
+    Sprite2D* blinker = nullptr;
+    Label2D* label = nullptr;
+    Shapes* shapes = nullptr;
+    CanvasModulate* tint = nullptr;
+    PointLight2D* lamp = nullptr;
+
+    Scene() {
+        Node* root = tree.get_root();
+        auto* back = root->add_child(std::make_unique<Sprite2D>("Back"));
+        back->set_texture(Texture::from_image(patterned(VIEW.x, VIEW.y, 1.0f), "back"));
+        back->centered = false;
+        mover = root->add_child(std::make_unique<Sprite2D>("Mover"));
+        mover->set_texture(Texture::from_image(patterned(16, 16, 0.2f), "mover"));
+        turner = root->add_child(std::make_unique<Sprite2D>("Turner"));
+        turner->set_texture(Texture::from_image(patterned(24, 12, 0.5f), "turner"));
+        turner->position = Vector2(60, 60);
+        blinker = root->add_child(std::make_unique<Sprite2D>("Blinker"));
+        blinker->set_texture(Texture::from_image(Image(10, 10, Color(1, 1, 1, 0.5f)), "blinker"));
+        blinker->position = Vector2(200, 130);
+        label = root->add_child(std::make_unique<Label2D>("Label"));
+        label->position = Vector2(120, 60);
+        label->outline_size = 2;
+        shapes = root->add_child(std::make_unique<Shapes>("Shapes"));
+        tint = root->add_child(std::make_unique<CanvasModulate>("Tint"));
+        lamp = root->add_child(std::make_unique<PointLight2D>("Lamp"));
+        lamp->texture = Texture::from_image(PointLight2D::make_radial_image(64), "lamp");
+        lamp->color = Color(1, 0.9f, 0.6f, 1);
+    }
+
+    // Frame `k` of the script; several frames repeat the one before to leave nothing changed.
+    void pose(int k) {
+        static constexpr int PHASE[] = {0, 1, 1, 2, 3, 3, 3, 4, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10};
+        const int p = PHASE[k];
+        mover->position = Vector2(20 + p * 7.3, 30 + p * 0.45);
+        turner->rotation = p >= 4 ? 0.3 * (p - 3) : 0.0;
+        blinker->set_visible(p % 2 == 0);
+        label->text = p < 5 ? "Dawn" : (p < 8 ? "Noon, bright" : "Dusk");
+        shapes->step = p;
+        tint->color = p < 8 ? Color(1, 1, 1, 1) : Color(0.7f, 0.6f, 0.9f, 1);
+        lamp->enabled = p == 6 || p == 7;
+        lamp->position = Vector2(80 + p * 4.0, 90);
+    }
+    static constexpr int FRAMES = 18;
+};
+
+std::vector<Image> run(bool whole_every_frame, std::vector<GameLoop::FrameKind>* kinds = nullptr) {
+    TextureCache::clear();
+    RenderWindow window;
+    RenderWindow::Settings s;
+    s.size = VIEW;
+    EXPECT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, s));
+    std::vector<Image> frames;
+    {
+        Scene scene;
+        GameLoop loop(scene.tree, window);
+        for (int k = 0; k < Scene::FRAMES; ++k) {
+            scene.pose(k);
+            if (whole_every_frame) loop.invalidate_frame();
+            loop.run_frame(1.0 / 60.0);
+            if (kinds) kinds->push_back(loop.get_last_frame_kind());
+            frames.push_back(window.capture_frame());
+        }
+    }
+    return frames;
+}
+
+}  // namespace
+
+TEST(PartialRedraw, EveryFrameMatchesTheSameFrameDrawnWhole) {
+    std::vector<GameLoop::FrameKind> kinds;
+    const std::vector<Image> partial = run(false, &kinds);
+    const std::vector<Image> whole = run(true);
+    ASSERT_EQ(partial.size(), whole.size());
+    for (size_t k = 0; k < partial.size(); ++k) {
+        ASSERT_EQ(partial[k].get_size(), VIEW);
+        int differing = 0;
+        Vector2i first{-1, -1};
+        for (int y = 0; y < VIEW.y; ++y)
+            for (int x = 0; x < VIEW.x; ++x)
+                if (!near_color(partial[k].get_pixel(x, y), whole[k].get_pixel(x, y), 2)) {
+                    if (differing++ == 0) first = {x, y};
+                }
+        EXPECT_EQ(differing, 0) << "frame " << k << ", first at " << first.x << ", " << first.y;
+    }
+    // The script repeats poses and changes little at a time: the repeats were skipped, and
+    // unlit frames were drawn in part (lit ones that changed are drawn whole).
+    int skipped = 0, part = 0;
+    for (auto kind : kinds) {
+        skipped += kind == GameLoop::FrameKind::SKIPPED;
+        part += kind == GameLoop::FrameKind::PARTIAL;
+    }
+    EXPECT_EQ(skipped, 7);
+    EXPECT_GE(part, 6);
+}
