@@ -14,6 +14,7 @@
 
 #include "client/game_zone_classes.h"
 #include "client/world/zone_file_loader.h"
+#include "platform/core/base64.h"
 #include "platform/core/content_files.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
@@ -31,22 +32,6 @@ namespace {
 
 constexpr int W = 160, H = 128;
 
-std::string base64(const std::string& bytes) {
-    static const char* A = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t v = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
-        out += {A[v >> 18], A[(v >> 12) & 63], A[(v >> 6) & 63], A[v & 63]};
-    }
-    if (i < bytes.size()) {
-        const uint32_t v =
-            (uint8_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? uint8_t(bytes[i + 1]) << 8 : 0);
-        out += {A[v >> 18], A[(v >> 12) & 63], i + 1 < bytes.size() ? A[(v >> 6) & 63] : '=', '='};
-    }
-    return out;
-}
-
 void set_layer_data(Dictionary& layer, const std::vector<uint32_t>& gids, bool compressed) {
     if (!compressed) {
         // Spliced in as a JSON list once the map is written out.
@@ -62,7 +47,7 @@ void set_layer_data(Dictionary& layer, const std::vector<uint32_t>& gids, bool c
     z.resize(n);
     layer.set("encoding", String("base64"));
     layer.set("compression", String("zlib"));
-    layer.set("data", String(base64(z)));
+    layer.set("data", String(Base64::encode(z)));
 }
 
 Dictionary prop(const char* name, const char* type, Variant v) {

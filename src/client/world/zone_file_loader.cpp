@@ -11,6 +11,7 @@
 #include <set>
 
 #include "client/world/zone_object_classes.h"
+#include "platform/core/base64.h"
 #include "platform/core/content_files.h"
 #include "platform/core/log.h"
 #include "platform/render/texture_cache.h"
@@ -139,33 +140,6 @@ Dictionary property_map(const Dictionary& owner) {
         out.set(name, Dictionary{{"type", str_or(pd, "type", "string")}, {"value", pd.get("value")}});
     }
     return out;
-}
-
-bool decode_base64(std::string_view in, std::string& out) {
-    auto val = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    out.clear();
-    out.reserve(in.size() / 4 * 3);
-    uint32_t acc = 0;
-    int bits = 0;
-    for (char c : in) {
-        if (c == '=' || c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        const int v = val(c);
-        if (v < 0) return false;
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((acc >> bits) & 0xFF));
-        }
-    }
-    return true;
 }
 
 // Inflates zlib (or, with `gzip`, gzip) data to exactly `expected` bytes.
@@ -566,7 +540,7 @@ bool Loader::layer_cells(const Dictionary& layer, const String& path, std::vecto
     }
     if (encoding == "base64" && data.is_string()) {
         std::string raw;
-        if (!decode_base64(data.as_string(), raw)) {
+        if (!Base64::decode(data.as_string(), raw)) {
             issue(path, "the layer's base64 data does not decode; the layer is skipped");
             return false;
         }

@@ -10,6 +10,7 @@
 
 #include "client/world/zone_file_loader.h"
 #include "client/world/zone_object_classes.h"
+#include "platform/core/base64.h"
 #include "platform/core/content_files.h"
 #include "platform/core/json.h"
 #include "platform/render/tile_map_layer.h"
@@ -36,20 +37,8 @@ std::vector<uint32_t> gids_of(const Dictionary& layer) {
         for (const Variant& v : data.as_array()) out.push_back(static_cast<uint32_t>(v.as_int()));
         return out;
     }
-    const std::string& text = data.as_string();
     std::string raw;
-    int val = 0, bits = -8;
-    for (unsigned char c : text) {
-        const char* A = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        const char* at = std::strchr(A, c);
-        if (!at || !c) continue;
-        val = (val << 6) + static_cast<int>(at - A);
-        bits += 6;
-        if (bits >= 0) {
-            raw.push_back(static_cast<char>((val >> bits) & 0xFF));
-            bits -= 8;
-        }
-    }
+    if (!Base64::decode(data.as_string(), raw)) return out;
     const size_t cells = static_cast<size_t>(layer.get("width").as_int() * layer.get("height").as_int());
     std::string bytes(cells * 4, '\0');
     if (layer.get("compression").as_string().empty()) {

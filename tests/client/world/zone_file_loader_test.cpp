@@ -19,6 +19,7 @@
 #include "client/world/props/resource_node.h"
 #include "client/world/props/station.h"
 #include "client/world/zone_object_classes.h"
+#include "platform/core/base64.h"
 #include "platform/core/content_files.h"
 #include "platform/render/tile_map_layer.h"
 #include "platform/render/tile_set.h"
@@ -44,21 +45,7 @@ std::string map_text(const std::string& layers, const std::string& extra = "", i
 }
 
 std::string base64(const std::string& bytes) {
-    static const char* A = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t v = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
-        out += {A[v >> 18], A[(v >> 12) & 63], A[(v >> 6) & 63], A[v & 63]};
-    }
-    if (i + 1 == bytes.size()) {
-        const uint32_t v = uint8_t(bytes[i]) << 16;
-        out += {A[v >> 18], A[(v >> 12) & 63], '=', '='};
-    } else if (i + 2 == bytes.size()) {
-        const uint32_t v = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8);
-        out += {A[v >> 18], A[(v >> 12) & 63], A[(v >> 6) & 63], '='};
-    }
-    return out;
+    return Base64::encode(bytes);
 }
 
 std::string le_cells(const std::vector<uint32_t>& gids) {
