@@ -5,7 +5,6 @@
 #include "client/network_handler.h"
 #include "client/ui/login_screen.h"
 #include "platform/core/log.h"
-#include "platform/core/scene_tree.h"
 #include "platform/net/remote_calls.h"
 #include "shared/net_transport.h"
 
@@ -21,11 +20,6 @@ void Client::connect_to_server(const String& ip, int port) {
         _on_connection_failed();
         return;
     }
-    // The link's watch (pings, a dead server) runs on the frame clock, which tests step.
-    peer->set_clock([this] {
-        const SceneTree* tree = get_tree();
-        return tree ? static_cast<double>(tree->get_ticks_msec()) / 1000.0 : 0.0;
-    });
     _remote->set_peer(std::move(peer));
     log_info(TAG, str_format("Connecting to %s …", NetTransport::url_for(ip, port).c_str()));
 }

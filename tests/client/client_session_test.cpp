@@ -3,6 +3,7 @@
 // only when a test steps it; while waiting on the network the tree steps by zero.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +22,11 @@
 #include "platform/core/scene_tree.h"
 #include "platform/core/timer.h"
 #include "platform/net/remote_calls.h"
+#include "platform/render/text_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
+#include "render/render_fixture.h"
 #include "services/audio_manager.h"
 #include "services/scene_transition.h"
 #include "shared/constants.h"
@@ -386,6 +389,56 @@ TEST_F(SessionFixture, BrokenOrHungServerEndsInAReconnectionWithinTheBound) {
     }
     EXPECT_EQ(server.close_codes().front(), 1002);
     EXPECT_EQ(logs.count_containing("[Client] Disconnected from server."), 2u);
+}
+
+// This process's resident memory in KiB from /proc: the size now ("VmRSS:") or the peak since
+// the last reset ("VmHWM:"); -1 when unreadable.
+long resident_kib(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with(key)) continue;
+        const std::string_view v = std::string_view(line).substr(key.size());
+        const size_t digits = v.find_first_of("0123456789");
+        long kib = -1;
+        if (digits != std::string_view::npos) std::from_chars(v.data() + digits, v.data() + v.size(), kib);
+        return kib;
+    }
+    return -1;
+}
+
+// A server's name of a million characters reaches the character screen and is drawn by the
+// software renderer with this process's peak resident memory at most 64 MiB above where it
+// stood (the unbounded text texture it once made took gigabytes). Under a sanitizer the
+// allocator keeps freed memory, so only the showing is checked there.
+TEST_F(SessionFixture, MillionCharacterNameIsShownWithinTheMemoryBound) {
+    constexpr long BOUND_KIB = 64 * 1024;
+    Offscreen screen({1280, 720});
+    ASSERT_TRUE(screen.ok);
+    const String name(1000000, 'W');
+    server.answer(M::MSG_LOGIN, {{M::MSG_CHARACTER_LIST,
+                                  Dictionary{{"characters", Array{Dictionary{{"id", 5}, {"name", name}}}}}}});
+    screen.frame(tree.get_root());
+    const long before = resident_kib("VmRSS:");
+    const bool peak_reset = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");
+    submit_login();
+    ASSERT_TRUE(pump([this] { return select() != nullptr; }));
+    for (int i = 0; i < 3; ++i) {
+        tree.step(0.0);
+        screen.frame(tree.get_root());
+    }
+    const long peak = resident_kib("VmHWM:");
+    const Label* label = select()->get_slot(0)->get_name_label();
+    EXPECT_EQ(label->get_text().size(), name.size());
+    ASSERT_FALSE(label->get_layout().fragments.empty());
+    EXPECT_TRUE(label->get_layout().fragments.back().text.ends_with("…"));
+    EXPECT_LE(label->get_layout().width, TextRenderer::MAX_LINE_WIDTH);
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "resident memory is not the program's own under AddressSanitizer";
+#endif
+    ASSERT_TRUE(peak_reset && before > 0 && peak > 0);
+    RecordProperty("peak_growth_kib", static_cast<int>(peak - before));
+    EXPECT_LT(peak - before, BOUND_KIB) << "peak " << peak << " KiB, before " << before << " KiB";
 }
 
 TEST_F(SessionFixture, LogoutReturnsToAFreshLoginScreen) {

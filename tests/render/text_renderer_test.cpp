@@ -76,3 +76,35 @@ TEST(TextRenderer, MissingFontIsLoggedOnceAndTheChainGoesOn) {
     EXPECT_EQ(logs.count_containing("[TextRenderer] Font not found: /nonexistent/font.ttf"), 1u);
     TextRenderer::set_font_chain(TextRenderer::default_font_chain());
 }
+
+TEST(TextRenderer, OverLongLinesAreCutToWhatATextureCanShow) {
+    Offscreen off({32, 32});
+    ASSERT_TRUE(off.ok);
+    struct Case {
+        const char* what;
+        std::string text;
+        int font_size;
+    };
+    std::string accents;
+    for (int i = 0; i < 600000; ++i) accents += "é";
+    const Case cases[] = {
+        {"a million characters", std::string(1000000, 'W'), 16},
+        {"two-byte characters, cut between them", accents, 16},
+        {"within the bytes, too wide at a large size", std::string(1500, 'W'), 96},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector2i measured = TextRenderer::measure(c.text, c.font_size);
+        const TextRenderer::Rendered& r = TextRenderer::render(c.text, c.font_size, 2);
+        ASSERT_TRUE(r.fill);
+        EXPECT_LE(r.fill->get_size().x, TextRenderer::MAX_LINE_WIDTH);
+        EXPECT_LE(r.outline->get_size().x, TextRenderer::MAX_LINE_WIDTH + 4);
+        EXPECT_EQ(measured, r.size);
+        // The cut shows: it ends in an ellipsis, wider than a few letters.
+        EXPECT_GT(r.size.x, TextRenderer::MAX_LINE_WIDTH / 2);
+        EXPECT_TRUE(r.fill->get_name().ends_with("…")) << r.fill->get_name().substr(0, 20);
+    }
+    // Within both limits a line is drawn whole.
+    const std::string fits(200, 'W');
+    EXPECT_EQ(TextRenderer::render(fits, 16).fill->get_name(), fits);
+}

@@ -6,6 +6,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/margin_container.h"
 #include "platform/ui/panel_container.h"
+#include "platform/ui/rich_text_label.h"
 #include "platform/ui/scroll_container.h"
 #include "platform/ui/vbox_container.h"
 #include "ui_fixture.h"
@@ -200,6 +201,41 @@ TEST_F(LayoutTest, WrappedLabelTakesItsHeightFromTheWidthItIsGiven) {
     EXPECT_EQ(label->get_line_count(), 2);
     EXPECT_EQ(label->get_size(), Vector2(80, 40));
     EXPECT_EQ(below->get_position(), Vector2(0, 44));
+}
+
+// A server's name or chat line of a megabyte shows as much as can be read, then "…".
+TEST_F(LayoutTest, HugeTextIsLaidOutOnlyAsFarAsItCanBeShown) {
+    const String huge(1000000, 'W');
+    const size_t limit = TextLayout::MAX_PARAGRAPH_CHARS;
+    auto shown = [](const TextLayout::Paragraph& p) {
+        String all;
+        for (const auto& f : p.fragments) all += f.text;
+        return all;
+    };
+    auto* box = make<VBoxContainer>("V");
+    box->set_offsets(0, 0, 400, 0);
+    auto* plain = child<Label>(box, "Plain", huge);
+    auto* narrow = make<VBoxContainer>("Narrow");
+    narrow->set_offsets(0, 0, 400, 0);
+    auto* wrapped = child<Label>(narrow, "Wrapped", "Name: " + huge);
+    wrapped->set_autowrap(true);
+    auto* log = child<RichTextLabel>(box, "Log");
+    log->add_text("first line");
+    log->append_line("[b]" + huge + "[/b]");
+    frame();
+    EXPECT_EQ(plain->get_text().size(), huge.size());  // the text itself is kept whole
+    // Compared whole, not printed: a failure would print kilobytes of W.
+    EXPECT_TRUE(shown(plain->get_layout()) == String(limit, 'W') + "…");
+    EXPECT_EQ(plain->get_layout().line_count, 1);
+    // The space at the end of the first line takes no room.
+    EXPECT_TRUE(shown(wrapped->get_layout()) == "Name:" + String(limit - 6, 'W') + "…");
+    // "Name:" on its own line, then 50 characters a line at 400 px.
+    EXPECT_EQ(wrapped->get_line_count(), 1 + static_cast<int>((limit - 6 + 1 + 49) / 50));
+    const auto placed = log->get_placed_paragraphs();
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(shown(*placed[0].layout), "first line");
+    EXPECT_TRUE(shown(*placed[1].layout) == String(limit, 'W') + "…");
+    EXPECT_TRUE(placed[1].layout->fragments.front().style.bold);
 }
 
 TEST_F(LayoutTest, ScrollContentHeightIsTheContentsMinimum) {

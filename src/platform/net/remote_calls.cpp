@@ -54,6 +54,8 @@ void RemoteCalls::set_peer(std::unique_ptr<WebSocketPeer> peer) {
     _unique_id = 0;
     _status = _peer ? Status::CONNECTING : Status::DISCONNECTED;
     _id_deadline_msec = _clock() + static_cast<uint64_t>(_id_timeout.count());
+    // The link's watch (pings, a dead server) keeps the same time as the deadlines here.
+    if (_peer) _peer->set_clock([this] { return static_cast<double>(_clock()) / 1000.0; });
 }
 
 void RemoteCalls::retire(std::unique_ptr<WebSocketPeer> peer) {

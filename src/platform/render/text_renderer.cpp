@@ -169,6 +169,50 @@ Vector2i measure_set(const FontSet& set, std::string_view text) {
     return {w, h > 0 ? h : primary_height(set)};
 }
 
+size_t code_point_floor(std::string_view s, size_t n) {
+    while (n > 0 && n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+constexpr std::string_view ELLIPSIS = "…";
+
+// A line over the byte limit is drawn as its first MAX_LINE_BYTES and "…", so that shorter
+// form also names it in the cache: a huge string is never kept, hashed only once.
+std::string_view cache_key(std::string_view text, std::string& storage) {
+    if (text.size() <= TextRenderer::MAX_LINE_BYTES) return text;
+    storage.assign(text.substr(0, code_point_floor(text, TextRenderer::MAX_LINE_BYTES)));
+    storage += ELLIPSIS;
+    return storage;
+}
+
+// What is drawn of a line (its key): itself when within both limits, else the longest
+// prefix that fits the width with "…" after it. `size` gets the drawn size.
+std::string_view fit_line(const FontSet& set, std::string_view key, std::string& storage, Vector2i& size) {
+    const bool cut = key.size() > TextRenderer::MAX_LINE_BYTES;
+    if (!cut) {
+        size = measure_set(set, key);
+        if (size.x <= TextRenderer::MAX_LINE_WIDTH) return key;
+    }
+    const std::string_view body = cut ? key.substr(0, key.size() - ELLIPSIS.size()) : key;
+    auto fits = [&](size_t n) {
+        storage.assign(body.substr(0, n));
+        storage += ELLIPSIS;
+        size = measure_set(set, storage);
+        return size.x <= TextRenderer::MAX_LINE_WIDTH;
+    };
+    size_t lo = 0;
+    size_t hi = body.size();
+    if (!cut || !fits(hi)) {
+        while (hi - lo > 1) {
+            const size_t mid = code_point_floor(body, lo + (hi - lo) / 2);
+            if (mid <= lo) break;
+            (fits(mid) ? lo : hi) = mid;
+        }
+        fits(lo);
+    }
+    return storage;
+}
+
 // Renders every run white onto one surface; null for empty text or without fonts.
 SDL_Surface* render_surface(const FontSet& set, std::string_view text) {
     std::vector<Run> runs;
@@ -252,11 +296,15 @@ const std::vector<std::string>& TextRenderer::font_chain() {
 Vector2i TextRenderer::measure(std::string_view text, int font_size, int style) {
     FontSet& set = font_set(font_size, 0, style);
     if (text.empty()) return {0, primary_height(set)};
-    if (auto it = set.cache.find(text); it != set.cache.end()) return it->second.size;
-    if (auto it = set.measured.find(text); it != set.measured.end()) return it->second;
+    std::string key_storage;
+    const std::string_view key = cache_key(text, key_storage);
+    if (auto it = set.cache.find(key); it != set.cache.end()) return it->second.size;
+    if (auto it = set.measured.find(key); it != set.measured.end()) return it->second;
     if (set.measured.size() >= MAX_MEASURED) set.measured.clear();
-    const Vector2i size = measure_set(set, text);
-    set.measured.emplace(std::string(text), size);
+    std::string shown;
+    Vector2i size;
+    fit_line(set, key, shown, size);
+    set.measured.emplace(std::string(key), size);
     return size;
 }
 
@@ -275,7 +323,9 @@ const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int fo
                                                    int style) {
     FontSet& set = font_set(font_size, 0, style);
     outline_px = std::clamp(outline_px, 0, 64);
-    if (auto it = set.cache.find(text); it != set.cache.end()) {
+    std::string key_storage;
+    const std::string_view key = cache_key(text, key_storage);
+    if (auto it = set.cache.find(key); it != set.cache.end()) {
         Rendered& r = it->second;
         // One outline width is kept per string and size; asking for another re-renders.
         if (outline_px == 0 || r.outline_px == outline_px) {
@@ -285,19 +335,20 @@ const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int fo
     }
     evict_if_full();
     Rendered r;
-    r.size = measure_set(set, text);
+    std::string shown_storage;
+    const std::string_view shown = fit_line(set, key, shown_storage, r.size);
     r.last_used = g_frame;
     if (RenderDevice::renderer()) {
-        r.fill = to_texture(render_surface(set, text), text);
+        r.fill = to_texture(render_surface(set, shown), shown);
         if (r.fill) r.size = r.fill->get_size();
         if (outline_px > 0) {
-            r.outline = to_texture(render_surface(font_set(font_size, outline_px, style), text), text);
+            r.outline = to_texture(render_surface(font_set(font_size, outline_px, style), shown), shown);
             r.outline_px = outline_px;
         }
     } else {
         r.outline_px = std::max(0, outline_px);
     }
-    auto [it, inserted] = set.cache.insert_or_assign(std::string(text), std::move(r));
+    auto [it, inserted] = set.cache.insert_or_assign(std::string(key), std::move(r));
     if (inserted) ++g_cached;
     return it->second;
 }

@@ -25,6 +25,12 @@ public:
     // Bit flags, drawn by slanting and emboldening the chain's fonts.
     enum Style { STYLE_NORMAL = 0, STYLE_BOLD = 1, STYLE_ITALIC = 2 };
 
+    // What one line may take: text past either limit is cut at a character and ends in "…", so
+    // no string (a server's, say) can make a texture of gigabytes or stall a frame. Measuring
+    // gives the size of what is drawn.
+    static constexpr size_t MAX_LINE_BYTES = 2048;
+    static constexpr int MAX_LINE_WIDTH = 4096;
+
     // Font files, first the default; missing files are logged once and skipped.
     static void set_font_chain(std::vector<std::string> full_paths);
     static const std::vector<std::string>& font_chain();

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/render/canvas.h"
 #include "platform/ui/text_metrics.h"
+#include "platform/ui/utf8.h"
 
 namespace {
 int flags_of(const TextStyle& s) {
@@ -111,8 +113,30 @@ std::vector<std::vector<TextRun>> TextLayout::split_paragraphs(const std::vector
     return out;
 }
 
-TextLayout::Paragraph TextLayout::layout_paragraph(const std::vector<TextRun>& runs, int base_font_size,
+namespace {
+// The runs cut to MAX_PARAGRAPH_CHARS characters with "…" after the last one kept; null when
+// they are within it.
+std::optional<std::vector<TextRun>> cut_to_limit(const std::vector<TextRun>& runs) {
+    size_t left = TextLayout::MAX_PARAGRAPH_CHARS;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const size_t n = Utf8::count(runs[i].text);
+        if (n <= left) {
+            left -= n;
+            continue;
+        }
+        std::vector<TextRun> cut(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        Utf8::truncate(cut.back().text, left);
+        cut.back().text += "…";
+        return cut;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+TextLayout::Paragraph TextLayout::layout_paragraph(const std::vector<TextRun>& all_runs, int base_font_size,
                                                    double wrap_width) {
+    const std::optional<std::vector<TextRun>> cut = cut_to_limit(all_runs);
+    const std::vector<TextRun>& runs = cut ? *cut : all_runs;
     Paragraph out;
     LineBuilder b{runs, base_font_size, wrap_width, out, {}, 0.0, 0.0, false};
     for (const TextRun& r : runs)

@@ -12,6 +12,10 @@ class Canvas;
 
 class TextLayout {
 public:
+    // A paragraph shows at most this many characters, then "…": more could never be read in
+    // any control, and laying out (or wrapping) a megabyte of one would stall the frame.
+    static constexpr size_t MAX_PARAGRAPH_CHARS = 4096;
+
     struct Fragment {
         String text;
         TextStyle style;
