@@ -244,7 +244,6 @@ void ZoneChecker::check(std::string_view zone_id, std::string_view scene) {
     if (derived != _zone)
         add("map", str_format("root name \"%s\" gives zone id \"%s\", not \"%s\"", zone.root_name.c_str(),
                               derived.c_str(), _zone.c_str()));
-    if (!zone.root->get_node_or_null("GroundLayer")) add("map", "there is no GroundLayer");
     check_assets(zone);
     const std::vector<ResourceEntry> resources = read_resources();
     for (const ZoneObjectRecord& rec : zone.objects) {

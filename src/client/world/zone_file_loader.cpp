@@ -257,6 +257,7 @@ bool Loader::run(const Dictionary& map) {
         return false;
     }
     read_layers(map.get("layers"), *_zone.root, "", Vector2(), 0);
+    if (!_zone.root->get_node_or_null("GroundLayer")) issue("map", "there is no GroundLayer");
     return true;
 }
 

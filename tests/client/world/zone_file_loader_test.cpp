@@ -259,7 +259,9 @@ TEST_F(ZoneFiles, GroupsAndObjectLayersBuildTheTreeInFileOrder) {
 }
 
 TEST_F(ZoneFiles, EveryClassTakesItsTypedFields) {
-    const LoadedZone z = load(map_text(R"({"type": "objectgroup", "name": "Props", "objects": [
+    const LoadedZone z =
+        load(map_text(R"({"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, "data": [1]},
+      {"type": "objectgroup", "name": "Props", "objects": [
       {"id": 1, "name": "OldOak", "class": "Decor", "x": 48, "y": 64, "properties": [
         {"name": "texture", "type": "file", "value": "assets/props/oak.png"},
         {"name": "block_mode", "type": "int", "value": 2},
@@ -506,7 +508,17 @@ TEST_F(ZoneFiles, BrokenLayersAndTileSourcesAreSkippedWithAnIssue) {
     EXPECT_EQ(logs.count_containing("does not inflate"), 1u);
     EXPECT_EQ(logs.count_containing("compression \"zstd\""), 1u);
     EXPECT_EQ(logs.count_containing("\"imagelayer\" are skipped"), 1u);
+    EXPECT_EQ(logs.count_containing("there is no GroundLayer"), 0u);
     EXPECT_EQ(z.root->get_node_or_null("Sky"), nullptr);
+}
+
+TEST_F(ZoneFiles, AMapWithoutGroundLayerLoadsWithAnIssue) {
+    LogCapture logs;
+    const LoadedZone z =
+        load(map_text(R"({"type": "tilelayer", "name": "Ground", "width": 4, "height": 3, "data": []})"));
+    ASSERT_TRUE(z.ok());
+    ASSERT_EQ(z.issues.size(), 1u);
+    EXPECT_EQ(z.issues[0].what, "there is no GroundLayer");
 }
 
 TEST_F(ZoneFiles, TileSetPathsThatLeaveTheContentRootAreRefused) {
