@@ -1,8 +1,8 @@
 // Frame cost on the software renderer at 1280 x 720: nine attached 160 x 128 zones with a
-// ground and an overlay layer plus 300 y-sorted sprites, through the canvas renderer, against a
-// plain SDL loop that copies the same visible tiles and sprites one by one. Further runs show
-// that the cost follows the visible area rather than the number of zones, and what the scene
-// work alone (everything but rasterising) costs.
+// ground and an overlay layer plus 300 y-sorted sprites, through the canvas renderer, against
+// hand-written SDL loops drawing the same pixels (per tile, and with the ground baked into
+// chunks). Further runs show that the cost follows the visible area rather than the number of
+// zones, what the scene work alone (everything but rasterising) costs, and the lit frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -133,41 +133,120 @@ struct World {
         SDL_RenderFlush(window.renderer());
     }
 
-    // What a hand-written loop would do: every visible tile of both layers, then the sprites
-    // in y order, one copy each.
-    void frame_plain(const std::vector<int>& order, int zones_per_side) {
+    // The hand-written loops draw what the scene draws, in its order (ground, the sprites by y,
+    // then the canopy, which lies above them) and with its blending (the opaque ground copied
+    // without blending, canopy and sprites blended). Blend modes are set on every pass, since the
+    // textures are shared with the canvas, which sets its own.
+    struct Visible {
+        double left, top;
+        int x0, y0, x1, y1;  // world tiles
+    };
+    Visible visible(int zones_per_side) const {
+        const Vector2 c = camera->get_screen_center_position();
+        Visible v{c.x - view.x / 2.0, c.y - view.y / 2.0, 0, 0, 0, 0};
+        v.x0 = std::max(0, static_cast<int>(std::floor(v.left / TILE)));
+        v.y0 = std::max(0, static_cast<int>(std::floor(v.top / TILE)));
+        v.x1 = std::min(zones_per_side * ZONE_W - 1, static_cast<int>(std::ceil((v.left + view.x) / TILE)));
+        v.y1 = std::min(zones_per_side * ZONE_H - 1, static_cast<int>(std::ceil((v.top + view.y) / TILE)));
+        return v;
+    }
+    static int ground_tile(int x, int y) { return static_cast<int>(hash(x % ZONE_W, y % ZONE_H, 1) % 8); }
+    static bool has_canopy(int x, int y) { return hash(x % ZONE_W, y % ZONE_H, 2) % 100 < 15; }
+    static int canopy_tile(int x, int y) { return static_cast<int>(hash(x % ZONE_W, y % ZONE_H, 3) % 8); }
+
+    void copy_tile(SDL_Texture* t, int tile, int x, int y, const Visible& v) {
+        const SDL_Rect src{tile * TILE, 0, TILE, TILE};
+        const SDL_Rect dst{static_cast<int>(x * TILE - v.left), static_cast<int>(y * TILE - v.top), TILE,
+                           TILE};
+        SDL_RenderCopy(window.renderer(), t, &src, &dst);
+    }
+    void sprites_and_canopy(const Visible& v) {
+        SDL_Renderer* r = window.renderer();
+        SDL_SetTextureBlendMode(sprite_tex->sdl(), SDL_BLENDMODE_BLEND);
+        for (int i : order) {
+            const Vector2& p = sprite_pos[static_cast<size_t>(i)];
+            const SDL_Rect dst{static_cast<int>(p.x - 12 - v.left), static_cast<int>(p.y - 20 - v.top), 24,
+                               40};
+            SDL_RenderCopy(r, sprite_tex->sdl(), nullptr, &dst);
+        }
+        SDL_SetTextureBlendMode(canopy_tex->sdl(), SDL_BLENDMODE_BLEND);
+        for (int y = v.y0; y <= v.y1; ++y)
+            for (int x = v.x0; x <= v.x1; ++x)
+                if (has_canopy(x, y)) copy_tile(canopy_tex->sdl(), canopy_tile(x, y), x, y, v);
+    }
+
+    // Every visible tile copied one by one.
+    void frame_naive(int zones_per_side) {
         SDL_Renderer* r = window.renderer();
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        const Vector2 c = camera->get_screen_center_position();
-        const double left = c.x - view.x / 2.0, top = c.y - view.y / 2.0;
-        const int x0 = std::max(0, static_cast<int>(std::floor(left / TILE)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(top / TILE)));
-        const int x1 =
-            std::min(zones_per_side * ZONE_W - 1, static_cast<int>(std::ceil((left + view.x) / TILE)));
-        const int y1 =
-            std::min(zones_per_side * ZONE_H - 1, static_cast<int>(std::ceil((top + view.y) / TILE)));
-        for (int pass = 0; pass < 2; ++pass) {
-            SDL_Texture* t = pass == 0 ? ground_tex->sdl() : canopy_tex->sdl();
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
-                    const int lx = x % ZONE_W, ly = y % ZONE_H;
-                    if (pass == 1 && hash(lx, ly, 2) % 100 >= 15) continue;
-                    const int tile = static_cast<int>(hash(lx, ly, pass == 0 ? 1 : 3) % 8);
-                    const SDL_Rect src{tile * TILE, 0, TILE, TILE};
-                    const SDL_Rect dst{static_cast<int>(x * TILE - left), static_cast<int>(y * TILE - top),
-                                       TILE, TILE};
-                    SDL_RenderCopy(r, t, &src, &dst);
-                }
-        }
-        for (int i : order) {
-            const Vector2& p = sprite_pos[static_cast<size_t>(i)];
-            const SDL_Rect dst{static_cast<int>(p.x - 12 - left), static_cast<int>(p.y - 20 - top), 24, 40};
-            SDL_RenderCopy(r, sprite_tex->sdl(), nullptr, &dst);
-        }
+        const Visible v = visible(zones_per_side);
+        SDL_SetTextureBlendMode(ground_tex->sdl(), SDL_BLENDMODE_NONE);
+        for (int y = v.y0; y <= v.y1; ++y)
+            for (int x = v.x0; x <= v.x1; ++x) copy_tile(ground_tex->sdl(), ground_tile(x, y), x, y, v);
+        sprites_and_canopy(v);
         SDL_RenderFlush(r);
     }
+
+    // The practical limit: the visible ground baked once into 8 x 8-tile chunk textures.
+    std::vector<std::pair<Vector2i, SDL_Texture*>> chunks;
+    void bake_chunks(int zones_per_side) {
+        SDL_Renderer* r = window.renderer();
+        const Visible v = visible(zones_per_side);
+        constexpr int C = TileMapLayer::CHUNK;
+        for (int cy = v.y0 / C; cy <= v.y1 / C; ++cy)
+            for (int cx = v.x0 / C; cx <= v.x1 / C; ++cx) {
+                SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                                   C * TILE, C * TILE);
+                SDL_SetRenderTarget(r, t);
+                SDL_SetTextureBlendMode(ground_tex->sdl(), SDL_BLENDMODE_NONE);
+                for (int y = 0; y < C; ++y)
+                    for (int x = 0; x < C; ++x) {
+                        const SDL_Rect src{ground_tile(cx * C + x, cy * C + y) * TILE, 0, TILE, TILE};
+                        const SDL_Rect dst{x * TILE, y * TILE, TILE, TILE};
+                        SDL_RenderCopy(r, ground_tex->sdl(), &src, &dst);
+                    }
+                SDL_SetRenderTarget(r, nullptr);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                chunks.emplace_back(Vector2i(cx, cy), t);
+            }
+    }
+    void frame_baked(int zones_per_side) {
+        SDL_Renderer* r = window.renderer();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        const Visible v = visible(zones_per_side);
+        constexpr int C = TileMapLayer::CHUNK;
+        for (const auto& [at, t] : chunks) {
+            const SDL_Rect dst{static_cast<int>(at.x * C * TILE - v.left),
+                               static_cast<int>(at.y * C * TILE - v.top), C * TILE, C * TILE};
+            SDL_RenderCopy(r, t, nullptr, &dst);
+        }
+        sprites_and_canopy(v);
+        SDL_RenderFlush(r);
+    }
+    ~World() {
+        for (auto& c : chunks) SDL_DestroyTexture(c.second);
+    }
+    std::vector<int> order;  // sprites by y, ties in tree order (as the y-sorted parent draws them)
 };
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+int differing_pixels(const Image& a, const Image& b) {
+    if (a.get_size() != b.get_size()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.get_height(); ++y)
+        for (int x = 0; x < a.get_width(); ++x) {
+            const Color p = a.get_pixel(x, y), q = b.get_pixel(x, y);
+            if (p.r8() != q.r8() || p.g8() != q.g8() || p.b8() != q.b8()) ++n;
+        }
+    return n;
+}
 
 void BM_Frame_Canvas(benchmark::State& state) {
     set_log_sink([](const LogRecord&) {});
@@ -188,43 +267,62 @@ BENCHMARK(BM_Frame_Canvas)
     ->Args({3, 640, 360})
     ->Unit(benchmark::kMillisecond);
 
-void BM_Frame_PlainSdl(benchmark::State& state) {
+// Our frame against two hand-written loops drawing the same pixels, frame by frame in turn (the
+// order rotating, so no side always runs warm or first): a naive per-tile loop and the
+// baked-chunk loop, the practical limit. Per-frame medians and 99th percentiles in ms; the
+// "*_diff_px" counters are pixels where a loop's frame differs from ours (0: like with like).
+void BM_Frame_Baselines(benchmark::State& state) {
     set_log_sink([](const LogRecord&) {});
-    World w(3, {1280, 720});
-    std::vector<int> order(SPRITES);
-    for (int i = 0; i < SPRITES; ++i) order[static_cast<size_t>(i)] = i;
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return w.sprite_pos[a].y < w.sprite_pos[b].y; });
-    for (auto _ : state) w.frame_plain(order, 3);
-}
-BENCHMARK(BM_Frame_PlainSdl)->Unit(benchmark::kMillisecond);
+    constexpr int ZONES = 3;
+    World w(ZONES, {1280, 720});
+    w.order.resize(SPRITES);
+    for (int i = 0; i < SPRITES; ++i) w.order[static_cast<size_t>(i)] = i;
+    std::stable_sort(w.order.begin(), w.order.end(),
+                     [&](int a, int b) { return w.sprite_pos[a].y < w.sprite_pos[b].y; });
+    w.bake_chunks(ZONES);
+    for (int i = 0; i < 4; ++i) w.frame_ours();
+    const Image ours_img = w.window.capture_frame();
+    w.frame_naive(ZONES);
+    const Image naive_img = w.window.capture_frame();
+    w.frame_baked(ZONES);
+    const Image baked_img = w.window.capture_frame();
 
-// Both loops frame by frame in turn, so load from elsewhere on the machine hits them alike;
-// "ratio" is the canvas renderer's time over the plain loop's.
-void BM_Frame_CanvasOverPlain(benchmark::State& state) {
-    set_log_sink([](const LogRecord&) {});
-    World w(3, {1280, 720});
-    std::vector<int> order(SPRITES);
-    for (int i = 0; i < SPRITES; ++i) order[static_cast<size_t>(i)] = i;
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return w.sprite_pos[a].y < w.sprite_pos[b].y; });
-    w.frame_ours();
-    double ours = 0.0, plain = 0.0;
+    std::vector<double> t[3];  // ours, naive, baked
+    int turn = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        w.frame_ours();
-        const auto t1 = std::chrono::steady_clock::now();
-        w.frame_plain(order, 3);
-        const auto t2 = std::chrono::steady_clock::now();
-        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        plain += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        for (int k = 0; k < 3; ++k) {
+            const int which = (turn + k) % 3;
+            const auto t0 = std::chrono::steady_clock::now();
+            if (which == 0)
+                w.frame_ours();
+            else if (which == 1)
+                w.frame_naive(ZONES);
+            else
+                w.frame_baked(ZONES);
+            t[which].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        turn = (turn + 1) % 3;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["canvas_ms"] = ours / n;
-    state.counters["plain_ms"] = plain / n;
-    state.counters["ratio"] = plain > 0 ? ours / plain : 0.0;
+    const auto mean = [](const std::vector<double>& v) {
+        double sum = 0.0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+    };
+    state.counters["ours_p50"] = percentile(t[0], 0.5);
+    state.counters["ours_p99"] = percentile(t[0], 0.99);
+    state.counters["naive_p50"] = percentile(t[1], 0.5);
+    state.counters["naive_p99"] = percentile(t[1], 0.99);
+    state.counters["baked_p50"] = percentile(t[2], 0.5);
+    state.counters["baked_p99"] = percentile(t[2], 0.99);
+    state.counters["ours_over_baked"] = mean(t[2]) > 0 ? mean(t[0]) / mean(t[2]) : 0.0;
+    state.counters["p99_over_baked"] =
+        percentile(t[2], 0.99) > 0 ? percentile(t[0], 0.99) / percentile(t[2], 0.99) : 0.0;
+    state.counters["ours_over_naive"] = mean(t[1]) > 0 ? mean(t[0]) / mean(t[1]) : 0.0;
+    state.counters["naive_diff_px"] = differing_pixels(naive_img, ours_img);
+    state.counters["baked_diff_px"] = differing_pixels(baked_img, ours_img);
 }
-BENCHMARK(BM_Frame_CanvasOverPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_Baselines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same frame at dusk: a world tint, the sun and a dozen lamps through the light map.
 void BM_Frame_Canvas_Lit(benchmark::State& state) {

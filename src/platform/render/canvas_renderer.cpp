@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <typeinfo>
 
 #include "platform/render/camera_2d.h"
 #include "platform/render/canvas.h"
@@ -53,12 +55,45 @@ void CanvasRenderer::visit_children(Node* node, int slot, const Transform2D& xfo
     }
 }
 
+const CanvasRenderer::TypeInfo& CanvasRenderer::type_of(Node* node) {
+    const std::type_info* t = &typeid(*node);
+    // Siblings are mostly of one type (a layer's sprites, a list's rows): the last hit first.
+    if (_last_type < _types.size() && _types[_last_type].type == t) return _types[_last_type];
+    for (size_t i = 0; i < _types.size(); ++i)
+        if (_types[i].type == t) {
+            _last_type = i;
+            return _types[i];
+        }
+    TypeInfo info;
+    info.type = t;
+    if (auto* ci = dynamic_cast<CanvasItem*>(node)) {
+        info.kind = TypeInfo::Kind::ITEM;
+        if (auto* d = dynamic_cast<CanvasDrawable*>(ci))
+            info.drawable = reinterpret_cast<char*>(d) - reinterpret_cast<char*>(ci);
+        // Drawing items are never lights, tints or cameras.
+        else if (dynamic_cast<PointLight2D*>(ci))
+            info.special = TypeInfo::Special::POINT_LIGHT;
+        else if (dynamic_cast<DirectionalLight2D*>(ci))
+            info.special = TypeInfo::Special::SUN;
+        else if (dynamic_cast<CanvasModulate*>(ci))
+            info.special = TypeInfo::Special::TINT;
+        else if (dynamic_cast<Camera2D*>(ci))
+            info.special = TypeInfo::Special::CAMERA;
+    } else if (dynamic_cast<CanvasLayer*>(node)) {
+        info.kind = TypeInfo::Kind::LAYER;
+    }
+    _types.push_back(info);
+    _last_type = _types.size() - 1;
+    return _types.back();
+}
+
 void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color modulate, int z,
                            size_t depth) {
-    // Casts are the walk's main cost, so each node pays only for the kinds it can be.
-    auto* ci = dynamic_cast<CanvasItem*>(node);
-    if (!ci) {
-        if (auto* layer = dynamic_cast<CanvasLayer*>(node)) {
+    // Casts were the walk's main cost; what a node is comes from its type, worked out once.
+    const TypeInfo& type = type_of(node);
+    if (type.kind != TypeInfo::Kind::ITEM) {
+        if (type.kind == TypeInfo::Kind::LAYER) {
+            auto* layer = static_cast<CanvasLayer*>(node);
             if (!layer->visible) return;
             const int64_t key = static_cast<int64_t>(layer->layer) * 2 + (layer->layer >= 0 ? 1 : -1);
             _slots.push_back(Slot{layer, key, layer->get_transform()});
@@ -73,29 +108,35 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
         visit_children(node, slot, Transform2D(), Color(), 0, depth, false);
         return;
     }
+    auto* ci = static_cast<CanvasItem*>(node);
     if (!ci->is_visible()) return;
     const Transform2D global = xform * ci->get_transform();
     const Color mod = modulate * ci->modulate;
     const int item_z = std::clamp(ci->z_as_relative ? z + ci->z_index : ci->z_index, -Z_LIMIT, Z_LIMIT);
     const bool world = _slots[static_cast<size_t>(slot)].layer == nullptr;
-    auto* d = dynamic_cast<CanvasDrawable*>(ci);
-    if (d) {
-        // Drawing items are never lights, tints or cameras.
-    } else if (auto* light = dynamic_cast<PointLight2D*>(ci)) {
+    // The drawing interface is a second base beside the canvas item, at a fixed offset from it
+    // for a given type.
+    auto* d = type.drawable >= 0
+                  ? reinterpret_cast<CanvasDrawable*>(reinterpret_cast<char*>(ci) + type.drawable)
+                  : nullptr;
+    if (type.special == TypeInfo::Special::POINT_LIGHT) {
+        auto* light = static_cast<PointLight2D*>(ci);
         if (world && light->enabled && light->energy > 0.0 && light->texture)
             _lights.push_back(Light{light, global, Rect2(), Color(), false});
-    } else if (auto* sun = dynamic_cast<DirectionalLight2D*>(ci)) {
+    } else if (type.special == TypeInfo::Special::SUN) {
+        auto* sun = static_cast<DirectionalLight2D*>(ci);
         if (world && sun->enabled && sun->energy > 0.0) {
             const auto e = static_cast<float>(sun->energy);
             _directional = Color(_directional.r + sun->color.r * e, _directional.g + sun->color.g * e,
                                  _directional.b + sun->color.b * e, 1);
         }
-    } else if (auto* tint = dynamic_cast<CanvasModulate*>(ci)) {
+    } else if (type.special == TypeInfo::Special::TINT) {
         if (world && !_tint_found) {
-            _tint = tint->color;
+            _tint = static_cast<CanvasModulate*>(ci)->color;
             _tint_found = true;
         }
-    } else if (auto* cam = dynamic_cast<Camera2D*>(ci)) {
+    } else if (type.special == TypeInfo::Special::CAMERA) {
+        auto* cam = static_cast<Camera2D*>(ci);
         if (world && cam->enabled) _cameras.push_back(cam);
     }
     if (d) {

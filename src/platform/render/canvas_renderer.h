@@ -5,8 +5,10 @@
 // so a steady scene allocates nothing per frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/canvas_item.h"
@@ -65,12 +67,25 @@ private:
         bool visible = false;
     };
 
+    // What the walk needs to know of a node's type, found by casts once per type.
+    struct TypeInfo {
+        enum class Kind : uint8_t { OTHER, LAYER, ITEM };
+        enum class Special : uint8_t { NONE, POINT_LIGHT, SUN, TINT, CAMERA };
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::OTHER;
+        Special special = Special::NONE;
+        std::ptrdiff_t drawable = -1;  // the drawing interface's offset from the canvas item; -1: none
+    };
+    const TypeInfo& type_of(Node* node);
+
     void visit(Node* node, int slot, const Transform2D& xform, Color modulate, int z, size_t depth);
     void visit_children(Node* node, int slot, const Transform2D& xform, Color modulate, int z, size_t depth,
                         bool y_sort);
     void draw_entry(Canvas& canvas, const Entry& e, const Transform2D& base, Color tint);
     void light_pass(Canvas& canvas);
 
+    std::vector<TypeInfo> _types;
+    size_t _last_type = 0;
     std::vector<Entry> _entries;
     std::vector<Slot> _slots;
     std::vector<int> _slot_order;
