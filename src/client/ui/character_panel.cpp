@@ -98,13 +98,14 @@ CharacterPanel::CharacterPanel() : Control("CharacterPanel"), _slide(this, nullp
     inventory->mouse_filter = MouseFilter::IGNORE;
     auto* grid = inventory->add_child(std::make_unique<GridContainer>("Grid"));
     grid->set_columns(GRID_COLUMNS);
-    grid->set_anchors_and_offsets_preset(Preset::FULL_RECT);
     grid->mouse_filter = MouseFilter::IGNORE;
     for (int i = 0; i < Constants::INVENTORY_SLOTS; ++i) {
         auto* slot = grid->add_child(std::make_unique<InventorySlot>(str_format("Slot%d", i)));
         slot->gui_input.connect(this, [this, i](const InputEvent& e) { on_slot_input(i, e); });
         _slots.push_back(slot);
     }
+    // Centred under the title when the equipment page makes the window wider.
+    grid->set_anchors_and_offsets_preset(Preset::CENTER_TOP);
     inventory->set_custom_minimum_size(grid->get_combined_minimum_size());
 
     auto* equipment = _tabs->add_child(std::make_unique<Control>("Equipment"));
