@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/node.h"
+#include "platform/core/rng.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/tween.h"
 #include "platform/core/variant.h"
@@ -139,6 +140,7 @@ TEST(DetachedTreeStress, WorkersBuildTreesWhileTheMainTreeRuns) {
                     if (p % 10 == 0) prop->call_deferred([&] { ++deferred_ran; });
                     if (p % 10 == 1) prop->create_tween()->tween_callback([&] { ++tween_steps; });
                     if (p % 10 == 2) prop->queue_free();
+                    prop->meta["sway"] = Rng::global().randf();
                 }
                 built[w].push_back(std::move(zone));
             }

@@ -2,14 +2,17 @@
 #include "platform/core/rng.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
-Rng* g_override = nullptr;
+std::atomic<Rng*> g_override{nullptr};
 }
 
 Rng& Rng::global() {
-    static DefaultRng default_rng;
-    return g_override ? *g_override : default_rng;
+    // One engine per thread, so a worker preparing a zone never shares one with the frame.
+    thread_local DefaultRng default_rng;
+    Rng* override_rng = g_override.load();
+    return override_rng ? *override_rng : default_rng;
 }
 
 void Rng::set_global(Rng* rng) {

@@ -13,7 +13,8 @@ public:
     // Uniform integer in [lo, hi], both included; lo > hi is read as [hi, lo].
     virtual int64_t randi_range(int64_t lo, int64_t hi) = 0;
 
-    // The process-wide default, seeded from the clock unless reseeded.
+    // The default: each thread's own engine, seeded from the system's entropy, unless a test
+    // set one for every thread.
     static Rng& global();
     static void set_global(Rng* rng);  // nullptr restores the default
 };
