@@ -69,6 +69,11 @@ Vector2i WorldMap::get_zone_pixel_origin(std::string_view zone_id) {
     return get_zone_origin(zone_id) * Constants::TILE_SIZE;
 }
 
+Vector2 WorldMap::tile_center(Vector2i world) {
+    const double half = Constants::TILE_SIZE / 2.0;
+    return Vector2(world.x * Constants::TILE_SIZE + half, world.y * Constants::TILE_SIZE + half);
+}
+
 bool WorldMap::is_underground(std::string_view zone_id) {
     return std::find(UNDERGROUND.begin(), UNDERGROUND.end(), zone_id) != UNDERGROUND.end();
 }

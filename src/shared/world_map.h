@@ -8,6 +8,7 @@
 
 #include "platform/core/rect2.h"
 #include "platform/core/variant.h"
+#include "platform/core/vector2.h"
 #include "platform/core/vector2i.h"
 
 class WorldMap {
@@ -44,6 +45,8 @@ public:
     // Outside every zone: logs and gives the tile back unchanged.
     static Vector2i world_to_local(Vector2i world);
     static Vector2i get_zone_pixel_origin(std::string_view zone_id);
+    // The pixel at the middle of a world tile, where things standing on it are placed.
+    static Vector2 tile_center(Vector2i world);
     static bool is_underground(std::string_view zone_id);
     static bool is_valid_world_tile(Vector2i world);
     // The zone and its chunk neighbours (Chebyshev 1), in layout order; unknown: empty.

@@ -53,6 +53,12 @@ TEST(WorldMap, OriginsAndUnknownZones) {
     EXPECT_EQ(logs.count(LogLevel::ERROR), 2u);
 }
 
+TEST(WorldMap, ATilesCentreLiesSixteenPixelsIntoIt) {
+    EXPECT_EQ(WorldMap::tile_center(Vector2i(0, 0)), Vector2(16.0, 16.0));
+    EXPECT_EQ(WorldMap::tile_center(Vector2i(3, 2)), Vector2(112.0, 80.0));
+    EXPECT_EQ(WorldMap::tile_center(Vector2i(-1, -2)), Vector2(-16.0, -48.0));
+}
+
 TEST(WorldMap, ZonesNearAndDistances) {
     using V = std::vector<String>;
     EXPECT_EQ(WorldMap::zones_near("town"),

@@ -10,7 +10,7 @@
 #include "platform/render/image.h"
 #include "platform/render/point_light_2d.h"
 #include "platform/render/texture_cache.h"
-#include "shared/constants.h"
+#include "shared/world_map.h"
 
 void EnergyOrb::register_scene() {
     SceneRegistry::register_scene(SCENE, [] { return std::make_unique<EnergyOrb>(); });
@@ -59,8 +59,7 @@ CpuParticles2D* EnergyOrb::get_particles() const {
 void EnergyOrb::setup(int orb_id, Vector2i tile, int tier) {
     _orb_id = orb_id;
     _tier = tier;
-    const double half = Constants::TILE_SIZE / 2.0;
-    _base = Vector2(tile.x * Constants::TILE_SIZE + half, tile.y * Constants::TILE_SIZE + half);
+    _base = WorldMap::tile_center(tile);
     position = _base;
     const Color c = tier_color(tier);
     if (PointLight2D* light = get_light()) {

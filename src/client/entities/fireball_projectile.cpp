@@ -115,13 +115,8 @@ void FireballProjectile::_process(double delta) {
     if (Node2D* target = _target.get_live()) _destination = target->get_global_position();
     const Vector2 here = get_global_position();
     const double step = SPEED * delta;
-    const double distance = here.distance_to(_destination);
-    if (distance <= step) {
-        set_global_position(_destination);
-        impact();
-        return;
-    }
-    set_global_position(here + (_destination - here) / distance * step);
+    set_global_position(here.move_toward(_destination, step));
+    if (here.distance_to(_destination) <= step) impact();
 }
 
 void FireballProjectile::impact() {

@@ -31,14 +31,11 @@ void SpellProjectile::_process(double delta) {
     const Vector2 goal = target->get_global_position();
     const Vector2 here = get_global_position();
     const double step = SPEED * delta;
-    const double distance = here.distance_to(goal);
-    if (distance <= step) {
-        set_global_position(goal);
+    set_global_position(here.move_toward(goal, step));
+    if (here.distance_to(goal) <= step) {
         _landed = true;
         queue_free();
-        return;
     }
-    set_global_position(here + (goal - here) / distance * step);
 }
 
 void SpellProjectile::_draw(Canvas& canvas) {

@@ -68,18 +68,15 @@ void TalkNpc::_process(double delta) {
     if (!sprite || !sprite->get_sprite_frames() || !sprite->get_sprite_frames()->has_animation("walk"))
         return;
     if (_walking) {
-        const Vector2 to_target = _target - position;
-        const double distance = to_target.length();
-        // Checked before the direction is taken, so a target on the spot never normalises zero.
-        const double step = WALK_SPEED * delta;
-        if (distance <= ARRIVE_PX || distance <= step) {
-            position = distance <= step ? _target : position;
-            _walking = false;
-            _idle_left = random_between(IDLE_MIN, IDLE_MAX);
-            play_if_present("idle");
+        // Arrival is tested before any direction is taken, so a target on the spot never
+        // normalises a zero vector.
+        if (position.distance_to(_target) > ARRIVE_PX) {
+            position = position.move_toward(_target, WALK_SPEED * delta);
             return;
         }
-        position += to_target / distance * step;
+        _walking = false;
+        _idle_left = random_between(IDLE_MIN, IDLE_MAX);
+        play_if_present("idle");
         return;
     }
     _idle_left -= delta;

@@ -5,7 +5,7 @@
 #include "platform/core/scene_registry.h"
 #include "platform/core/tween.h"
 #include "platform/ui/hit_area_2d.h"
-#include "shared/constants.h"
+#include "shared/world_map.h"
 
 void TutorialWisp::register_scene() {
     SceneRegistry::register_scene(SCENE, [] { return std::make_unique<TutorialWisp>(); });
@@ -42,8 +42,7 @@ void TutorialWisp::_enter_tree() {
 }
 
 void TutorialWisp::setup(Vector2i tile) {
-    const double half = Constants::TILE_SIZE / 2.0;
-    position = Vector2(tile.x * Constants::TILE_SIZE + half, tile.y * Constants::TILE_SIZE + half);
+    position = WorldMap::tile_center(tile);
 }
 
 void TutorialWisp::_on_click_area_input(const InputEvent& event) {

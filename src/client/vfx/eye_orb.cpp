@@ -66,12 +66,9 @@ void EyeOrb::fly(Vector2 from, Vector2 to) {
 void EyeOrb::_process(double delta) {
     if (_mode == Mode::FLY && !_landed) {
         const double step = SPEED * delta;
-        const double distance = position.distance_to(_goal);
-        if (distance > step) {
-            position += (_goal - position) / distance * step;
-            return;
-        }
-        position = _goal;
+        const bool arrives = position.distance_to(_goal) <= step;
+        position = position.move_toward(_goal, step);
+        if (!arrives) return;
         _landed = true;
         AnimatedSprite2D* sprite = get_sprite();
         const auto& frames = sprite ? sprite->get_sprite_frames() : nullptr;

@@ -96,7 +96,7 @@ TEST_F(TalkNpcTest, AWanderStaysWithinItsRadiusOfHomeAndFacesItsWay) {
         EXPECT_NEAR(n->position.distance_to(c.target), distance - 21.0, 1e-9);  // 42 px/s
         for (int i = 0; i < 200 && n->is_walking(); ++i) frame(0.05);
         EXPECT_FALSE(n->is_walking());
-        EXPECT_EQ(n->position, c.target);
+        EXPECT_LE(n->position.distance_to(c.target), 1.0);  // within 1 px it has arrived
         EXPECT_EQ(n->get_sprite()->get_animation(), "idle");
         EXPECT_DOUBLE_EQ(n->get_idle_left(), 2.0);
         n->get_parent()->remove_child(n);
