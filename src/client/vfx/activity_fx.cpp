@@ -17,8 +17,10 @@
 
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<Texture>>& icon_cache() {
-    static std::unordered_map<std::string, std::shared_ptr<Texture>> cache;
+// Item id to whether its icon file is there. The textures themselves stay in the texture
+// cache, so a new renderer's cache makes them again instead of this one keeping dead ones.
+std::unordered_map<std::string, bool>& icon_cache() {
+    static std::unordered_map<std::string, bool> cache;
     return cache;
 }
 
@@ -106,11 +108,11 @@ std::shared_ptr<Texture> ActivityFx::tool_icon(std::string_view item_id) {
     if (item_id.empty()) return nullptr;
     auto& cache = icon_cache();
     const std::string key(item_id);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
     const std::string path = str_format(ICON_DIR, key.c_str());
+    if (auto it = cache.find(key); it != cache.end()) return it->second ? TextureCache::find(path) : nullptr;
     std::shared_ptr<Texture> icon = ContentFiles::exists(path) ? TextureCache::find(path) : nullptr;
     if (!icon) log_error("ActivityFx", str_format("No icon for '%s' (%s)", key.c_str(), path.c_str()));
-    cache.emplace(key, icon);
+    cache.emplace(key, icon != nullptr);
     return icon;
 }
 

@@ -140,3 +140,14 @@ TEST_F(ActivityFxTest, IconsMissingOnDiskAreLoggedOnceAndPickpocketingShowsNoToo
     EXPECT_TRUE(fx->get_head_icon()->is_visible());
     EXPECT_FALSE(fx->get_tool()->is_visible());
 }
+
+TEST_F(ActivityFxTest, IconsComeFromTheTextureCacheSoANewCacheLoadsThemAgain) {
+    const auto first = ActivityFx::tool_icon("woodcutting_axe");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ActivityFx::tool_icon("woodcutting_axe"), first);
+    TextureCache::clear();  // the renderer went: its textures are dead
+    const auto again = ActivityFx::tool_icon("woodcutting_axe");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(TextureCache::find("assets/items/woodcutting_axe.png"), again);
+}
