@@ -17,6 +17,7 @@ void Client::register_scenes() {
     SceneRegistry::register_scene(String(LOGIN_SCREEN_SCENE), [] { return std::make_unique<LoginScreen>(); });
     SceneRegistry::register_scene(String(CHARACTER_SELECT_SCENE),
                                   [] { return std::make_unique<CharacterSelect>(); });
+    register_interface_scenes();
 }
 
 Client::Client() : Node("Client"), _remote(std::make_unique<RemoteCalls>()) {
@@ -24,7 +25,7 @@ Client::Client() : Node("Client"), _remote(std::make_unique<RemoteCalls>()) {
     _connection.server_port = Constants::SERVER_PORT;
     _network_handler = add_child(std::make_unique<NetworkHandler>());
     _network_handler->set_sender(
-        [this](int32_t msg_type, const Dictionary& payload) { send_reliable(msg_type, payload); });
+        [this](int32_t msg_type, const Dictionary& payload) { return send_reliable(msg_type, payload); });
     _world = add_child(std::make_unique<Node2D>("World"));
     auto entities = std::make_unique<Node2D>("Entities");
     entities->y_sort_enabled = true;

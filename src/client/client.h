@@ -12,11 +12,14 @@
 #include <unordered_map>
 #include <utility>
 
+#include "client/interface_panels.h"
 #include "client/pending_login.h"
 #include "client/pending_requests.h"
+#include "client/ui/minimap_view.h"
 #include "client/world_entry.h"
 #include "platform/core/node.h"
 #include "platform/core/node_2d.h"
+#include "platform/core/signal.h"
 #include "platform/core/variant.h"
 #include "platform/core/vector2i.h"
 #include "platform/render/canvas_layer.h"
@@ -55,9 +58,11 @@ public:
     void connect_to_server(const String& ip, int port);
     void reconnect_to_server();
     void disconnect_from_server();
-    // Dropped without a word while the connection does not stand; nothing is queued.
-    void send_reliable(int32_t msg_type, const Dictionary& payload = {});
-    void send_unreliable(int32_t msg_type, const Dictionary& payload = {});
+    // Dropped without a word while the connection does not stand; nothing is queued. True when
+    // the message left: false while not connected or when the peer refused it (over its
+    // outbound limit).
+    bool send_reliable(int32_t msg_type, const Dictionary& payload = {});
+    bool send_unreliable(int32_t msg_type, const Dictionary& payload = {});
     // The server's calls toward this client.
     void _recv_reliable(int64_t msg_type, const Dictionary& payload);
     void _recv_unreliable(int64_t msg_type, const Dictionary& payload);
@@ -82,6 +87,45 @@ public:
 
     // ---- world entry (client_world_entry.cpp) ----
     void _on_login_succeeded(const Dictionary& payload);
+
+    // ---- interface (client_interface.cpp) ----
+    // Registers the HUD's and every panel's scene.
+    static void register_interface_scenes();
+    // Creates the HUD and each panel whose scene is registered, and wires them. World entry runs
+    // it once; run again, it frees the HUD and builds a new one (with its minimap and its
+    // connections) and keeps every other panel as it is.
+    void build_interface();
+    const InterfacePanels& get_panels() const { return _panels; }
+    // A notice for the chat panel's "game" channel; dropped while nothing shows it.
+    void post_game_message(const String& text);
+    // Every notice posted, in order (the chat panel listens once it exists).
+    Signal<const String&> game_message_posted;
+    // What the minimap shows: empty without a local player.
+    std::optional<MinimapView> _minimap_view() const;
+    // Walks to a world tile: drops what a walk drops and asks the server.
+    void request_move(Vector2i tile);
+    void show_examine(const String& text);
+    void _read_item(int slot);
+    void _on_item_action_requested(int slot, const String& action);
+    void _on_craft_window_requested(const String& station, const String& group);
+    void _on_trade_cancelled();
+    void _on_hotbar_assign_requested(int hotbar_slot);
+    void _on_hotbar_use_requested(int hotbar_slot, const String& item_id, int inv_slot);
+    void _on_minimap_walk_requested(Vector2i tile);
+    void _on_feedback_send_requested(const Dictionary& report);
+    void _on_use_spell_requested(const String& spell_id);
+    void _on_use_echo_requested(const String& echo_id);
+    // The Will picker's choice: for an echo, where it is equipped (see echo_slot_for).
+    void _on_will_picker_item_selected(int hotbar_slot, const String& type, const String& id);
+    // The equipped slot holding the echo, else the first empty one, else 0.
+    static int echo_slot_for(const std::array<String, 2>& slots, const String& echo_id);
+    // The equipped slot holding the echo, or -1.
+    static int equipped_echo_index(const std::array<String, 2>& slots, const String& echo_id);
+    // Mastery name -> level from the mastery XP held.
+    Dictionary mastery_levels() const;
+    const String& get_active_spell() const { return _character.active_spell_id; }
+    bool is_auto_retaliate() const { return _world_state.auto_retaliate; }
+    bool is_dash_mode() const { return _world_state.dash_mode; }
 
     // ---- children and state ----
     NetworkHandler* get_network_handler() const { return _network_handler; }
@@ -134,11 +178,15 @@ private:
     void add_debug_overlays();
     void add_day_night_and_sun();
     void add_local_player();
-    void build_interface();
     void keep_xp_totals();
     void keep_inventory();
     void keep_will_level();
     void push_mastery_levels();
+
+    // ---- interface ----
+    template <typename T>
+    T* add_panel(std::string_view scene_path, Node* parent = nullptr);
+    void offer_right_click_tip();
 
     // Children.
     std::unique_ptr<RemoteCalls> _remote;
@@ -207,6 +255,10 @@ private:
 
     // Approach-then-act requests waiting for the player to come within reach.
     PendingRequests _requests;
+
+    // The HUD and the panels.
+    InterfacePanels _panels;
+    bool _right_click_tip_timer_started = false;
 
     // Overlays made at world entry.
     struct Overlays {

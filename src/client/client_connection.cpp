@@ -32,14 +32,14 @@ void Client::disconnect_from_server() {
     if (_remote->has_peer()) _remote->set_peer(nullptr);
 }
 
-void Client::send_reliable(int32_t msg_type, const Dictionary& payload) {
-    if (!_remote->has_peer() || _remote->get_status() != RemoteCalls::Status::CONNECTED) return;
-    _remote->rpc(RemoteCalls::SERVER_PEER_ID, "receive_reliable", Array{msg_type, payload});
+bool Client::send_reliable(int32_t msg_type, const Dictionary& payload) {
+    if (!_remote->has_peer() || _remote->get_status() != RemoteCalls::Status::CONNECTED) return false;
+    return _remote->rpc(RemoteCalls::SERVER_PEER_ID, "receive_reliable", Array{msg_type, payload});
 }
 
-void Client::send_unreliable(int32_t msg_type, const Dictionary& payload) {
-    if (!_remote->has_peer() || _remote->get_status() != RemoteCalls::Status::CONNECTED) return;
-    _remote->rpc(RemoteCalls::SERVER_PEER_ID, "receive_unreliable", Array{msg_type, payload});
+bool Client::send_unreliable(int32_t msg_type, const Dictionary& payload) {
+    if (!_remote->has_peer() || _remote->get_status() != RemoteCalls::Status::CONNECTED) return false;
+    return _remote->rpc(RemoteCalls::SERVER_PEER_ID, "receive_unreliable", Array{msg_type, payload});
 }
 
 void Client::_recv_reliable(int64_t msg_type, const Dictionary& payload) {

@@ -2,6 +2,11 @@
 // part of the client is not built yet does nothing until that part fills it in.
 #include "client/client.h"
 #include "client/network_handler.h"
+#include "client/ui/bank_panel.h"
+#include "client/ui/character_panel.h"
+#include "client/ui/hotbar_panel.h"
+#include "client/ui/hud.h"
+#include "client/ui/shop_panel.h"
 #include "platform/core/scene_registry.h"
 #include "platform/net/remote_calls.h"
 #include "services/audio_manager.h"
@@ -61,18 +66,29 @@ void Client::add_local_player() {
     }
 }
 
-// The HUD and every panel are created here.
-void Client::build_interface() {}
-
 // The skills panel, once it exists, is handed every total as well.
 void Client::keep_xp_totals() {
     _character.skill_xp = XpTotals::from_dict(_world_state.entry.skills);
     _character.mastery_xp = XpTotals::from_dict(_world_state.entry.mastery_xp);
 }
 
-// The item panels, once they exist, are handed the list (and the equipment) as well.
+// Each panel that shows items gets the list; the hotbar also takes the hit points, and Dash
+// learns whether the Will points pay for it.
 void Client::keep_inventory() {
-    _character.inventory = InventoryList::from_entries(_world_state.entry.inventory);
+    const WorldEntry& entry = _world_state.entry;
+    _character.inventory = InventoryList::from_entries(entry.inventory);
+    const Array list = _character.inventory.to_entries();
+    if (CharacterPanel* character = _panels.character_panel.get()) {
+        character->apply_inventory(list);
+        character->apply_equipment(entry.equipment);
+    }
+    if (BankPanel* bank = _panels.bank_window.get()) bank->apply_inventory(list);
+    if (ShopPanel* shop = _panels.shop_window.get()) shop->apply_inventory(list);
+    if (HotbarPanel* hotbar = _panels.hotbar.get()) {
+        hotbar->update_hp(entry.hp_current, entry.hp_max);
+        hotbar->refresh_inventory(list);
+    }
+    if (HUD* hud = _panels.hud.get()) hud->set_dash_wp_enabled(entry.wp_current);
 }
 
 void Client::keep_will_level() {

@@ -60,8 +60,8 @@ Client* NetworkHandler::client() const {
     return dynamic_cast<Client*>(get_parent());
 }
 
-void NetworkHandler::send(int32_t msg_type, const Dictionary& payload) {
-    if (_sender) _sender(msg_type, payload);
+bool NetworkHandler::send(int32_t msg_type, const Dictionary& payload) {
+    return _sender && _sender(msg_type, payload);
 }
 
 void NetworkHandler::send_tile(int32_t msg_type, Vector2i tile) {
@@ -78,8 +78,8 @@ void NetworkHandler::send_logout() {
     send(NetMsg::MSG_LOGOUT);
 }
 
-void NetworkHandler::send_feedback(const Dictionary& report) {
-    send(NetMsg::MSG_FEEDBACK, report);
+bool NetworkHandler::send_feedback(const Dictionary& report) {
+    return send(NetMsg::MSG_FEEDBACK, report);
 }
 
 void NetworkHandler::send_login(const String& username, const String& password, bool is_register,

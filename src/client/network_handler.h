@@ -16,7 +16,8 @@ class Timer;
 
 class NetworkHandler : public Node {
 public:
-    using Sender = std::function<void(int32_t msg_type, const Dictionary& payload)>;
+    // True when the message left.
+    using Sender = std::function<bool(int32_t msg_type, const Dictionary& payload)>;
 
     // The scene the screen fades back to after a logout or a lost connection.
     static constexpr std::string_view CLIENT_SCENE = "client/Client";
@@ -28,7 +29,8 @@ public:
 
     // ---- senders, in protocol-table order ----
     void send_logout();
-    void send_feedback(const Dictionary& report);
+    // False when the report did not leave (no connection, or refused by the peer).
+    bool send_feedback(const Dictionary& report);
     void send_login(const String& username, const String& password, bool is_register = false,
                     const String& invite = "");
     void send_reconnect();
@@ -144,7 +146,7 @@ protected:
     void _ready() override;
 
 private:
-    void send(int32_t msg_type, const Dictionary& payload = {});
+    bool send(int32_t msg_type, const Dictionary& payload = {});
     void send_tile(int32_t msg_type, Vector2i tile);
     Client* client() const;
     void on_connection_lost();

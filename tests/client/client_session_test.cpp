@@ -85,6 +85,13 @@ struct SessionFixture : ::testing::Test {
         return out;
     }
     bool got(int msg_type, size_t count = 1) const { return calls_of(msg_type).size() >= count; }
+    // Login or character screens still under the interface layer (the panels of play are not).
+    size_t account_screens_in_ui() const {
+        size_t n = 0;
+        for (const auto& c : client()->get_ui()->get_children())
+            if (dynamic_cast<LoginScreen*>(c.get()) || dynamic_cast<CharacterSelect*>(c.get())) ++n;
+        return n;
+    }
 
     void submit_login(bool is_register = false, const String& invite = "") {
         ASSERT_NE(login(), nullptr);
@@ -132,7 +139,7 @@ TEST_F(SessionFixture, LoginCharacterListSelectAndWorldEntryWithDefaults) {
     tree.step(0.0);  // frees happen at the frame's end
     EXPECT_EQ(login(), nullptr);
     EXPECT_EQ(select(), nullptr);
-    EXPECT_EQ(client()->get_ui()->get_child_count(), 0u);
+    EXPECT_EQ(account_screens_in_ui(), 0u);
     EXPECT_EQ(nh()->get_session_token(), "tok-1");
     EXPECT_EQ(client()->get_local_peer_id(), 2);
     const WorldEntry& entry = client()->get_world_entry();
@@ -470,10 +477,13 @@ TEST_F(SessionFixture, LoginOkStraightFromTheLoginScreenFreesItAndEntersOnce) {
     ASSERT_TRUE(pump([this] { return client()->is_world_entered(); }));
     tree.step(0.0);
     EXPECT_EQ(login(), nullptr);
-    EXPECT_EQ(client()->get_ui()->get_child_count(), 0u);
+    EXPECT_EQ(account_screens_in_ui(), 0u);
+    const size_t panels = client()->get_ui()->get_child_count();
     server.send(M::MSG_LOGIN_OK, Dictionary{{"session_token", "t2"}});
     ASSERT_TRUE(pump([this] { return nh()->get_session_token() == "t2"; }));
+    tree.step(0.0);
     EXPECT_EQ(players, 1);
+    EXPECT_EQ(client()->get_ui()->get_child_count(), panels) << "the panels are made once per client scene";
     EXPECT_EQ(client()->get_entities()->get_child_count(), 1u);
     SceneRegistry::unregister_scene("client/player/LocalPlayer");
 }

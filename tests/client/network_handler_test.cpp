@@ -29,7 +29,10 @@ struct HandlerFixture : ::testing::Test {
 
     void SetUp() override {
         nh = tree.get_root()->add_child(std::make_unique<NetworkHandler>());
-        nh->set_sender([this](int32_t type, const Dictionary& payload) { sent.push_back({type, payload}); });
+        nh->set_sender([this](int32_t type, const Dictionary& payload) {
+            sent.push_back({type, payload});
+            return true;
+        });
     }
 };
 

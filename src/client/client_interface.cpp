@@ -1,0 +1,407 @@
+// The interface at world entry: the HUD and every panel created once, in one order, each wired
+// right after it is made, and the client's handlers of what the panels ask for. A panel whose
+// scene is not registered is skipped; its step is then a no-op.
+#include <algorithm>
+#include <cmath>
+
+#include "client/client.h"
+#include "client/network_handler.h"
+#include "client/ui/bank_panel.h"
+#include "client/ui/character_panel.h"
+#include "client/ui/cutscene_player.h"
+#include "client/ui/dialogue_box.h"
+#include "client/ui/hotbar_panel.h"
+#include "client/ui/hud.h"
+#include "client/ui/minimap.h"
+#include "client/ui/note_reader.h"
+#include "client/ui/npc_dialogue_panel.h"
+#include "client/ui/quest_journal.h"
+#include "client/ui/quest_tracker.h"
+#include "client/ui/shop_panel.h"
+#include "client/ui/smithing_panel.h"
+#include "client/ui/tip_popup.h"
+#include "client/ui/trade_panel.h"
+#include "client/ui/xp_drops.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
+#include "platform/core/scene_tree.h"
+#include "platform/ui/markup.h"
+#include "shared/examine_db.h"
+#include "shared/item_db.h"
+#include "shared/xp_table.h"
+
+namespace {
+
+constexpr const char* TAG = "Client";
+
+constexpr const char* CHARACTER_PANEL_SCENE = "client/ui/CharacterPanel";
+constexpr const char* BANK_WINDOW_SCENE = "client/ui/BankPanel";
+constexpr const char* SHOP_WINDOW_SCENE = "client/ui/ShopPanel";
+constexpr const char* CRAFTING_WINDOW_SCENE = "client/ui/SmithingPanel";
+constexpr const char* TRADE_WINDOW_SCENE = "client/ui/TradePanel";
+
+template <typename T>
+void register_panel(const char* path) {
+    SceneRegistry::register_scene(path, [] { return std::make_unique<T>(); });
+}
+
+}  // namespace
+
+void Client::register_interface_scenes() {
+    HUD::register_scene();
+    Minimap::register_scene();
+    DialogueBox::register_scene();
+    QuestJournal::register_scene();
+    QuestTracker::register_scene();
+    CutscenePlayer::register_scene();
+    TipPopup::register_scene();
+    NoteReader::register_scene();
+    register_panel<CharacterPanel>(CHARACTER_PANEL_SCENE);
+    register_panel<BankPanel>(BANK_WINDOW_SCENE);
+    register_panel<ShopPanel>(SHOP_WINDOW_SCENE);
+    register_panel<SmithingPanel>(CRAFTING_WINDOW_SCENE);
+    register_panel<TradePanel>(TRADE_WINDOW_SCENE);
+    XpDrops::register_scene();
+    NpcDialoguePanel::register_scene();
+    HotbarPanel::register_scene();
+}
+
+template <typename T>
+T* Client::add_panel(std::string_view scene_path, Node* parent) {
+    if (!SceneRegistry::has(scene_path)) return nullptr;
+    std::unique_ptr<Node> node = SceneRegistry::instantiate(scene_path);
+    auto* typed = dynamic_cast<T*>(node.get());
+    if (!typed) {
+        log_error(TAG, str_format("Scene %.*s is not the expected panel.",
+                                  static_cast<int>(scene_path.size()), scene_path.data()));
+        return nullptr;
+    }
+    (parent ? parent : _ui)->add_child_node(std::move(node));
+    return typed;
+}
+
+// Each step creates its panel when there is none yet and wires what the panel sends; the HUD is
+// new on every run, so the HUD's own connections are made on every run, in their steps.
+void Client::build_interface() {
+    NetworkHandler* nh = _network_handler;
+
+    // 1. HUD, in the old one's place among the panels.
+    int hud_index = -1;
+    if (HUD* old = _panels.hud.get()) {
+        hud_index = old->get_index();
+        old->queue_free();
+    }
+    _panels.hud.reset();
+    _panels.minimap.reset();
+    HUD* hud = add_panel<HUD>(HUD::SCENE);
+    if (hud) {
+        if (hud_index >= 0) _ui->move_child(hud, hud_index);
+        _panels.hud = hud;
+        // A toast is plain text; copied into the chat log it must not open markup.
+        hud->toast_posted.connect(this,
+                                  [this](const String& m) { post_game_message(Markup::escape_markup(m)); });
+        // will_button_pressed -> _on_will_button_pressed, echo_panel_toggled ->
+        // _on_echo_panel_toggled and dash_activated -> _on_dash_activated join with those handlers.
+        hud->auto_retaliate_toggled.connect(this, [this](bool on) { _world_state.auto_retaliate = on; });
+        hud->set_auto_retaliate(_world_state.auto_retaliate);
+        // The server flips its own flag: the new state is not sent.
+        hud->run_toggled.connect(this, [nh](bool) { nh->send_toggle_run(); });
+    }
+
+    // 2. Minimap, under the HUD.
+    if (hud) {
+        if (Minimap* minimap = add_panel<Minimap>(Minimap::SCENE, hud)) {
+            _panels.minimap = minimap;
+            minimap->setup([this] { return _minimap_view(); });
+            minimap->walk_requested.connect(this, &Client::_on_minimap_walk_requested);
+        }
+    }
+
+    // 3. Dialogue box: dialogue_advanced -> _on_dialogue_advanced joins with the dialogue flow.
+    if (!_panels.dialogue_box.get()) _panels.dialogue_box = add_panel<DialogueBox>(DialogueBox::SCENE);
+
+    // 4. Will tutorial: joins with its panel.
+
+    // 5. Quest journal; the HUD's quests_toggled -> _on_quests_toggled joins with that handler.
+    if (!_panels.quest_journal.get()) _panels.quest_journal = add_panel<QuestJournal>(QuestJournal::SCENE);
+
+    // 6. Quest tracker: it listens to the settings itself.
+    if (!_panels.quest_tracker.get()) _panels.quest_tracker = add_panel<QuestTracker>(QuestTracker::SCENE);
+
+    // 7. Cutscene player.
+    if (!_panels.cutscene_player.get())
+        _panels.cutscene_player = add_panel<CutscenePlayer>(CutscenePlayer::SCENE);
+
+    // 8. Tip popup.
+    if (!_panels.tip_popup.get()) _panels.tip_popup = add_panel<TipPopup>(TipPopup::SCENE);
+
+    // 9. Note reader.
+    if (!_panels.note_reader.get()) _panels.note_reader = add_panel<NoteReader>(NoteReader::SCENE);
+
+    // 10. The right-click tip, once per client scene.
+    if (!_right_click_tip_timer_started) {
+        _right_click_tip_timer_started = true;
+        if (SceneTree* tree = get_tree())
+            tree->create_timer(
+                RIGHT_CLICK_TIP_DELAY, [this] { offer_right_click_tip(); }, this);
+    }
+
+    // 11. cutscene_event_fired -> _on_cutscene_event and cutscene_finished ->
+    // _on_cutscene_finished join with the quest flow.
+
+    // 12. Skills panel, with the HUD's skills_panel_toggled: joins with its panel.
+    // 13. Masteries panel: joins with its panel.
+    // 14. Echo panel (echo_equip_confirmed -> send_echo_equip): joins with its panel.
+
+    // 15. Character panel. close_requested -> _on_char_panel_closed, slot_left_clicked ->
+    // _on_inventory_slot_clicked_for_sell and shop_action_requested -> _on_shop_inventory_action
+    // join with those handlers.
+    CharacterPanel* character = _panels.character_panel.get();
+    const bool new_character = !character;
+    if (!character) {
+        _panels.character_panel = character = add_panel<CharacterPanel>(CHARACTER_PANEL_SCENE);
+        if (character) {
+            character->item_action_requested.connect(this, &Client::_on_item_action_requested);
+            character->unequip_requested.connect(this, [nh](const String& slot) { nh->send_unequip(slot); });
+        }
+    }
+
+    // 16. Bank window.
+    if (!_panels.bank_window.get()) {
+        if (BankPanel* bank = add_panel<BankPanel>(BANK_WINDOW_SCENE)) {
+            _panels.bank_window = bank;
+            bank->deposit_requested.connect(this, [nh](int slot, int qty) { nh->send_deposit(slot, qty); });
+            bank->withdraw_requested.connect(this,
+                                             [nh](const String& id, int qty) { nh->send_withdraw(id, qty); });
+        }
+    }
+
+    // 17. Shop window.
+    if (!_panels.shop_window.get()) {
+        if (ShopPanel* shop = add_panel<ShopPanel>(SHOP_WINDOW_SCENE)) {
+            _panels.shop_window = shop;
+            shop->buy_requested.connect(this, [nh](const String& shop_id, const String& id, int qty) {
+                nh->send_buy_item(shop_id, id, qty);
+            });
+            shop->sell_requested.connect(this, [nh](const String& shop_id, const String& id, int qty) {
+                nh->send_sell_item(shop_id, id, qty);
+            });
+            shop->closed.connect(this, [this] {
+                if (CharacterPanel* c = _panels.character_panel.get()) c->set_sell_mode(false);
+            });
+        }
+    }
+
+    // 18. Crafting window; the character panel's craft_window_requested opens it.
+    const bool new_crafting = !_panels.crafting_window.get();
+    if (new_crafting) {
+        if (SmithingPanel* crafting = add_panel<SmithingPanel>(CRAFTING_WINDOW_SCENE)) {
+            _panels.crafting_window = crafting;
+            crafting->make_requested.connect(this,
+                                             [nh](const String& station, const String& recipe, int count) {
+                                                 nh->send_station_craft(station, recipe, count);
+                                             });
+        }
+    }
+    if (character && (new_character || new_crafting) && _panels.crafting_window.get())
+        character->craft_window_requested.connect(this, &Client::_on_craft_window_requested);
+
+    // 19. Trade window.
+    if (!_panels.trade_window.get()) {
+        if (TradePanel* trade = add_panel<TradePanel>(TRADE_WINDOW_SCENE)) {
+            _panels.trade_window = trade;
+            trade->offer_updated.connect(this, [nh](const Array& items) { nh->send_trade_offer(items); });
+            trade->confirmed.connect(this, [nh] { nh->send_trade_confirm(); });
+            trade->cancelled.connect(this, &Client::_on_trade_cancelled);
+        }
+    }
+
+    // 20. Settings panel (logout_requested -> send_logout; feedback_requested hides it and
+    // opens the feedback panel): joins with its panel.
+
+    // 21. XP drops.
+    if (!_panels.xp_drops.get()) _panels.xp_drops = add_panel<XpDrops>(XpDrops::SCENE);
+
+    // 22. Feedback panel: send_requested -> _on_feedback_send_requested joins with its panel.
+    // 23. The HUD's settings_toggled -> _on_settings_toggled joins with that handler.
+    // 24. Chat panel (chat_sent, its visibility, the HUD's chat_toggled, and the notices of
+    // game_message_posted): joins with its panel.
+
+    // 25. NPC choice dialogue: choice_made -> _on_npc_dialogue_choice joins with NPC approach;
+    // closed does nothing.
+    if (!_panels.npc_dialogue.get())
+        _panels.npc_dialogue = add_panel<NpcDialoguePanel>(NpcDialoguePanel::SCENE);
+
+    // 26. World context menu and the click handler's context_menu_requested: join with them.
+
+    // 27. Consumable hotbar; the character panel's hotbar_assigned fills its slots.
+    HotbarPanel* hotbar = _panels.hotbar.get();
+    const bool new_hotbar = !hotbar;
+    if (!hotbar) {
+        _panels.hotbar = hotbar = add_panel<HotbarPanel>(HotbarPanel::SCENE);
+        if (hotbar) {
+            hotbar->assign_slot_requested.connect(this, &Client::_on_hotbar_assign_requested);
+            hotbar->use_slot_requested.connect(this, &Client::_on_hotbar_use_requested);
+        }
+    }
+    if (character && hotbar && (new_character || new_hotbar)) {
+        character->hotbar_assigned.connect(this, [this](int slot, const String& item_id) {
+            if (HotbarPanel* h = _panels.hotbar.get()) h->set_slot(slot, item_id);
+        });
+    }
+
+    // 28. Will bar (use_spell_requested -> _on_use_spell_requested, use_buff_requested ->
+    // send_toggle_buff, use_echo_requested -> _on_use_echo_requested, assign_slot_requested
+    // opens the picker): joins with its panel.
+    // 29. Will picker (item_selected -> _on_will_picker_item_selected): joins with its panel.
+    // 30. The HUD's inventory_toggled -> _on_inventory_toggled and equipment_toggled ->
+    // _on_equipment_toggled join with those handlers.
+}
+
+void Client::offer_right_click_tip() {
+    // A cutscene owns the screen; the tip is not offered later either.
+    if (const CutscenePlayer* c = _panels.cutscene_player.get(); c && c->is_playing()) return;
+    // The popup itself skips a tip that was seen before.
+    if (TipPopup* tips = _panels.tip_popup.get()) tips->show_tip("right_click");
+}
+
+// ---- what the panels ask for ----
+
+void Client::post_game_message(const String& text) {
+    game_message_posted.emit(text);
+}
+
+std::optional<MinimapView> Client::_minimap_view() const {
+    const auto* me = dynamic_cast<const Node2D*>(_world_state.local_player.get());
+    if (!me) return std::nullopt;
+    MinimapView view{me->get_global_position(), {}};
+    const auto add = [&view](const Node* node, const char* kind) {
+        if (const auto* n = dynamic_cast<const Node2D*>(node))
+            view.dots.push_back({n->get_global_position(), kind});
+    };
+    if (const SceneTree* tree = get_tree()) {
+        for (const Node* npc : tree->get_nodes_in_group("shop_npc")) {
+            const auto* n = dynamic_cast<const Node2D*>(npc);
+            if (!n) {
+                log_error(TAG, str_format("Minimap: shop_npc member %s is not a 2-D node",
+                                          npc->get_name().c_str()));
+                continue;
+            }
+            if (n->is_visible_in_tree()) add(n, "npc");
+        }
+    }
+    for (const auto& [id, ref] : _world_state.enemies) add(ref.get(), "enemy");
+    for (const auto& [id, ref] : _world_state.remote_players) add(ref.get(), "player");
+    for (const auto& [id, ref] : _world_state.ground_items) add(ref.get(), "item");
+    add(me, "self");
+    return view;
+}
+
+void Client::request_move(Vector2i tile) {
+    _requests.drop_for_move();
+    _network_handler->send_move(tile);
+}
+
+void Client::_on_minimap_walk_requested(Vector2i tile) {
+    _world_state.dash_mode = false;
+    if (HUD* hud = _panels.hud.get()) hud->set_dash_mode(false);
+    request_move(tile);
+}
+
+void Client::show_examine(const String& text) {
+    if (!text.empty()) post_game_message(text);
+}
+
+void Client::_read_item(int slot) {
+    const std::optional<InventoryItem>& entry = _character.inventory.slot(slot);
+    if (!entry) return;
+    const ItemDefinition& row = ItemDB::find(entry->item_id);
+    if (row.read_text.empty()) {
+        log_warning(TAG, str_format("%s has nothing to read", entry->item_id.c_str()));
+        return;
+    }
+    if (NoteReader* reader = _panels.note_reader.get())
+        reader->show_note(ItemDB::item_name(entry->item_id), String(row.read_text));
+}
+
+void Client::_on_item_action_requested(int slot, const String& action) {
+    if (action == "read") {
+        _read_item(slot);
+    } else if (action == "examine") {
+        // Only a slot of the list that holds an item has something to say.
+        if (const std::optional<InventoryItem>& entry = _character.inventory.slot(slot))
+            show_examine(ExamineDB::item(entry->item_id));
+    } else {
+        _network_handler->send_use_item(slot, action);
+    }
+}
+
+Dictionary Client::mastery_levels() const {
+    Dictionary levels;
+    for (const auto& [name, xp] : _character.mastery_xp.entries())
+        levels[name] = XPTable::get_mastery_level(xp);
+    return levels;
+}
+
+void Client::_on_craft_window_requested(const String& station, const String& group) {
+    if (SmithingPanel* crafting = _panels.crafting_window.get())
+        crafting->open(station, _character.inventory.to_entries(), mastery_levels(), group);
+}
+
+// Hidden at once: the server's answer is not awaited.
+void Client::_on_trade_cancelled() {
+    _network_handler->send_open_trade(0);
+    if (TradePanel* trade = _panels.trade_window.get()) trade->hide();
+}
+
+void Client::_on_hotbar_assign_requested(int hotbar_slot) {
+    // The other menus close (keeping the character panel) once the panel family's handlers exist.
+    if (CharacterPanel* character = _panels.character_panel.get()) character->open_for_assign(hotbar_slot);
+}
+
+// Every hotbar item is eaten, whatever its kind: the server decides what eating it does.
+void Client::_on_hotbar_use_requested(int /*hotbar_slot*/, const String& /*item_id*/, int inv_slot) {
+    _network_handler->send_use_item(inv_slot, "eat");
+}
+
+void Client::_on_feedback_send_requested(const Dictionary& report) {
+    if (_network_handler->send_feedback(report)) {
+        post_game_message("Sending your report…");
+    } else {
+        post_game_message(
+            "Your report could not be sent: there is no connection to the server. Try again in a moment.");
+    }
+}
+
+// The next attack uses it; the server hears of it only then.
+void Client::_on_use_spell_requested(const String& spell_id) {
+    _character.active_spell_id = spell_id;
+}
+
+int Client::equipped_echo_index(const std::array<String, 2>& slots, const String& echo_id) {
+    if (echo_id.empty()) return -1;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == echo_id) return static_cast<int>(i);
+    return -1;
+}
+
+int Client::echo_slot_for(const std::array<String, 2>& slots, const String& echo_id) {
+    if (const int held = equipped_echo_index(slots, echo_id); held >= 0) return held;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].empty()) return static_cast<int>(i);
+    return 0;
+}
+
+void Client::_on_use_echo_requested(const String& echo_id) {
+    const int slot = equipped_echo_index(_character.echo_slots, echo_id);
+    if (slot < 0) {
+        post_game_message("Echo not synced. Re-assign it from the picker.");
+        return;
+    }
+    _network_handler->send_echo_activate(slot);
+}
+
+void Client::_on_will_picker_item_selected(int /*hotbar_slot*/, const String& type, const String& id) {
+    // The Will bar takes the entry into its slot once it exists.
+    if (type == "echo") _network_handler->send_echo_equip(echo_slot_for(_character.echo_slots, id), id);
+}

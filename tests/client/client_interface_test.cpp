@@ -1,0 +1,413 @@
+// The interface made at world entry: which panels exist and where, every panel signal that
+// becomes a message (over a recording transport), the panel-to-panel wiring, the right-click
+// tip's timer, a second assembly, the feedback command's outcome and the minimap's view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "client/client.h"
+#include "client/cutscenes/cutscene_db_test_scope.h"
+#include "client/cutscenes/cutscene_host.h"
+#include "client/network_handler.h"
+#include "client/ui/bank_panel.h"
+#include "client/ui/character_panel.h"
+#include "client/ui/cutscene_player.h"
+#include "client/ui/dialogue_box.h"
+#include "client/ui/hotbar_panel.h"
+#include "client/ui/hud.h"
+#include "client/ui/minimap.h"
+#include "client/ui/minimap_map.h"
+#include "client/ui/note_reader.h"
+#include "client/ui/npc_dialogue_panel.h"
+#include "client/ui/panel_fixture.h"
+#include "client/ui/quest_journal.h"
+#include "client/ui/quest_tracker.h"
+#include "client/ui/shop_panel.h"
+#include "client/ui/smithing_panel.h"
+#include "client/ui/tip_popup.h"
+#include "client/ui/trade_panel.h"
+#include "client/ui/xp_drops.h"
+#include "platform/core/scene_registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "shared/examine_db.h"
+#include "shared/net_msg.h"
+
+namespace {
+
+using M = NetMsg;
+
+struct Sent {
+    int32_t type;
+    Dictionary payload;
+    bool operator==(const Sent&) const = default;
+};
+
+// What a network handler writes for one sender call, to compare routes against.
+std::vector<Sent> written_by(const std::function<void(NetworkHandler&)>& call) {
+    NetworkHandler reference;
+    std::vector<Sent> out;
+    reference.set_sender([&out](int32_t type, const Dictionary& payload) {
+        out.push_back({type, payload});
+        return true;
+    });
+    call(reference);
+    return out;
+}
+
+class InterfaceTest : public PanelTest {
+protected:
+    InterfaceTest() {
+        Client::register_scenes();
+        add_settings();
+        client = add(std::make_unique<Client>());
+        client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
+            sent.push_back({type, payload});
+            return transport_up;
+        });
+        client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
+    }
+
+    void enter_world(const Dictionary& payload = {}) {
+        client->_on_login_succeeded(payload);
+        frame();
+        sent.clear();
+    }
+    const InterfacePanels& panels() const { return client->get_panels(); }
+    void run_for(double seconds) {
+        for (; seconds > 1e-9; seconds -= 0.05) frame(std::min(0.05, seconds));
+    }
+
+    Client* client = nullptr;
+    std::vector<Sent> sent;
+    std::vector<String> messages;
+    bool transport_up = true;
+};
+
+TEST_F(InterfaceTest, WorldEntryCreatesEachPanelOnceInItsOrderUnderTheInterfaceLayer) {
+    enter_world();
+    const InterfacePanels& p = panels();
+    const std::vector<Node*> expected = {
+        p.hud.get(),           p.dialogue_box.get(),    p.quest_journal.get(),
+        p.quest_tracker.get(), p.cutscene_player.get(), p.tip_popup.get(),
+        p.note_reader.get(),   p.character_panel.get(), p.bank_window.get(),
+        p.shop_window.get(),   p.crafting_window.get(), p.trade_window.get(),
+        p.xp_drops.get(),      p.npc_dialogue.get(),    p.hotbar.get(),
+    };
+    std::vector<Node*> children;
+    for (const auto& c : client->get_ui()->get_children()) children.push_back(c.get());
+    for (Node* n : expected) EXPECT_NE(n, nullptr);
+    EXPECT_EQ(children, expected);
+    ASSERT_NE(p.minimap.get(), nullptr);
+    EXPECT_EQ(p.minimap->get_parent(), p.hud.get());
+}
+
+TEST_F(InterfaceTest, APanelWhoseSceneIsNotRegisteredIsSkipped) {
+    SceneRegistry::unregister_scene(TipPopup::SCENE);
+    SceneRegistry::unregister_scene(HotbarPanel::SCENE);
+    enter_world();
+    EXPECT_EQ(panels().tip_popup.get(), nullptr);
+    EXPECT_EQ(panels().hotbar.get(), nullptr);
+    EXPECT_NE(panels().note_reader.get(), nullptr);
+    // The character panel's hotbar assignment then has nowhere to go, and nothing breaks.
+    panels().character_panel->hotbar_assigned.emit(0, "bread");
+    run_for(21.0);
+    Client::register_scenes();
+}
+
+TEST_F(InterfaceTest, EveryPanelSignalThatIsARequestSendsItsMessage) {
+    enter_world(Dictionary{
+        {"inventory", Array{Variant(), Variant(), Dictionary{{"item_id", "bread"}, {"quantity", 2}}}}});
+    const InterfacePanels& p = panels();
+    struct Case {
+        const char* what;
+        std::function<void()> emit;
+        std::function<void(NetworkHandler&)> expected;
+    };
+    const Case cases[] = {
+        {"run toggle", [&] { p.hud->run_toggled.emit(true); },
+         [](NetworkHandler& n) { n.send_toggle_run(); }},
+        {"item action", [&] { p.character_panel->item_action_requested.emit(2, "eat"); },
+         [](NetworkHandler& n) { n.send_use_item(2, "eat"); }},
+        {"item drop", [&] { p.character_panel->item_action_requested.emit(5, "drop"); },
+         [](NetworkHandler& n) { n.send_use_item(5, "drop"); }},
+        {"unequip", [&] { p.character_panel->unequip_requested.emit("shield"); },
+         [](NetworkHandler& n) { n.send_unequip("shield"); }},
+        {"deposit", [&] { p.bank_window->deposit_requested.emit(4, 10); },
+         [](NetworkHandler& n) { n.send_deposit(4, 10); }},
+        {"withdraw", [&] { p.bank_window->withdraw_requested.emit("logs", 3); },
+         [](NetworkHandler& n) { n.send_withdraw("logs", 3); }},
+        {"buy", [&] { p.shop_window->buy_requested.emit("general", "bread", 5); },
+         [](NetworkHandler& n) { n.send_buy_item("general", "bread", 5); }},
+        {"sell", [&] { p.shop_window->sell_requested.emit("general", "logs", 1); },
+         [](NetworkHandler& n) { n.send_sell_item("general", "logs", 1); }},
+        {"craft", [&] { p.crafting_window->make_requested.emit("furnace", "bronze_bar", 10); },
+         [](NetworkHandler& n) { n.send_station_craft("furnace", "bronze_bar", 10); }},
+        {"trade offer",
+         [&] {
+             p.trade_window->offer_updated.emit(Array{Dictionary{{"item_id", "logs"}}});
+         },
+         [](NetworkHandler& n) {
+             n.send_trade_offer(Array{Dictionary{{"item_id", "logs"}}});
+         }},
+        {"trade confirm", [&] { p.trade_window->confirmed.emit(); },
+         [](NetworkHandler& n) { n.send_trade_confirm(); }},
+        {"trade cancel", [&] { p.trade_window->cancelled.emit(); },
+         [](NetworkHandler& n) { n.send_open_trade(0); }},
+        {"hotbar use", [&] { p.hotbar->use_slot_requested.emit(1, "bread", 2); },
+         [](NetworkHandler& n) { n.send_use_item(2, "eat"); }},
+        {"minimap walk", [&] { p.minimap->walk_requested.emit(Vector2i(202, 400)); },
+         [](NetworkHandler& n) { n.send_move(Vector2i(202, 400)); }},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        c.emit();
+        EXPECT_EQ(sent, written_by(c.expected)) << c.what;
+    }
+    // Signals that stay on the client send nothing.
+    sent.clear();
+    p.hud->auto_retaliate_toggled.emit(false);
+    p.shop_window->closed.emit();
+    p.hotbar->assign_slot_requested.emit(3);
+    p.character_panel->hotbar_assigned.emit(3, "bread");
+    p.character_panel->item_action_requested.emit(2, "examine");
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(InterfaceTest, PressingTheHudsRunButtonTellsTheServerToToggle) {
+    enter_world();
+    click(panels().hud->get_run_button());
+    EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_toggle_run(); }));
+}
+
+TEST_F(InterfaceTest, TheHudShowsAndSetsTheClientsAutoRetaliateFlag) {
+    enter_world();
+    HUD* hud = panels().hud.get();
+    EXPECT_TRUE(hud->is_auto_retaliate());
+    click(hud->get_auto_retaliate_button());
+    EXPECT_FALSE(client->is_auto_retaliate());
+    click(hud->get_auto_retaliate_button());
+    EXPECT_TRUE(client->is_auto_retaliate());
+}
+
+TEST_F(InterfaceTest, ToastsReachTheGameLogWithTheirMarkupEscaped) {
+    enter_world();
+    panels().hud->show_toast("Level up! [color=red]Mining[/color]");
+    EXPECT_EQ(messages, std::vector<String>{"Level up! [lb]color=red]Mining[lb]/color]"});
+    EXPECT_EQ(panels().hud->get_toast()->get_text(), "Level up! [color=red]Mining[/color]");
+}
+
+TEST_F(InterfaceTest, ExamineAndReadStayOnTheClientAndNeedAnItemInTheSlot) {
+    enter_world(Dictionary{{"inventory", Array{Dictionary{{"item_id", "bread"}, {"quantity", 1}}, Variant(),
+                                               Dictionary{{"item_id", "wardens_ledger"}}}}});
+    CharacterPanel* character = panels().character_panel.get();
+    for (int slot : {1, 3, 26, 27, 400, -1}) character->item_action_requested.emit(slot, "examine");
+    EXPECT_TRUE(messages.empty());
+    character->item_action_requested.emit(0, "examine");
+    EXPECT_EQ(messages, std::vector<String>{ExamineDB::item("bread")});
+
+    character->item_action_requested.emit(0, "read");
+    EXPECT_FALSE(panels().note_reader->is_open());
+    EXPECT_TRUE(logs.has("[Client] bread has nothing to read"));
+    character->item_action_requested.emit(2, "read");
+    EXPECT_TRUE(panels().note_reader->is_open());
+    EXPECT_EQ(panels().note_reader->get_title_label()->get_text(), "Wardens' Ledger");
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(InterfaceTest, PanelsThatAnswerOtherPanels) {
+    enter_world(Dictionary{{"inventory", Array{Dictionary{{"item_id", "copper_ore"}, {"quantity", 3}}}},
+                           {"mastery_xp", Dictionary{{"smithing", 0}}}});
+    const InterfacePanels& p = panels();
+
+    p.character_panel->set_sell_mode(true);
+    p.shop_window->closed.emit();
+    EXPECT_FALSE(p.character_panel->is_sell_mode());
+
+    p.character_panel->craft_window_requested.emit("furnace", "");
+    EXPECT_TRUE(p.crafting_window->is_visible());
+    EXPECT_EQ(p.crafting_window->get_station(), "furnace");
+
+    p.trade_window->show_trade("Bob");
+    p.trade_window->cancelled.emit();
+    EXPECT_FALSE(p.trade_window->is_visible()) << "hidden at once, without waiting for the server";
+
+    p.hotbar->assign_slot_requested.emit(3);
+    EXPECT_EQ(p.character_panel->get_assign_slot(), 3);
+    p.character_panel->hotbar_assigned.emit(3, "copper_ore");
+    EXPECT_EQ(p.hotbar->get_slot_item(3), "copper_ore");
+}
+
+TEST_F(InterfaceTest, WorldEntryFillsTheHotbarAndDash) {
+    enter_world(Dictionary{{"hp_current", 7},
+                           {"hp_max", 12},
+                           {"wp_current", 3},
+                           {"inventory", Array{Dictionary{{"item_id", "bread"}, {"quantity", 2}}}}});
+    HotbarPanel* hotbar = panels().hotbar.get();
+    EXPECT_EQ(hotbar->get_hp_label()->get_text(), "7/12");
+    EXPECT_EQ(hotbar->held_quantity("bread"), 2);
+    EXPECT_TRUE(panels().hud->get_dash_button()->is_disabled());
+}
+
+TEST_F(InterfaceTest, AMinimapWalkLeavesDashModeAndWalks) {
+    enter_world();
+    panels().hud->set_dash_mode(true);
+    panels().minimap->walk_requested.emit(Vector2i(5, 6));
+    EXPECT_FALSE(client->is_dash_mode());
+    EXPECT_EQ(panels().hud->get_dash_button()->modulate, Color(1, 1, 1, 1));
+    EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_move(Vector2i(5, 6)); }));
+}
+
+TEST_F(InterfaceTest, TheRightClickTipComesTwentySecondsAfterWorldEntry) {
+    enter_world();
+    run_for(Client::RIGHT_CLICK_TIP_DELAY - 0.1);
+    EXPECT_EQ(panels().tip_popup->get_showing(), "");
+    run_for(0.2);
+    EXPECT_EQ(panels().tip_popup->get_showing(), "right_click");
+}
+
+// Just enough client for a cutscene that only waits.
+class WaitingHost : public Node, public CutsceneHost {
+public:
+    WaitingHost() : Node("Host") { entities = add_child(std::make_unique<Node2D>("Entities")); }
+    void set_world_tint(const Color&) override {}
+    void clear_world_tint() override {}
+    Node* get_entities_layer() override { return entities; }
+    void post_game_message(const String&) override {}
+    void request_move(Vector2i) override {}
+    Vector2i get_local_tile() const override { return {}; }
+    Camera2D* get_local_camera() override { return nullptr; }
+    Node2D* get_local_player() override { return nullptr; }
+    Node2D* entities;
+};
+
+TEST_F(InterfaceTest, NoRightClickTipWhileACutscenePlaysThenOrLater) {
+    static constexpr CutsceneStep LONG_WAIT[] = {{.op = "wait", .secs = 30.0}};
+    static constexpr CutsceneDefinition SCENES[] = {{.id = "long_wait", .zone = "town", .steps = LONG_WAIT}};
+    CutsceneDBTestScope scope(SCENES);
+    WaitingHost* host = add(std::make_unique<WaitingHost>());
+    enter_world();
+    panels().cutscene_player->play("long_wait", host);
+    run_for(21.0);
+    ASSERT_TRUE(panels().cutscene_player->is_playing());
+    EXPECT_EQ(panels().tip_popup->get_showing(), "");
+    run_for(30.0);
+    EXPECT_FALSE(panels().cutscene_player->is_playing());
+    EXPECT_EQ(panels().tip_popup->get_showing(), "");
+}
+
+TEST_F(InterfaceTest, ASecondAssemblyReplacesOnlyTheHud) {
+    enter_world();
+    const InterfacePanels before = panels();
+    const size_t children = client->get_ui()->get_child_count();
+    NodeRef<HUD> old_hud = before.hud.get();
+    NodeRef<Minimap> old_minimap = before.minimap.get();
+
+    client->build_interface();
+    frame();
+    const InterfacePanels& after = panels();
+    EXPECT_EQ(old_hud.get(), nullptr);
+    EXPECT_EQ(old_minimap.get(), nullptr);
+    ASSERT_NE(after.hud.get(), nullptr);
+    EXPECT_EQ(after.minimap->get_parent(), after.hud.get());
+    EXPECT_EQ(after.hud->get_index(), 0) << "the new HUD keeps the old one's place under the panels";
+    EXPECT_EQ(client->get_ui()->get_child_count(), children);
+    EXPECT_EQ(after.character_panel.get(), before.character_panel.get());
+    EXPECT_EQ(after.hotbar.get(), before.hotbar.get());
+    EXPECT_EQ(after.xp_drops.get(), before.xp_drops.get());
+
+    // The new HUD is wired; the kept panels are wired once, not twice.
+    after.hud->run_toggled.emit(true);
+    after.hotbar->use_slot_requested.emit(0, "bread", 4);
+    EXPECT_EQ(sent.size(), 2u);
+    after.character_panel->hotbar_assigned.emit(1, "bread");
+    EXPECT_EQ(after.hotbar->get_slot_item(1), "bread");
+}
+
+TEST_F(InterfaceTest, TheFeedbackCommandSaysWhetherTheReportLeft) {
+    enter_world();
+    const Dictionary report{{"kind", "bug"}, {"text", "The bridge is missing."}};
+    client->_on_feedback_send_requested(report);
+    transport_up = false;
+    client->_on_feedback_send_requested(report);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Sending your report…");
+    EXPECT_NE(messages[1].find("could not be sent"), String::npos) << messages[1];
+    EXPECT_EQ(sent.size(), 2u);
+}
+
+TEST_F(InterfaceTest, WithoutAConnectionNothingLeavesAndTheClientSaysSo) {
+    Client* bare = add(std::make_unique<Client>());
+    EXPECT_FALSE(bare->send_reliable(M::MSG_PING));
+    EXPECT_FALSE(bare->send_unreliable(M::MSG_PING));
+    EXPECT_FALSE(bare->get_network_handler()->send_feedback(Dictionary{{"kind", "idea"}}));
+}
+
+TEST_F(InterfaceTest, EchoesAreActivatedOnlyFromAnEquippedSlot) {
+    enter_world();
+    client->_on_use_echo_requested("stone_skin");
+    client->_on_use_echo_requested("");
+    EXPECT_EQ(messages, (std::vector<String>{"Echo not synced. Re-assign it from the picker.",
+                                             "Echo not synced. Re-assign it from the picker."}));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(InterfaceTest, APickedEchoIsEquippedWhereItIsOrInTheFirstFreeSlot) {
+    struct Case {
+        std::array<String, 2> slots;
+        const char* echo;
+        int slot;
+    };
+    const Case cases[] = {
+        {{"", ""}, "stone_skin", 0},           {{"stone_skin", ""}, "stone_skin", 0},
+        {{"", "stone_skin"}, "stone_skin", 1}, {{"ember", ""}, "stone_skin", 1},
+        {{"ember", "tide"}, "stone_skin", 0},  {{"ember", "tide"}, "tide", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Client::echo_slot_for(c.slots, c.echo), c.slot) << c.echo;
+    EXPECT_EQ(Client::equipped_echo_index({"ember", "tide"}, "tide"), 1);
+    EXPECT_EQ(Client::equipped_echo_index({"ember", "tide"}, "stone_skin"), -1);
+    EXPECT_EQ(Client::equipped_echo_index({"", ""}, ""), -1);
+
+    enter_world();
+    client->_on_will_picker_item_selected(2, "echo", "stone_skin");
+    client->_on_will_picker_item_selected(3, "spell", "fire_bolt");
+    EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_echo_equip(0, "stone_skin"); }));
+}
+
+TEST_F(InterfaceTest, TheMinimapViewIsEmptyWithoutALocalPlayer) {
+    enter_world();
+    EXPECT_FALSE(client->_minimap_view().has_value());
+}
+
+TEST_F(InterfaceTest, TheMinimapViewListsNpcsThenSelfAroundTheLocalPlayer) {
+    SceneRegistry::register_scene("client/player/LocalPlayer", [] {
+        auto player = std::make_unique<Node2D>("LocalPlayer");
+        player->position = Vector2(6416, 12816);
+        return player;
+    });
+    auto* npcs = add(std::make_unique<Node2D>("Npcs"));
+    auto* seen = npcs->add_child(std::make_unique<Node2D>("Elder"));
+    seen->position = Vector2(6500, 12800);
+    auto* hidden = npcs->add_child(std::make_unique<Node2D>("Hidden"));
+    hidden->hide();
+    auto* flat = npcs->add_child(std::make_unique<Node>("Flat"));
+    for (Node* n : {static_cast<Node*>(seen), static_cast<Node*>(hidden), flat}) n->add_to_group("shop_npc");
+    enter_world();
+    SceneRegistry::unregister_scene("client/player/LocalPlayer");
+
+    const std::optional<MinimapView> view = client->_minimap_view();
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(view->centre, Vector2(6416, 12816));
+    ASSERT_EQ(view->dots.size(), 2u);
+    EXPECT_EQ(view->dots[0].kind, "npc");
+    EXPECT_EQ(view->dots[0].position, Vector2(6500, 12800));
+    EXPECT_EQ(view->dots[1].kind, "self");
+    EXPECT_TRUE(logs.count_containing("shop_npc member Flat is not a 2-D node") > 0);
+
+    // The minimap polls it and draws around the player.
+    frame(0.2);
+    EXPECT_EQ(panels().minimap->get_map()->get_centre(), Vector2(6416, 12816));
+}
+
+}  // namespace
