@@ -324,27 +324,68 @@ void BM_Frame_Baselines(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_Baselines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The same frame at dusk: a world tint, the sun and a dozen lamps through the light map.
+// The same frame at night: a world tint, the sun and twelve 256 px lamps through the light map.
+struct Lighting {
+    std::vector<CanvasItem*> nodes;
+    explicit Lighting(World& w) {
+        auto* tint = w.root.add_child(std::make_unique<CanvasModulate>("DayNight"));
+        tint->color = Color(0.45f, 0.4f, 0.6f, 1);
+        auto* sun = w.root.add_child(std::make_unique<DirectionalLight2D>("Sun"));
+        sun->color = Color(1, 0.9f, 0.7f, 1);
+        sun->energy = 0.15;
+        nodes = {tint, sun};
+        auto lamp = Texture::from_image(PointLight2D::make_radial_image(256), "lamp");
+        const Vector2 c = w.camera->position;
+        for (int i = 0; i < 12; ++i) {
+            auto* l = w.root.add_child(std::make_unique<PointLight2D>("Lamp"));
+            l->texture = lamp;
+            l->color = Color(1, 0.8f, 0.5f, 1);
+            l->position = c + Vector2((i % 4) * 320.0 - 480, (i / 4) * 240.0 - 240);
+            nodes.push_back(l);
+        }
+    }
+    void set_on(bool on) {
+        for (CanvasItem* n : nodes) n->set_visible(on);
+    }
+};
+
 void BM_Frame_Canvas_Lit(benchmark::State& state) {
     set_log_sink([](const LogRecord&) {});
     World w(3, {1280, 720});
-    auto* tint = w.root.add_child(std::make_unique<CanvasModulate>("DayNight"));
-    tint->color = Color(0.45f, 0.4f, 0.6f, 1);
-    auto* sun = w.root.add_child(std::make_unique<DirectionalLight2D>("Sun"));
-    sun->color = Color(1, 0.9f, 0.7f, 1);
-    sun->energy = 0.15;
-    auto lamp = Texture::from_image(PointLight2D::make_radial_image(256), "lamp");
-    const Vector2 c = w.camera->position;
-    for (int i = 0; i < 12; ++i) {
-        auto* l = w.root.add_child(std::make_unique<PointLight2D>("Lamp"));
-        l->texture = lamp;
-        l->color = Color(1, 0.8f, 0.5f, 1);
-        l->position = c + Vector2((i % 4) * 320.0 - 480, (i / 4) * 240.0 - 240);
-    }
+    Lighting lights(w);
     w.frame_ours();
     for (auto _ : state) w.frame_ours();
 }
 BENCHMARK(BM_Frame_Canvas_Lit)->Unit(benchmark::kMillisecond);
+
+// The lit frame against the same frame unlit, frame by frame in turn (the order alternating):
+// per-frame medians and 99th percentiles in ms, and the lit frame's cost over the unlit one.
+void BM_Frame_LitOverUnlit(benchmark::State& state) {
+    set_log_sink([](const LogRecord&) {});
+    World w(3, {1280, 720});
+    Lighting lights(w);
+    for (int i = 0; i < 4; ++i) w.frame_ours();
+    std::vector<double> t[2];  // unlit, lit
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const int lit = (turn + k) % 2;
+            lights.set_on(lit == 1);
+            const auto t0 = std::chrono::steady_clock::now();
+            w.frame_ours();
+            t[lit].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        turn ^= 1;
+    }
+    state.counters["unlit_p50"] = percentile(t[0], 0.5);
+    state.counters["unlit_p99"] = percentile(t[0], 0.99);
+    state.counters["lit_p50"] = percentile(t[1], 0.5);
+    state.counters["lit_p99"] = percentile(t[1], 0.99);
+    state.counters["lit_over_unlit"] =
+        percentile(t[0], 0.5) > 0 ? percentile(t[1], 0.5) / percentile(t[0], 0.5) : 0.0;
+}
+BENCHMARK(BM_Frame_LitOverUnlit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Traversal, ordering and culling without a renderer: the scene's share of the frame.
 void BM_SceneWork_NoRaster(benchmark::State& state) {
