@@ -456,6 +456,8 @@ TEST_F(SessionFixture, LogoutReturnsToAFreshLoginScreen) {
     ASSERT_TRUE(pump([this] { return nh()->get_session_token().empty(); }));
     ASSERT_TRUE(pump([this] { return server.open_connections() == 0; }));
     EXPECT_FALSE(logs.has(LogLevel::WARNING, "[Client] Disconnected from server."));
+    ASSERT_TRUE(pump([this] { return !server.close_codes().empty(); }));
+    EXPECT_EQ(server.close_codes(), std::vector<int>{1000});  // a logout is a normal close
     advance(0.7);
     ASSERT_NE(client(), in_world);
     EXPECT_NE(login(), nullptr);
@@ -583,9 +585,13 @@ TEST_F(MusicFixture, AccountScreensPlayTheMainThemeAndWorldEntryTheZoneTrack) {
 TEST_F(SessionFixture, DefaultScenarioEntersTownAndWalksTheMove) {
     StubScenario scenario(server);
     std::vector<Vector2i> tiles;
-    nh()->tick_state_received.connect([&tiles](const Dictionary& tick) {
-        for (const PlayerTickRecord& p : TickCodec::players(tick.get("p")))
-            if (p.peer_id == StubScenario::PLAYER_PEER_ID) tiles.push_back(p.tile);
+    std::vector<bool> moving;
+    nh()->tick_state_received.connect([&](const Dictionary& tick) {
+        for (const PlayerTickRecord& p : TickCodec::players(tick.get("p"))) {
+            if (p.peer_id != StubScenario::PLAYER_PEER_ID) continue;
+            tiles.push_back(p.tile);
+            moving.push_back(p.moving);
+        }
     });
     auto pump_scenario = [&](const std::function<bool()>& done) {
         return pump(
@@ -607,9 +613,12 @@ TEST_F(SessionFixture, DefaultScenarioEntersTownAndWalksTheMove) {
     EXPECT_EQ(WorldMap::world_to_local(start), Constants::RESPAWN_TILE);
 
     nh()->send_move(start + Vector2i(2, -1));
-    ASSERT_TRUE(pump_scenario([&] { return tiles.size() >= 2; }));
+    ASSERT_TRUE(pump_scenario([&] { return tiles.size() >= 3; }));
     EXPECT_EQ(tiles[0], start + Vector2i(1, -1));
     EXPECT_EQ(tiles[1], start + Vector2i(2, -1));
+    // Moving means the tile changed this tick, the arrival too; the next tick stands still.
+    EXPECT_EQ(tiles[2], start + Vector2i(2, -1));
+    EXPECT_EQ(moving, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(SessionFixture, NoPeerAtAllIsAFailedConnection) {
@@ -634,4 +643,25 @@ TEST_F(SessionFixture, EndPointCallsOfAnotherShapeAreDropped) {
     ASSERT_TRUE(pump([&] { return failures > 0; }));
     settle(50ms);
     EXPECT_EQ(failures, 1);
+}
+
+// The program's end (the window closed, a quit, SIGINT or SIGTERM) takes the tree and the client
+// with it: the server is told 1001 going away, not left to find a dead connection.
+TEST(ClientQuit, TheServerHearsGoingAwayWhenTheProgramEnds) {
+    StubServer server;
+    {
+        SceneTree tree;
+        Client::register_scenes();
+        tree.set_current_scene(std::make_unique<Client>());
+        tree.step(0.0);
+        auto* client = dynamic_cast<Client*>(tree.get_current_scene());
+        ASSERT_NE(client, nullptr);
+        client->connect_to_server("127.0.0.1", server.port());
+        ASSERT_TRUE(StubServer::pump_until(
+            [&] { return client->get_remote_calls()->get_status() == RemoteCalls::Status::CONNECTED; },
+            [&] { tree.step(0.0); }));
+        tree.quit(0);
+    }
+    ASSERT_TRUE(StubServer::pump_until([&] { return !server.close_codes().empty(); }, {}));
+    EXPECT_EQ(server.close_codes(), std::vector<int>{1001});
 }

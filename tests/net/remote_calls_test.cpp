@@ -443,3 +443,26 @@ TEST_F(RemoteCallsTest, OutboundMistakesAreLogged) {
 }
 
 }  // namespace
+
+// The layer ends with the client (a quit, SIGTERM, the scene freed): the server hears 1001 going
+// away, not a lost connection; a hung server holds the end up for at most a second.
+TEST(RemoteCallsEnd, TheServerHearsGoingAwayAndAHungOneCannotHoldTheEndUp) {
+    auto connected_layer = [](const StubServer& server) {
+        auto calls = std::make_unique<RemoteCalls>();
+        calls->set_peer(WebSocketPeer::connect_to_url(server.url()));
+        EXPECT_TRUE(StubServer::pump_until([&] { return calls->get_status() == Status::CONNECTED; },
+                                           [&] { calls->poll(); }));
+        return calls;
+    };
+    StubServer server;
+    connected_layer(server).reset();
+    ASSERT_TRUE(StubServer::pump_until([&] { return !server.close_codes().empty(); }, {}));
+    EXPECT_EQ(server.close_codes(), std::vector<int>{1001});
+
+    StubServer hung;
+    auto calls = connected_layer(hung);
+    hung.freeze();
+    const auto start = std::chrono::steady_clock::now();
+    calls.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+}

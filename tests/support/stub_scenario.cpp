@@ -57,9 +57,13 @@ void StubScenario::poll() {
     const auto now = std::chrono::steady_clock::now();
     if (now < _next_tick) return;
     _next_tick = now + TICK;
-    if (_tile == _target) return;
-    _tile = Vector2i(step_toward(_tile.x, _target.x), step_toward(_tile.y, _target.y));
+    // "Moving" is "changed tile this tick", the arrival included; the tick after the last step
+    // says the player stands still, which is what the client waits for to act.
+    const bool stepping = _tile != _target;
+    if (!stepping && !_still_owed) return;
+    if (stepping) _tile = Vector2i(step_toward(_tile.x, _target.x), step_toward(_tile.y, _target.y));
+    _still_owed = stepping;
     PackedInt32Array players;
-    TickCodec::put_player(players, PLAYER_PEER_ID, _tile, PLAYER_HP, _tile != _target, false);
+    TickCodec::put_player(players, PLAYER_PEER_ID, _tile, PLAYER_HP, stepping, false);
     _server.send(NetMsg::MSG_TICK_STATE, Dictionary{{"p", players}, {"e", PackedInt32Array{}}});
 }

@@ -34,6 +34,7 @@ private:
     StubServer& _server;
     Vector2i _tile;
     Vector2i _target;
+    bool _still_owed = false;  // a step was sent; the next tick says the player stands
     size_t _seen = 0;
     std::chrono::steady_clock::time_point _next_tick;
 };

@@ -69,6 +69,7 @@ struct StubServer::Impl {
     std::vector<int> close_codes;
     size_t accepted = 0;
     size_t pings = 0;
+    size_t refused = 0;
     bool frozen = false;
     std::condition_variable thawed;
 
@@ -205,7 +206,15 @@ private:
                 return;
             }
             const auto* p = static_cast<const uint8_t*>(self->_rx.data().data());
-            self->_server.on_frame(self, PackedByteArray(p, p + self->_rx.size()));
+            if (self->_ws.got_text()) {
+                // The wire carries MessagePack in binary messages only.
+                log_warning(TAG,
+                            str_format("Text message of %zu bytes from a client dropped.", self->_rx.size()));
+                std::lock_guard lock(self->_server.mutex);
+                ++self->_server.refused;
+            } else {
+                self->_server.on_frame(self, PackedByteArray(p, p + self->_rx.size()));
+            }
             self->read_next();
         });
     }
@@ -282,28 +291,47 @@ void StubServer::Impl::on_open(const std::shared_ptr<StubSession>& s) {
     if (id) later(s, {frame_bytes("_peer", 0, Array{*id}), true});
 }
 
+// The server's side of the client's wire rules: a frame is [method, channel, args]; only the
+// two declared entry points run, each on its own channel, with [int msg_type, map payload].
+// Anything else is logged and dropped, as the client drops what breaks its rules.
 void StubServer::Impl::on_frame(const std::shared_ptr<StubSession>& s, const PackedByteArray& bytes) {
     String error;
     const auto value = MsgpackCodec::decode(bytes, &error, DecodeLimits{8 * 1024 * 1024, 32});
-    const Array& frame = value ? value->as_array() : Array();
-    if (!value || frame.size() != 3) {
-        log_warning(TAG, str_format("Undecodable frame from a client: %s", error.c_str()));
-        return;
+    auto refuse = [this](const String& why) {
+        log_warning(TAG, str_format("Frame from a client dropped: %s.", why.c_str()));
+        std::lock_guard lock(mutex);
+        ++refused;
+    };
+    if (!value) return refuse(error);
+    const Array& frame = value->as_array();
+    if (!value->is_array() || frame.size() != 3 || !frame[0].is_string() || !frame[1].is_int() ||
+        !frame[2].is_array()) {
+        return refuse("not [method, channel, args]");
     }
-    StubCall call{frame.get_string(0), frame.get_int(1), frame.at(2).as_array()};
+    StubCall call{frame[0].as_string(), frame[1].as_int(), frame[2].as_array()};
+    const bool reliable = call.method == "receive_reliable";
+    if (!reliable && call.method != "receive_unreliable")
+        return refuse("unknown method " + log_clip(call.method));
+    if (call.channel != (reliable ? 0 : 1)) return refuse(call.method + " on the other channel");
+    if (call.args.size() != 2 || !call.args[0].is_int() || !call.args[1].is_dict()) {
+        return refuse(call.method + " takes [int, map]");
+    }
     std::vector<StubReply> replies;
     {
         std::lock_guard lock(mutex);
         calls.push_back(call);
-        if (call.method == "receive_reliable" || call.method == "receive_unreliable") {
-            auto it = answers.find(static_cast<int>(call.msg_type()));
-            if (it != answers.end()) replies = it->second;
-        }
+        auto it = answers.find(static_cast<int>(call.msg_type()));
+        if (it != answers.end()) replies = it->second;
     }
     for (const StubReply& r : replies) {
         const char* method = r.reliable ? "_recv_reliable" : "_recv_unreliable";
         later(s, {frame_bytes(method, r.reliable ? 0 : 1, Array{r.msg_type, r.payload}), true});
     }
+}
+
+size_t StubServer::refused_frames() const {
+    std::lock_guard lock(_impl->mutex);
+    return _impl->refused;
 }
 
 StubServer::StubServer() : StubServer(Options{}) {}

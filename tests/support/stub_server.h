@@ -81,6 +81,8 @@ public:
     std::vector<int> close_codes() const;
     // WebSocket pings the server received (and answered).
     size_t pings_received() const;
+    // Frames from clients that broke the wire rules (logged, not in `calls`).
+    size_t refused_frames() const;
 
     // Calls `pump` until `done` holds or the time runs out; true when it held.
     static bool pump_until(const std::function<bool()>& done, const std::function<void()>& pump,

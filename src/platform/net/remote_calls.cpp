@@ -11,6 +11,8 @@ namespace {
 constexpr const char* TAG = "RemoteCalls";
 constexpr const char* PEER_METHOD = "_peer";
 constexpr std::chrono::milliseconds CLOSE_GRACE{2000};
+constexpr std::chrono::milliseconds QUIT_GRACE{1000};
+constexpr int CLOSE_GOING_AWAY = 1001;
 
 uint64_t steady_msec() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -21,7 +23,16 @@ uint64_t steady_msec() {
 }  // namespace
 
 RemoteCalls::RemoteCalls() : _clock(steady_msec) {}
-RemoteCalls::~RemoteCalls() = default;
+RemoteCalls::~RemoteCalls() {
+    // The client is going away (quit, SIGTERM, its scene freed): the server hears 1001, and
+    // every closing handshake gets a short real-time wait, since no more frames will poll it.
+    if (_peer) {
+        _peer->close(CLOSE_GOING_AWAY);
+        _retired.push_back({std::move(_peer), 0});
+    }
+    const auto until = std::chrono::steady_clock::now() + QUIT_GRACE;
+    for (Retired& r : _retired) r.peer->wait_closed(until);
+}
 
 void RemoteCalls::declare(const String& method, RpcMode mode, RpcChannel channel,
                           std::vector<Variant::Type> arg_types, Handler handler) {

@@ -602,6 +602,13 @@ void WebSocketPeer::close(int code, const String& reason) {
     _impl->link->close(code, reason);
 }
 
+void WebSocketPeer::wait_closed(std::chrono::steady_clock::time_point until) {
+    while (!is_finished() && std::chrono::steady_clock::now() < until) {
+        if (_impl->io.stopped()) _impl->io.restart();
+        if (_impl->io.run_one_until(until) == 0 && _impl->shared.state == State::CLOSED) break;
+    }
+}
+
 bool WebSocketPeer::is_finished() const {
     return _impl->shared.state == State::CLOSED && _impl->io.stopped();
 }

@@ -2,6 +2,7 @@
 // the main thread: no thread of its own, so nothing here runs outside a poll() call.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -57,6 +58,9 @@ public:
     bool send(const PackedByteArray& packet);
     // Starts the closing handshake; the peer reaches CLOSED through later polls.
     void close(int code = 1000, const String& reason = "");
+    // Blocks running the network work until the peer is finished or `until` has passed: for
+    // the end of the program, when no frame will poll again.
+    void wait_closed(std::chrono::steady_clock::time_point until);
     // The close code the other side sent, 1006 for a lost connection, -1 while none.
     int get_close_code() const;
     // CLOSED and no network work left in flight (a cancelled name lookup may still be running
