@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/label_2d.h"
 #include "render_fixture.h"
 #include "support/log_capture.h"
 
@@ -107,4 +108,28 @@ TEST(TextRenderer, OverLongLinesAreCutToWhatATextureCanShow) {
     // Within both limits a line is drawn whole.
     const std::string fits(200, 'W');
     EXPECT_EQ(TextRenderer::render(fits, 16).fill->get_name(), fits);
+}
+
+TEST(TextRenderer, WorldLabelShowsAtMostItsLineLimit) {
+    Recorder rec({320, 2000});  // tall enough for every line the label may draw
+    Node root("Root");
+    auto* label = root.add_child(std::make_unique<Label2D>("Name"));
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += "x\n";
+    for (const auto& [text, lines, last] :
+         {std::tuple<std::string, size_t, std::string>{"one\ntwo", 2, "two"},
+          {many, Label2D::MAX_LINES, "x…"}}) {
+        label->text = text;
+        size_t drawn = 0;
+        std::string final_line;
+        for (const DrawCommand& c : rec.draw(&root)) {
+            if (c.kind != DrawCommand::Kind::TEXT) continue;
+            ++drawn;
+            final_line = c.text;
+        }
+        EXPECT_EQ(drawn, lines);
+        EXPECT_EQ(final_line, last);
+        EXPECT_EQ(label->get_text_size().y,
+                  TextRenderer::line_height(label->font_size) * static_cast<double>(lines));
+    }
 }

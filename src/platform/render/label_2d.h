@@ -18,7 +18,11 @@ public:
     // The box the text is aligned in, from the node's origin; a zero width aligns on the origin.
     Vector2 size;
 
-    // Width of the widest line and the height of all lines.
+    // Lines shown at most; the last one shown ends in "…" when more follow, so a name full of
+    // line breaks cannot cost a draw per break.
+    static constexpr int MAX_LINES = 16;
+
+    // Width of the widest line and the height of all lines shown.
     Vector2 get_text_size() const;
 
     void _draw(Canvas& canvas) override;
