@@ -183,12 +183,12 @@ private:
         }
         _ws.read_message_max(8 * 1024 * 1024);
         _ws.binary(true);
-        _ws.control_callback(
-            [self = this->shared_from_this()](websocket::frame_type kind, beast::string_view) {
-                if (kind != websocket::frame_type::ping) return;
-                std::lock_guard lock(self->_server.mutex);
-                ++self->_server.pings;
-            });
+        _ws.control_callback([&server = _server](websocket::frame_type kind, beast::string_view) {
+            // Not the session itself: the stream keeps this callback, and must not keep its owner.
+            if (kind != websocket::frame_type::ping) return;
+            std::lock_guard lock(server.mutex);
+            ++server.pings;
+        });
         _ws.async_accept(_request, [self = this->shared_from_this()](beast::error_code ec) {
             if (ec) return;
             self->_open = true;
