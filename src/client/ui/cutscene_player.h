@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/cutscenes/cutscene_step.h"
+#include "client/entities/tutorial_wisp.h"
 #include "platform/core/node.h"
 #include "platform/core/signal.h"
 #include "platform/core/vector2.h"
@@ -33,7 +34,7 @@ public:
     static constexpr double DANCE_HOP_SECS = 0.7;
     static constexpr double DANCE_RANGE_X = 48.0;
     static constexpr double DANCE_RANGE_Y = 32.0;
-    static constexpr const char* WISP_SCENE = "client/entities/TutorialWisp";
+    static constexpr const char* WISP_SCENE = TutorialWisp::SCENE;
 
     CutscenePlayer();
     ~CutscenePlayer() override;
