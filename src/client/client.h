@@ -108,6 +108,11 @@ public:
     void _read_item(int slot);
     void _on_item_action_requested(int slot, const String& action);
     void _on_craft_window_requested(const String& station, const String& group);
+    void _on_dialogue_advanced();
+    // "open_shop" asks for the shop named by param; "close" needs nothing.
+    void _on_npc_dialogue_choice(const String& action, const String& param);
+    // "bond" tells the server the wisp was bonded with; other names are only logged.
+    void _on_cutscene_event(const String& name);
     void _on_trade_cancelled();
     void _on_hotbar_assign_requested(int hotbar_slot);
     void _on_hotbar_use_requested(int hotbar_slot, const String& item_id, int inv_slot);

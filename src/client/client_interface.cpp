@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "client/client.h"
+#include "client/cutscenes/cutscene_actors.h"
 #include "client/network_handler.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
@@ -16,6 +17,7 @@
 #include "client/ui/note_reader.h"
 #include "client/ui/npc_dialogue_panel.h"
 #include "client/ui/quest_journal.h"
+#include "client/ui/quest_list_row.h"
 #include "client/ui/quest_tracker.h"
 #include "client/ui/shop_panel.h"
 #include "client/ui/smithing_panel.h"
@@ -52,8 +54,10 @@ void Client::register_interface_scenes() {
     Minimap::register_scene();
     DialogueBox::register_scene();
     QuestJournal::register_scene();
+    QuestListRow::register_scene();
     QuestTracker::register_scene();
     CutscenePlayer::register_scene();
+    CutsceneActors::register_scenes();
     TipPopup::register_scene();
     NoteReader::register_scene();
     register_panel<CharacterPanel>(CHARACTER_PANEL_SCENE);
@@ -117,8 +121,13 @@ void Client::build_interface() {
         }
     }
 
-    // 3. Dialogue box: dialogue_advanced -> _on_dialogue_advanced joins with the dialogue flow.
-    if (!_panels.dialogue_box.get()) _panels.dialogue_box = add_panel<DialogueBox>(DialogueBox::SCENE);
+    // 3. Dialogue box.
+    if (!_panels.dialogue_box.get()) {
+        if (DialogueBox* box = add_panel<DialogueBox>(DialogueBox::SCENE)) {
+            _panels.dialogue_box = box;
+            box->dialogue_advanced.connect(this, &Client::_on_dialogue_advanced);
+        }
+    }
 
     // 4. Will tutorial: joins with its panel.
 
@@ -129,11 +138,19 @@ void Client::build_interface() {
     if (!_panels.quest_tracker.get()) _panels.quest_tracker = add_panel<QuestTracker>(QuestTracker::SCENE);
 
     // 7. Cutscene player.
-    if (!_panels.cutscene_player.get())
-        _panels.cutscene_player = add_panel<CutscenePlayer>(CutscenePlayer::SCENE);
+    const bool new_cutscene = !_panels.cutscene_player.get();
+    if (new_cutscene) _panels.cutscene_player = add_panel<CutscenePlayer>(CutscenePlayer::SCENE);
 
-    // 8. Tip popup.
-    if (!_panels.tip_popup.get()) _panels.tip_popup = add_panel<TipPopup>(TipPopup::SCENE);
+    // 8. Tip popup: no tip is shown, or counted as seen, while a cutscene plays.
+    if (!_panels.tip_popup.get()) {
+        if (TipPopup* tips = add_panel<TipPopup>(TipPopup::SCENE)) {
+            _panels.tip_popup = tips;
+            tips->set_hold([this] {
+                const CutscenePlayer* cutscene = _panels.cutscene_player.get();
+                return cutscene && cutscene->is_playing();
+            });
+        }
+    }
 
     // 9. Note reader.
     if (!_panels.note_reader.get()) _panels.note_reader = add_panel<NoteReader>(NoteReader::SCENE);
@@ -146,8 +163,10 @@ void Client::build_interface() {
                 RIGHT_CLICK_TIP_DELAY, [this] { offer_right_click_tip(); }, this);
     }
 
-    // 11. cutscene_event_fired -> _on_cutscene_event and cutscene_finished ->
-    // _on_cutscene_finished join with the quest flow.
+    // 11. The cutscene's events; cutscene_finished -> _on_cutscene_finished joins with the quest
+    // flow, which owns the world tint it clears.
+    if (CutscenePlayer* cutscene = _panels.cutscene_player.get(); cutscene && new_cutscene)
+        cutscene->cutscene_event_fired.connect(this, &Client::_on_cutscene_event);
 
     // 12. Skills panel, with the HUD's skills_panel_toggled: joins with its panel.
     // 13. Masteries panel: joins with its panel.
@@ -227,10 +246,13 @@ void Client::build_interface() {
     // 24. Chat panel (chat_sent, its visibility, the HUD's chat_toggled, and the notices of
     // game_message_posted): joins with its panel.
 
-    // 25. NPC choice dialogue: choice_made -> _on_npc_dialogue_choice joins with NPC approach;
-    // closed does nothing.
-    if (!_panels.npc_dialogue.get())
-        _panels.npc_dialogue = add_panel<NpcDialoguePanel>(NpcDialoguePanel::SCENE);
+    // 25. NPC choice dialogue; closed does nothing.
+    if (!_panels.npc_dialogue.get()) {
+        if (NpcDialoguePanel* choices = add_panel<NpcDialoguePanel>(NpcDialoguePanel::SCENE)) {
+            _panels.npc_dialogue = choices;
+            choices->choice_made.connect(this, &Client::_on_npc_dialogue_choice);
+        }
+    }
 
     // 26. World context menu and the click handler's context_menu_requested: join with them.
 
@@ -349,6 +371,22 @@ void Client::_on_craft_window_requested(const String& station, const String& gro
 }
 
 // Hidden at once: the server's answer is not awaited.
+void Client::_on_dialogue_advanced() {
+    _network_handler->send_dialogue_advance();
+}
+
+void Client::_on_npc_dialogue_choice(const String& action, const String& param) {
+    if (action == "open_shop") _network_handler->send_open_shop(param);
+}
+
+void Client::_on_cutscene_event(const String& name) {
+    if (name == "bond") {
+        _network_handler->send_quest_interact("wisp");
+        return;
+    }
+    log_warning(TAG, str_format("Unhandled cutscene event '%s'", name.c_str()));
+}
+
 void Client::_on_trade_cancelled() {
     _network_handler->send_open_trade(0);
     if (TradePanel* trade = _panels.trade_window.get()) trade->hide();

@@ -31,6 +31,7 @@
 #include "platform/core/scene_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "services/settings_manager.h"
 #include "shared/examine_db.h"
 #include "shared/net_msg.h"
 
@@ -159,6 +160,12 @@ TEST_F(InterfaceTest, EveryPanelSignalThatIsARequestSendsItsMessage) {
          [](NetworkHandler& n) { n.send_use_item(2, "eat"); }},
         {"minimap walk", [&] { p.minimap->walk_requested.emit(Vector2i(202, 400)); },
          [](NetworkHandler& n) { n.send_move(Vector2i(202, 400)); }},
+        {"next page", [&] { p.dialogue_box->dialogue_advanced.emit(); },
+         [](NetworkHandler& n) { n.send_dialogue_advance(); }},
+        {"shop choice", [&] { p.npc_dialogue->choice_made.emit("open_shop", "fishing_shop"); },
+         [](NetworkHandler& n) { n.send_open_shop("fishing_shop"); }},
+        {"bond", [&] { p.cutscene_player->cutscene_event_fired.emit("bond"); },
+         [](NetworkHandler& n) { n.send_quest_interact("wisp"); }},
     };
     for (const Case& c : cases) {
         sent.clear();
@@ -172,7 +179,11 @@ TEST_F(InterfaceTest, EveryPanelSignalThatIsARequestSendsItsMessage) {
     p.hotbar->assign_slot_requested.emit(3);
     p.character_panel->hotbar_assigned.emit(3, "bread");
     p.character_panel->item_action_requested.emit(2, "examine");
+    p.npc_dialogue->choice_made.emit("close", "");
+    p.npc_dialogue->closed.emit();
+    p.cutscene_player->cutscene_event_fired.emit("dance");
     EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(logs.has(LogLevel::WARNING, "[Client] Unhandled cutscene event 'dance'"));
 }
 
 TEST_F(InterfaceTest, PressingTheHudsRunButtonTellsTheServerToToggle) {
@@ -295,6 +306,22 @@ TEST_F(InterfaceTest, NoRightClickTipWhileACutscenePlaysThenOrLater) {
     run_for(30.0);
     EXPECT_FALSE(panels().cutscene_player->is_playing());
     EXPECT_EQ(panels().tip_popup->get_showing(), "");
+}
+
+TEST_F(InterfaceTest, TipsAskedForDuringACutsceneAreNeitherShownNorSpent) {
+    static constexpr CutsceneStep SHORT_WAIT[] = {{.op = "wait", .secs = 2.0}};
+    static constexpr CutsceneDefinition SCENES[] = {
+        {.id = "short_wait", .zone = "town", .steps = SHORT_WAIT}};
+    CutsceneDBTestScope scope(SCENES);
+    WaitingHost* host = add(std::make_unique<WaitingHost>());
+    enter_world();
+    panels().cutscene_player->play("short_wait", host);
+    panels().tip_popup->show_tip("low_hp");
+    EXPECT_EQ(panels().tip_popup->get_showing(), "");
+    EXPECT_FALSE(SettingsManager::get()->has_seen_tip("low_hp"));
+    run_for(2.5);
+    panels().tip_popup->show_tip("low_hp");
+    EXPECT_EQ(panels().tip_popup->get_showing(), "low_hp");
 }
 
 TEST_F(InterfaceTest, ASecondAssemblyReplacesOnlyTheHud) {
