@@ -13,6 +13,7 @@
 #include "client/world/zone_object_classes.h"
 #include "platform/core/base64.h"
 #include "platform/core/content_files.h"
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/render/texture_cache.h"
 #include "platform/render/tile_map_layer.h"
@@ -46,85 +47,6 @@ String str_or(const Dictionary& d, std::string_view key, const String& def = "")
 bool bool_or(const Dictionary& d, std::string_view key, bool def) {
     const Variant& v = d.get(key);
     return v.is_bool() ? v.as_bool() : def;
-}
-
-// Builds the Variant tree straight from the parser's events, with no intermediate document: a
-// zone's cell lists are tens of thousands of numbers, and building them twice doubled the cost.
-class VariantBuilder : public nlohmann::json_sax<nlohmann::json> {
-public:
-    static constexpr size_t MAX_DEPTH = 64;
-
-    std::optional<Variant> take() {
-        if (_failed || !_done) return std::nullopt;
-        return std::move(_root);
-    }
-
-    bool null() override { return put(Variant()); }
-    bool boolean(bool v) override { return put(Variant(v)); }
-    bool number_integer(number_integer_t v) override { return put(Variant(static_cast<int64_t>(v))); }
-    bool number_unsigned(number_unsigned_t v) override {
-        return put(v > static_cast<uint64_t>(INT64_MAX) ? Variant(static_cast<double>(v))
-                                                        : Variant(static_cast<int64_t>(v)));
-    }
-    bool number_float(number_float_t v, const string_t&) override { return put(Variant(v)); }
-    bool string(string_t& v) override { return put(Variant(std::move(v))); }
-    bool binary(binary_t&) override { return put(Variant()); }
-    bool start_object(std::size_t) override { return open(Variant(Dictionary())); }
-    bool key(string_t& k) override {
-        _keys.back() = std::move(k);
-        return true;
-    }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(Variant(Array())); }
-    bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        _failed = true;
-        return false;
-    }
-
-private:
-    bool open(Variant container) {
-        if (_stack.size() >= MAX_DEPTH) {
-            _failed = true;
-            return false;
-        }
-        _stack.push_back(std::move(container));
-        _keys.emplace_back();
-        return true;
-    }
-    bool close() {
-        Variant done = std::move(_stack.back());
-        _stack.pop_back();
-        _keys.pop_back();
-        return put(std::move(done));
-    }
-    bool put(Variant v) {
-        if (_stack.empty()) {
-            _root = std::move(v);
-            _done = true;
-            return true;
-        }
-        Variant& top = _stack.back();
-        if (top.is_array())
-            top.array_mut().push_back(std::move(v));
-        else
-            top.dict_mut().set(Variant(_keys.back()), std::move(v));
-        return true;
-    }
-
-    std::vector<Variant> _stack;
-    std::vector<String> _keys;
-    Variant _root;
-    bool _failed = false;
-    bool _done = false;
-};
-
-std::optional<Variant> parse_json(std::string_view text) {
-    VariantBuilder builder;
-    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                   true, false))
-        return std::nullopt;
-    return builder.take();
 }
 
 // Tiled's property list [{name, type, value}] as name -> {"type", "value"}, in file order.
@@ -302,7 +224,7 @@ bool Loader::read_tilesets(const Variant& list) {
             issue(where, str_format("unknown tile source: %s cannot be read", file.c_str()));
             continue;
         }
-        const auto parsed = parse_json(*text);
+        const auto parsed = Json::parse(*text);
         if (!parsed || !parsed->is_dict()) {
             issue(where, str_format("unknown tile source: %s is not a JSON tile set", file.c_str()));
             continue;
@@ -730,7 +652,7 @@ LoadedZone ZoneFileLoader::parse(std::string_view text, std::string_view path,
         log_error(TAG, str_format("%s: %s", p.c_str(), zone.error.c_str()));
         return zone;
     }
-    const auto parsed = parse_json(text);
+    const auto parsed = Json::parse(text);
     if (!parsed) {
         zone.error = "not JSON";
         log_error(TAG, str_format("%s: %s", p.c_str(), zone.error.c_str()));

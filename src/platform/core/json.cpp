@@ -1,8 +1,11 @@
-// nlohmann's ordered_json keeps object order, which data files rely on.
+// JSON through nlohmann: parsed from its events straight into values (objects keep their key
+// order, which data files rely on), written through ordered_json.
 #include "platform/core/json.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -32,38 +35,74 @@ bool too_deep(std::string_view text) {
     return false;
 }
 
-Variant from_json(const ojson& j) {
-    switch (j.type()) {
-        case ojson::value_t::null:
-            return Variant();
-        case ojson::value_t::boolean:
-            return Variant(j.get<bool>());
-        case ojson::value_t::number_integer:
-            return Variant(j.get<int64_t>());
-        case ojson::value_t::number_unsigned: {
-            const uint64_t u = j.get<uint64_t>();
-            if (u > static_cast<uint64_t>(INT64_MAX)) return Variant(static_cast<double>(u));
-            return Variant(static_cast<int64_t>(u));
-        }
-        case ojson::value_t::number_float:
-            return Variant(j.get<double>());
-        case ojson::value_t::string:
-            return Variant(j.get<std::string>());
-        case ojson::value_t::array: {
-            Array a;
-            a.reserve(j.size());
-            for (const auto& e : j) a.push_back(from_json(e));
-            return Variant(std::move(a));
-        }
-        case ojson::value_t::object: {
-            Dictionary d;
-            for (auto it = j.begin(); it != j.end(); ++it) d.set(it.key(), from_json(it.value()));
-            return Variant(std::move(d));
-        }
-        default:
-            return Variant();
+// Builds the Variant tree straight from the parser's events, with no intermediate document: a
+// data file's long number lists (a zone's cells) cost three times as much built twice.
+class VariantBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<Variant> take() {
+        if (_failed || !_done) return std::nullopt;
+        return std::move(_root);
     }
-}
+
+    bool null() override { return put(Variant()); }
+    bool boolean(bool v) override { return put(Variant(v)); }
+    bool number_integer(number_integer_t v) override { return put(Variant(static_cast<int64_t>(v))); }
+    bool number_unsigned(number_unsigned_t v) override {
+        return put(v > static_cast<uint64_t>(INT64_MAX) ? Variant(static_cast<double>(v))
+                                                        : Variant(static_cast<int64_t>(v)));
+    }
+    bool number_float(number_float_t v, const string_t&) override { return put(Variant(v)); }
+    bool string(string_t& v) override { return put(Variant(std::move(v))); }
+    bool binary(binary_t&) override { return put(Variant()); }
+    bool start_object(std::size_t) override { return open(Variant(Dictionary())); }
+    bool key(string_t& k) override {
+        _keys.back() = std::move(k);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(Variant(Array())); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        _failed = true;
+        return false;
+    }
+
+private:
+    bool open(Variant container) {
+        if (_stack.size() >= static_cast<size_t>(MAX_DEPTH)) {
+            _failed = true;
+            return false;
+        }
+        _stack.push_back(std::move(container));
+        _keys.emplace_back();
+        return true;
+    }
+    bool close() {
+        Variant done = std::move(_stack.back());
+        _stack.pop_back();
+        _keys.pop_back();
+        return put(std::move(done));
+    }
+    bool put(Variant v) {
+        if (_stack.empty()) {
+            _root = std::move(v);
+            _done = true;
+            return true;
+        }
+        Variant& top = _stack.back();
+        if (top.is_array())
+            top.array_mut().push_back(std::move(v));
+        else
+            top.dict_mut().set(Variant(_keys.back()), std::move(v));
+        return true;
+    }
+
+    std::vector<Variant> _stack;
+    std::vector<String> _keys;
+    Variant _root;
+    bool _failed = false;
+    bool _done = false;
+};
 
 ojson to_json(const Variant& v) {
     switch (v.type()) {
@@ -108,9 +147,11 @@ ojson to_json(const Variant& v) {
 
 std::optional<Variant> Json::parse(std::string_view text) {
     if (too_deep(text)) return std::nullopt;
-    ojson j = ojson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return std::nullopt;
-    return from_json(j);
+    VariantBuilder builder;
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                   /*strict=*/true, /*ignore_comments=*/false))
+        return std::nullopt;
+    return builder.take();
 }
 
 String Json::stringify(const Variant& value, bool pretty) {
