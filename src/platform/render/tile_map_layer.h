@@ -19,8 +19,10 @@
 class TileMapLayer : public Node2D, public CanvasDrawable {
 public:
     static constexpr int CHUNK = 8;
-    // Chunks with fewer cells draw tile by tile: baking a nearly empty chunk saves nothing.
-    static constexpr int BAKE_MIN_CELLS = 16;
+    // Chunks with fewer cells draw tile by tile. A chunk that is not fully covered is drawn
+    // blended, all 256 x 256 pixels of it, every frame; below three quarters full its tiles
+    // copied one by one cost the software renderer less (a sparse overlay is cheaper unbaked).
+    static constexpr int BAKE_MIN_CELLS = 48;
     // A baked chunk not drawn for this many frames gives its texture back.
     static constexpr uint64_t BAKE_KEEP_FRAMES = 120;
     // Chunks baked per frame across all layers, so revealing many at once cannot stall a frame.
