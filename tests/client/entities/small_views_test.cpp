@@ -112,16 +112,16 @@ TEST_F(SmallViewsTest, ASpellProjectileHomesOnAMovingTargetAndLeavesWhenTheTarge
     NodeRef<SpellProjectile> ref;
     SpellProjectile* bolt = view(std::make_unique<SpellProjectile>(), ref);
     bolt->launch(Vector2(0, 0), target);
+    Vector2 landed_at(-1, -1);
+    bolt->tree_exiting.connect([bolt, &landed_at] { landed_at = bolt->position; });
     frame(0.25);
     EXPECT_NEAR(bolt->position.x, 50.0, 1e-9);
     target->position = Vector2(50, 100);  // it turns after the target
     frame(0.25);
     EXPECT_NEAR(bolt->position.y, 50.0, 1e-9);
-    frame(0.25);
-    EXPECT_EQ(bolt->position, Vector2(50, 100));
-    EXPECT_TRUE(bolt->has_landed());
-    frame();
+    frame(0.25);  // the last step lands it on the target, and it goes at the frame's end
     EXPECT_FALSE(ref.get());
+    EXPECT_EQ(landed_at, Vector2(50, 100));
 
     target = target_at(Vector2(300, 0));
     bolt = view(std::make_unique<SpellProjectile>(), ref);

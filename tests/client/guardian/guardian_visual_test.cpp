@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../ui/account_fixture.h"
 #include "client/vfx/wisp_orb.h"
 #include "platform/core/rng.h"
@@ -60,12 +62,14 @@ TEST_F(GuardianTest, GlowReactionsRiseAndSettleOnTime) {
     };
     struct Case {
         const char* name;
-        void (GuardianVisual::*react)();
+        std::function<void(GuardianVisual&)> react;
         std::vector<Probe> probes;
     };
     const Case cases[] = {
-        {"absorb", &GuardianVisual::absorb_sparkle, {{0.1, 2.0}, {0.25, 1.5}, {0.4, 1.0}, {1.0, 1.0}}},
-        {"altar", &GuardianVisual::altar_restore_flash, {{0.05, 2.5}, {0.45, 1.0}}},
+        {"absorb",
+         [](GuardianVisual& g) { g.absorb_sparkle(); },
+         {{0.1, 2.0}, {0.25, 1.5}, {0.4, 1.0}, {1.0, 1.0}}},
+        {"altar", [](GuardianVisual& g) { g.altar_restore_flash(); }, {{0.05, 2.5}, {0.45, 1.0}}},
         {"will",
          &GuardianVisual::will_empty_flicker,
          {{0.15, 0.35}, {0.3, 1.0}, {0.45, 0.35}, {0.75, 0.35}, {0.9, 1.0}, {2.0, 1.0}}},
@@ -73,7 +77,7 @@ TEST_F(GuardianTest, GlowReactionsRiseAndSettleOnTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         guardian->set_dampened(false);
-        (guardian->*c.react)();
+        c.react(*guardian);
         double now = 0.0;
         for (const Probe& p : c.probes) {
             run(p.at - now);

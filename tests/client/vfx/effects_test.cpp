@@ -203,9 +203,10 @@ TEST_F(EffectsTest, AnItemPopupRisesFadesLateAndGoes) {
     EXPECT_NEAR(popup->modulate.a, 1.0, 1e-3);
     run(0.26);
     EXPECT_NEAR(popup->modulate.a, 0.5, 0.03);
-    run(0.26);
-    EXPECT_NEAR(popup->position.y, 70.0, 1e-6);
-    frame();
+    run(0.25);
+    EXPECT_NEAR(popup->position.y, 70.0, 0.01);
+    EXPECT_LT(popup->modulate.a, 0.05f);
+    run(0.02);
     EXPECT_FALSE(ref.get());
 
     popup = make(ref);
