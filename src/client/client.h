@@ -128,6 +128,12 @@ public:
     static int equipped_echo_index(const std::array<String, 2>& slots, const String& echo_id);
     // Mastery name -> level from the mastery XP held.
     Dictionary mastery_levels() const;
+    // One menu open at a time: each toggle closes the others first (keeping its own panel).
+    void _close_menus(const Node* keep = nullptr);
+    void _on_inventory_toggled();
+    void _on_equipment_toggled();
+    void _on_char_panel_closed();
+    void _on_quests_toggled();
     const String& get_active_spell() const { return _character.active_spell_id; }
     bool is_auto_retaliate() const { return _world_state.auto_retaliate; }
     bool is_dash_mode() const { return _world_state.dash_mode; }
@@ -192,6 +198,8 @@ private:
     template <typename T>
     T* add_panel(std::string_view scene_path, Node* parent = nullptr);
     void offer_right_click_tip();
+    // Opens the character panel on the view; hides it when it already shows that view.
+    void toggle_character_view(const String& view);
 
     // Children.
     std::unique_ptr<RemoteCalls> _remote;

@@ -131,8 +131,9 @@ void Client::build_interface() {
 
     // 4. Will tutorial: joins with its panel.
 
-    // 5. Quest journal; the HUD's quests_toggled -> _on_quests_toggled joins with that handler.
+    // 5. Quest journal, and the HUD's button for it.
     if (!_panels.quest_journal.get()) _panels.quest_journal = add_panel<QuestJournal>(QuestJournal::SCENE);
+    if (hud) hud->quests_toggled.connect(this, &Client::_on_quests_toggled);
 
     // 6. Quest tracker: it listens to the settings itself.
     if (!_panels.quest_tracker.get()) _panels.quest_tracker = add_panel<QuestTracker>(QuestTracker::SCENE);
@@ -172,14 +173,14 @@ void Client::build_interface() {
     // 13. Masteries panel: joins with its panel.
     // 14. Echo panel (echo_equip_confirmed -> send_echo_equip): joins with its panel.
 
-    // 15. Character panel. close_requested -> _on_char_panel_closed, slot_left_clicked ->
-    // _on_inventory_slot_clicked_for_sell and shop_action_requested -> _on_shop_inventory_action
-    // join with those handlers.
+    // 15. Character panel. slot_left_clicked -> _on_inventory_slot_clicked_for_sell and
+    // shop_action_requested -> _on_shop_inventory_action join with those handlers.
     CharacterPanel* character = _panels.character_panel.get();
     const bool new_character = !character;
     if (!character) {
         _panels.character_panel = character = add_panel<CharacterPanel>(CHARACTER_PANEL_SCENE);
         if (character) {
+            character->close_requested.connect(this, &Client::_on_char_panel_closed);
             character->item_action_requested.connect(this, &Client::_on_item_action_requested);
             character->unequip_requested.connect(this, [nh](const String& slot) { nh->send_unequip(slot); });
         }
@@ -276,8 +277,11 @@ void Client::build_interface() {
     // send_toggle_buff, use_echo_requested -> _on_use_echo_requested, assign_slot_requested
     // opens the picker): joins with its panel.
     // 29. Will picker (item_selected -> _on_will_picker_item_selected): joins with its panel.
-    // 30. The HUD's inventory_toggled -> _on_inventory_toggled and equipment_toggled ->
-    // _on_equipment_toggled join with those handlers.
+    // 30. The HUD's inventory and equipment buttons.
+    if (hud) {
+        hud->inventory_toggled.connect(this, &Client::_on_inventory_toggled);
+        hud->equipment_toggled.connect(this, &Client::_on_equipment_toggled);
+    }
 }
 
 void Client::offer_right_click_tip() {
@@ -393,8 +397,9 @@ void Client::_on_trade_cancelled() {
 }
 
 void Client::_on_hotbar_assign_requested(int hotbar_slot) {
-    // The other menus close (keeping the character panel) once the panel family's handlers exist.
-    if (CharacterPanel* character = _panels.character_panel.get()) character->open_for_assign(hotbar_slot);
+    CharacterPanel* character = _panels.character_panel.get();
+    _close_menus(character);
+    if (character) character->open_for_assign(hotbar_slot);
 }
 
 // Every hotbar item is eaten, whatever its kind: the server decides what eating it does.
@@ -442,4 +447,42 @@ void Client::_on_use_echo_requested(const String& echo_id) {
 void Client::_on_will_picker_item_selected(int /*hotbar_slot*/, const String& type, const String& id) {
     // The Will bar takes the entry into its slot once it exists.
     if (type == "echo") _network_handler->send_echo_equip(echo_slot_for(_character.echo_slots, id), id);
+}
+
+// ---- the panel family: one menu open at a time ----
+
+void Client::_close_menus(const Node* keep) {
+    if (CharacterPanel* c = _panels.character_panel.get(); c && c != keep) c->hide();
+    if (QuestJournal* j = _panels.quest_journal.get(); j && j != keep) j->hide();
+    // The skills and settings panels and the echo panel join here with them.
+}
+
+void Client::toggle_character_view(const String& view) {
+    CharacterPanel* character = _panels.character_panel.get();
+    if (!character) return;
+    if (character->is_showing(view)) {
+        character->hide();
+        return;
+    }
+    if (!character->is_visible()) _close_menus(character);
+    character->open_to(view);
+}
+
+void Client::_on_inventory_toggled() {
+    toggle_character_view("inventory");
+}
+
+void Client::_on_equipment_toggled() {
+    toggle_character_view("equipment");
+}
+
+void Client::_on_char_panel_closed() {
+    if (CharacterPanel* character = _panels.character_panel.get()) character->hide();
+}
+
+void Client::_on_quests_toggled() {
+    QuestJournal* journal = _panels.quest_journal.get();
+    if (!journal) return;
+    if (!journal->is_visible()) _close_menus(journal);
+    journal->toggle();
 }

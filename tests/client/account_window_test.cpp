@@ -2,131 +2,12 @@
 // login, character select, creating a character with a chosen look, world entry. Input goes
 // through the window's event queue (a script the client replays); screenshots are checked by
 // pixel probes. Needs a display: the test is run under a virtual one, and skips without it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <charconv>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <thread>
 
 #include "client/player/villager_sprite.h"
-#include "platform/render/image.h"
+#include "window_test_support.h"
 
-extern char** environ;
-
-namespace {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-String read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A child process with its output in a file; killed (by its own id) if still running at the end.
-class Child {
-public:
-    bool start(const std::vector<String>& argv, const fs::path& cwd, const fs::path& output,
-               const std::map<String, String>& extra_env) {
-        std::vector<String> env_strings;
-        for (char** e = environ; *e; ++e) {
-            const String entry(*e);
-            const String key = entry.substr(0, entry.find('='));
-            if (!extra_env.count(key)) env_strings.push_back(entry);
-        }
-        for (const auto& [k, v] : extra_env) env_strings.push_back(k + "=" + v);
-        std::vector<char*> args, env;
-        for (const String& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (const String& e : env_strings) env.push_back(const_cast<char*>(e.c_str()));
-        env.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        const int rc = posix_spawn(&_pid, args[0], &actions, nullptr, args.data(), env.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) _pid = -1;
-        return _pid > 0;
-    }
-    // The exit code, or -1 when it did not end in time (it is killed then).
-    int wait_for_exit(std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (_pid > 0) {
-            int status = 0;
-            const pid_t r = waitpid(_pid, &status, WNOHANG);
-            if (r == _pid) {
-                _pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (std::chrono::steady_clock::now() >= deadline) break;
-            std::this_thread::sleep_for(20ms);
-        }
-        stop();
-        return -1;
-    }
-    void stop() {
-        if (_pid <= 0) return;
-        kill(_pid, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(_pid, nullptr, WNOHANG) == _pid) {
-                _pid = -1;
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        kill(_pid, SIGKILL);
-        waitpid(_pid, nullptr, 0);
-        _pid = -1;
-    }
-    ~Child() { stop(); }
-
-private:
-    pid_t _pid = -1;
-};
-
-// "[InputScript] rect <Name> x y w h" lines of the client's output.
-std::map<String, Rect2> rects_in(const String& log) {
-    std::map<String, Rect2> out;
-    std::istringstream lines(log);
-    String line;
-    const String prefix = "[InputScript] rect ";
-    while (std::getline(lines, line)) {
-        if (line.rfind(prefix, 0) != 0) continue;
-        std::istringstream fields(line.substr(prefix.size()));
-        String name;
-        double x, y, w, h;
-        if (fields >> name >> x >> y >> w >> h) out[name] = Rect2(x, y, w, h);
-    }
-    return out;
-}
-
-// Software and hardware renderers differ slightly; a probe allows for it.
-::testing::AssertionResult near(const Image& img, Vector2 at, Color want, float tol = 0.05f) {
-    const Color got = img.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y));
-    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << at.x << ", " << at.y << ") is (" << got.r << ", " << got.g << ", " << got.b
-           << "), expected (" << want.r << ", " << want.g << ", " << want.b << ")";
-}
-
-}  // namespace
+using namespace window_test;
 
 TEST(AccountWindow, LoginSelectCreateAndEnterTheWorld) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
@@ -136,16 +17,9 @@ TEST(AccountWindow, LoginSelectCreateAndEnterTheWorld) {
     ASSERT_TRUE(fs::exists(client_bin)) << client_bin;
     ASSERT_TRUE(fs::exists(stub_bin)) << stub_bin;
 
-    char tmpl[] = "/tmp/account_window_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
-    struct Cleanup {
-        fs::path d;
-        ~Cleanup() {
-            std::error_code ec;
-            if (!std::getenv("CLIENT_KEEP_E2E")) fs::remove_all(d, ec);
-        }
-    } cleanup{dir};
+    ScratchDir scratch("account_window");
+    ASSERT_TRUE(scratch.ok());
+    const fs::path& dir = scratch.path();
 
     // The client's content root is its working directory: a panorama of one colour, no villager art.
     const Color panorama(0.20f, 0.45f, 0.30f);
@@ -153,26 +27,11 @@ TEST(AccountWindow, LoginSelectCreateAndEnterTheWorld) {
     ASSERT_TRUE(Image(64, 36, panorama).save_png((dir / "assets/ui/login_panorama.png").string()));
 
     Child stub;
-    ASSERT_TRUE(stub.start({stub_bin.string(), "--port", "0", "--log-calls"}, dir, dir / "stub.log", {}));
-    int port = 0;
-    for (int i = 0; i < 250 && port == 0; ++i) {
-        const String log = read_file(dir / "stub.log");
-        const String marker = "ws://127.0.0.1:";
-        const size_t at = log.find(marker);
-        if (at != String::npos) {
-            const char* begin = log.data() + at + marker.size();
-            std::from_chars(begin, log.data() + log.size(), port);
-        }
-        if (port == 0) std::this_thread::sleep_for(20ms);
-    }
+    const int port = start_stub_server(stub, stub_bin, dir);
     ASSERT_GT(port, 0) << read_file(dir / "stub.log");
 
     std::ostringstream script;
-    script << "wait LoginButton\nframes 5\nclick ServerAddress\n";
-    // Release builds prefill the hosted server's address.
-    for (int i = 0; i < 32; ++i) script << "key BACKSPACE\n";
-    script << "type 127.0.0.1:" << port << "\n"
-           << "click UsernameField\ntype alice\nclick PasswordField\ntype hunter2\nframes 3\n"
+    script << login_lines(port) << "frames 3\n"
            << "rect Frame\nrect LoginButton\nrect PasswordField\n"
            << "shot " << (dir / "login.png").string() << "\n"
            << "key ENTER\n"

@@ -250,6 +250,37 @@ TEST_F(InterfaceTest, PanelsThatAnswerOtherPanels) {
     EXPECT_EQ(p.hotbar->get_slot_item(3), "copper_ore");
 }
 
+TEST_F(InterfaceTest, TheBarsButtonsOpenOneMenuAtATime) {
+    enter_world();
+    const InterfacePanels& p = panels();
+    CharacterPanel* character = p.character_panel.get();
+    QuestJournal* journal = p.quest_journal.get();
+    ASSERT_FALSE(character->is_visible());
+
+    click(p.hud->get_button("InventoryButton"));
+    EXPECT_TRUE(character->is_showing("inventory"));
+    click(p.hud->get_button("EquipmentButton"));
+    EXPECT_TRUE(character->is_showing("equipment")) << "the other view, in the same panel";
+    click(p.hud->get_button("EquipmentButton"));
+    EXPECT_FALSE(character->is_visible()) << "the same view again hides it";
+
+    click(p.hud->get_button("InventoryButton"));
+    click(p.hud->get_button("QuestsButton"));
+    EXPECT_TRUE(journal->is_visible());
+    EXPECT_FALSE(character->is_visible()) << "opening the journal closes the other menus";
+    click(p.hud->get_button("QuestsButton"));
+    EXPECT_FALSE(journal->is_visible());
+
+    click(p.hud->get_button("QuestsButton"));
+    p.hotbar->assign_slot_requested.emit(1);
+    EXPECT_FALSE(journal->is_visible());
+    EXPECT_TRUE(character->is_visible());
+    EXPECT_EQ(character->get_assign_slot(), 1);
+    character->close_requested.emit();
+    EXPECT_FALSE(character->is_visible());
+    EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(InterfaceTest, WorldEntryFillsTheHotbarAndDash) {
     enter_world(Dictionary{{"hp_current", 7},
                            {"hp_max", 12},

@@ -50,7 +50,7 @@ void Minimap::_process(double delta) {
 }
 
 void Minimap::_on_mask_input(const InputEvent& event) {
-    if (!event.is_left_press()) return;
+    if (!event.is_left_press() || !_map->has_view()) return;
     // The circle, not the square around it.
     if (event.position.distance_to(_mask->get_center()) > _mask->get_radius()) return;
     // The event is in the mask's coordinates; the map lies inside the mask.

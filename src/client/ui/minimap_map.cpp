@@ -138,6 +138,7 @@ Color MinimapMap::dot_color(std::string_view kind) {
 
 void MinimapMap::set_view(Vector2 centre, std::vector<MinimapDot> dots) {
     _centre = centre;
+    _has_view = true;
     _dots = std::move(dots);
     _zones = zones_to_draw(centre);
     compose();

@@ -34,6 +34,8 @@ public:
     static Color dot_color(std::string_view kind);
 
     Vector2 get_centre() const { return _centre; }
+    // False until the first view: there is no centre to turn points into the world from.
+    bool has_view() const { return _has_view; }
     const std::vector<String>& get_zones() const { return _zones; }
     // The picture as last composed, surface pixel for pixel.
     const Image& get_picture() const { return _picture; }
@@ -50,6 +52,7 @@ private:
     void compose();
 
     Vector2 _centre;
+    bool _has_view = false;
     std::vector<MinimapDot> _dots;
     std::vector<String> _zones;
     std::unordered_map<String, std::unique_ptr<ZoneImage>> _images;

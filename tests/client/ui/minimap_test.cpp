@@ -206,6 +206,14 @@ TEST_F(MinimapControlTest, ALeftPressInsideTheCircleWalksToTheTileUnderIt) {
     EXPECT_EQ(world->presses, 3);
 }
 
+TEST_F(MinimapControlTest, BeforeTheFirstViewAPressDoesNotWalk) {
+    Minimap* minimap = make_minimap();  // the provider has nothing yet
+    auto* world = add(std::make_unique<WorldCatcher>());
+    press_at(middle(minimap) + Vector2(8, 0));
+    EXPECT_TRUE(walks.empty());
+    EXPECT_EQ(world->presses, 1);
+}
+
 // The picture as the software renderer puts it on screen.
 TEST(MinimapOnScreen, TheComposedPictureIsWhatTheRendererDraws) {
     TempContent content;

@@ -1,0 +1,180 @@
+// The pieces of the real-window tests: a child process (the client or the stand-in server)
+// with its output in a file, the "[InputScript] rect" lines of a client log, and pixel probes
+// that allow for the renderers' small differences.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/rect2.h"
+#include "platform/core/variant.h"
+#include "platform/render/image.h"
+
+extern char** environ;
+
+namespace window_test {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline String read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A child process with its output in a file; killed (by its own id) if still running at the end.
+class Child {
+public:
+    bool start(const std::vector<String>& argv, const fs::path& cwd, const fs::path& output,
+               const std::map<String, String>& extra_env) {
+        std::vector<String> env_strings;
+        for (char** e = environ; *e; ++e) {
+            const String entry(*e);
+            const String key = entry.substr(0, entry.find('='));
+            if (!extra_env.count(key)) env_strings.push_back(entry);
+        }
+        for (const auto& [k, v] : extra_env) env_strings.push_back(k + "=" + v);
+        std::vector<char*> args, env;
+        for (const String& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const String& e : env_strings) env.push_back(const_cast<char*>(e.c_str()));
+        env.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        const int rc = posix_spawn(&_pid, args[0], &actions, nullptr, args.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) _pid = -1;
+        return _pid > 0;
+    }
+    // The exit code, or -1 when it did not end in time (it is killed then).
+    int wait_for_exit(std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (_pid > 0) {
+            int status = 0;
+            const pid_t r = waitpid(_pid, &status, WNOHANG);
+            if (r == _pid) {
+                _pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        stop();
+        return -1;
+    }
+    void stop() {
+        if (_pid <= 0) return;
+        kill(_pid, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(_pid, nullptr, WNOHANG) == _pid) {
+                _pid = -1;
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(_pid, SIGKILL);
+        waitpid(_pid, nullptr, 0);
+        _pid = -1;
+    }
+    ~Child() { stop(); }
+
+private:
+    pid_t _pid = -1;
+};
+
+// "[InputScript] rect <Name> x y w h" lines of the client's output.
+inline std::map<String, Rect2> rects_in(const String& log) {
+    std::map<String, Rect2> out;
+    std::istringstream lines(log);
+    String line;
+    const String prefix = "[InputScript] rect ";
+    while (std::getline(lines, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::istringstream fields(line.substr(prefix.size()));
+        String name;
+        double x, y, w, h;
+        if (fields >> name >> x >> y >> w >> h) out[name] = Rect2(x, y, w, h);
+    }
+    return out;
+}
+
+// Software and hardware renderers differ slightly; a probe allows for it.
+inline ::testing::AssertionResult near(const Image& img, Vector2 at, Color want, float tol = 0.05f) {
+    const Color got = img.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << at.x << ", " << at.y << ") is (" << got.r << ", " << got.g << ", " << got.b
+           << "), expected (" << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+// A folder of the test's own below /tmp, removed afterwards unless CLIENT_KEEP_E2E is set.
+class ScratchDir {
+public:
+    explicit ScratchDir(const String& prefix) {
+        String tmpl = "/tmp/" + prefix + "_XXXXXX";
+        if (mkdtemp(tmpl.data())) _path = tmpl;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!_path.empty() && !std::getenv("CLIENT_KEEP_E2E")) fs::remove_all(_path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const fs::path& path() const { return _path; }
+    bool ok() const { return !_path.empty(); }
+
+private:
+    fs::path _path;
+};
+
+// Input-script lines that clear the address field (release builds prefill the hosted server's
+// address), then type the stand-in server's address and alice's name and password.
+inline String login_lines(int port) {
+    std::ostringstream s;
+    s << "wait LoginButton\nframes 5\nclick ServerAddress\n";
+    for (int i = 0; i < 32; ++i) s << "key BACKSPACE\n";
+    s << "type 127.0.0.1:" << port << "\n"
+      << "click UsernameField\ntype alice\nclick PasswordField\ntype hunter2\n";
+    return s.str();
+}
+
+// Starts the stand-in server on any free port (calls logged) and returns that port, 0 when it
+// did not say within 5 s.
+inline int start_stub_server(Child& stub, const fs::path& stub_bin, const fs::path& dir) {
+    if (!stub.start({stub_bin.string(), "--port", "0", "--log-calls"}, dir, dir / "stub.log", {})) return 0;
+    int port = 0;
+    for (int i = 0; i < 250 && port == 0; ++i) {
+        const String log = read_file(dir / "stub.log");
+        const String marker = "ws://127.0.0.1:";
+        const size_t at = log.find(marker);
+        if (at != String::npos) {
+            const char* begin = log.data() + at + marker.size();
+            std::from_chars(begin, log.data() + log.size(), port);
+        }
+        if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return port;
+}
+
+}  // namespace window_test

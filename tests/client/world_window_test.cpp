@@ -1,0 +1,94 @@
+// The client program in a real window against the stand-in server program, entering the
+// placeholder world (with the minimap pictures its tool draws): the HUD, minimap and hit-point
+// bar on screen, the bar's buttons opening the inventory and toggling the run. Needs a
+// display: run under a virtual one; skips without it.
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "shared/net_msg.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+
+TEST(WorldWindow, TheHudMinimapAndHotbarAfterWorldEntry) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
+    const fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
+    const fs::path build = exe_dir.parent_path();
+    const fs::path client_bin = build / "client";
+    const fs::path stub_bin = exe_dir / "stub_game_server";
+    const fs::path world_bin = build / "tools/make_placeholder_world";
+    const fs::path minimap_bin = build / "tools/make_minimap";
+    for (const fs::path& p : {client_bin, stub_bin, world_bin, minimap_bin}) ASSERT_TRUE(fs::exists(p)) << p;
+
+    ScratchDir scratch("world_window");
+    ASSERT_TRUE(scratch.ok());
+    const fs::path& dir = scratch.path();
+
+    const fs::path world = dir / "world";
+    Child tool;
+    ASSERT_TRUE(tool.start({world_bin.string(), world.string()}, dir, dir / "world.log", {}));
+    ASSERT_EQ(tool.wait_for_exit(60s), 0) << read_file(dir / "world.log");
+    ASSERT_TRUE(tool.start({minimap_bin.string(), world.string()}, dir, dir / "minimap.log", {}));
+    ASSERT_EQ(tool.wait_for_exit(60s), 0) << read_file(dir / "minimap.log");
+    ASSERT_TRUE(fs::exists(world / "assets/minimap/town.png"));
+
+    Child stub;
+    const int port = start_stub_server(stub, stub_bin, dir);
+    ASSERT_GT(port, 0) << read_file(dir / "stub.log");
+
+    std::ostringstream script;
+    script << login_lines(port) << "key ENTER\n"
+           << "wait CharacterSelect 15\nframes 5\nclick PlayButton\n"
+           << "wait Minimap 15\nframes 20\n"
+           << "rect Mask\nrect WillButton\nrect RunButton\nrect HPBar\nrect DashButton\n"
+           << "shot " << (dir / "world.png").string() << "\n"
+           << "click InventoryButton\nframes 10\n"
+           << "shot " << (dir / "inventory.png").string() << "\n"
+           << "click RunButton\nframes 10\nquit\n";
+    {
+        std::ofstream out(dir / "script.txt");
+        out << script.str();
+    }
+    Child client;
+    ASSERT_TRUE(client.start({client_bin.string()}, dir, dir / "client.log",
+                             {{"CLIENT_INPUT_SCRIPT", (dir / "script.txt").string()},
+                              {"CLIENT_CONTENT_ROOT", world.string()},
+                              {"SDL_AUDIODRIVER", "dummy"},
+                              {"XDG_DATA_HOME", (dir / "data").string()}}));
+    const int rc = client.wait_for_exit(90s);
+    const String client_log = read_file(dir / "client.log");
+    ASSERT_EQ(rc, 0) << client_log;
+    stub.stop();
+
+    // The run button asked the server to toggle.
+    const String stub_log = read_file(dir / "stub.log");
+    EXPECT_NE(stub_log.find(str_format("Received %d ", NetMsg::MSG_TOGGLE_RUN)), String::npos) << stub_log;
+
+    const auto rects = rects_in(client_log);
+    for (const char* name : {"Mask", "WillButton", "RunButton", "HPBar", "DashButton"})
+        ASSERT_TRUE(rects.count(name)) << name << "\n" << client_log;
+
+    const Image shot = Image::decode(read_file(dir / "world.png"));
+    ASSERT_FALSE(shot.is_empty());
+    // The bar's buttons in the theme's button colour, the hit-point bar full and red.
+    EXPECT_TRUE(near(shot, rects.at("WillButton").position + Vector2(3, 3), Color(0.20f, 0.18f, 0.22f)));
+    EXPECT_TRUE(near(shot, rects.at("DashButton").position + Vector2(3, 3), Color(0.20f, 0.18f, 0.22f)));
+    const Rect2 hp = rects.at("HPBar");
+    EXPECT_TRUE(near(shot, hp.position + Vector2(hp.size.x - 4, hp.size.y / 2), Color(0.8f, 0.12f, 0.12f)));
+    // The minimap: black inside its ring, with the white mark of the player in the middle (no
+    // avatar reports a position yet, so no zone is drawn around it).
+    const Rect2 mask = rects.at("Mask");
+    const Vector2 middle = mask.get_center();
+    EXPECT_TRUE(near(shot, middle, Color(1, 1, 1)));
+    EXPECT_TRUE(near(shot, middle + Vector2(0, mask.size.y * 0.3), Color(0, 0, 0)));
+
+    // The inventory button opened the character panel: a window's worth of the screen beside the
+    // minimap's column changed.
+    const Image inventory = Image::decode(read_file(dir / "inventory.png"));
+    ASSERT_EQ(inventory.get_size(), shot.get_size());
+    int changed = 0;
+    for (int y = 240; y < 640; ++y)
+        for (int x = 640; x < 1280; ++x)
+            if (!near(inventory, Vector2(x, y), shot.get_pixel(x, y), 0.02f)) ++changed;
+    EXPECT_GT(changed, 40000);
+}
