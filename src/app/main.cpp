@@ -3,6 +3,10 @@
 // frame loop until something quits.
 #include "services/main.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <csignal>
 #include <cstdlib>
 #include <string_view>
@@ -28,6 +32,13 @@ void on_signal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Images and surfaces are large and come and go with screens (the login panorama and its
+    // scaled copy leave with the login screen). A fixed threshold keeps them in their own
+    // mappings, given back when freed; glibc's sliding one would keep them in the heap after the
+    // first such free, so the client would stay as large as its largest screen.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // "--headless" is the entry's own; "--" may separate the user arguments.
     bool headless = false;
     std::vector<String> user_args;

@@ -34,13 +34,13 @@ TEST(ScaledCopy, AKeptSizeIsScaledOnceAndDrawsTheSamePixels) {
     s->scale = Vector2(1.5, 1.5);
 
     const Image direct = off.frame(&root);
-    EXPECT_FALSE(tex->scaled_copy().texture);  // one frame at a size is no reason to copy
+    EXPECT_FALSE(off.canvas.get_scaled_copy(tex.get()));  // one frame at a size is no reason to copy
     off.frame(&root);
-    const auto copy = tex->scaled_copy().texture;
+    const Texture* copy = off.canvas.get_scaled_copy(tex.get());
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->get_size(), Vector2i(300, 225));
     const Image copied = off.frame(&root);
-    EXPECT_EQ(tex->scaled_copy().texture, copy);  // made once
+    EXPECT_EQ(off.canvas.get_scaled_copy(tex.get()), copy);  // made once
     ASSERT_EQ(copied.get_size(), direct.get_size());
     int differing = 0;
     for (int y = 0; y < direct.get_height(); ++y)
@@ -76,6 +76,25 @@ TEST(ScaledCopy, OnlyLargeWholeTexturesAtAKeptSizeAreCopied) {
             s->scale = Vector2(k, k);
             off.frame(&root);
         }
-        EXPECT_EQ(static_cast<bool>(tex->scaled_copy().texture), c.copied) << c.name;
+        EXPECT_EQ(off.canvas.get_scaled_copy(tex.get()) != nullptr, c.copied) << c.name;
     }
+}
+
+TEST(ScaledCopy, ABackgroundNoLongerDrawnGivesItsCopyBack) {
+    Offscreen off({320, 240});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* s = root.add_child(std::make_unique<Sprite2D>("Backdrop"));
+    const auto tex = Texture::from_image(patterned(200, 150), "backdrop");
+    s->set_texture(tex);
+    s->centered = false;
+    s->scale = Vector2(1.5, 1.5);
+    for (int i = 0; i < 3; ++i) off.frame(&root);
+    ASSERT_TRUE(off.canvas.get_scaled_copy(tex.get()));
+    s->hide();
+    for (uint64_t i = 0; i < Canvas::SCALED_COPY_KEEP_FRAMES; ++i) off.frame(&root);
+    EXPECT_TRUE(off.canvas.get_scaled_copy(tex.get()));  // a short absence keeps it
+    off.frame(&root);
+    off.frame(&root);
+    EXPECT_FALSE(off.canvas.get_scaled_copy(tex.get()));
 }

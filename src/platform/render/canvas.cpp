@@ -210,9 +210,15 @@ const Texture* Canvas::scaled_copy(const Texture* texture, Rect2 screen, Rect2 s
     if (_in_target || !RenderDevice::supports_targets() || w * h < MIN_SCALED_COPY_AREA) return nullptr;
     if (w == texture->get_width() && h == texture->get_height()) return nullptr;
     if (source != Rect2(0, 0, texture->get_width(), texture->get_height())) return nullptr;
-    Texture::ScaledCopy& copy = texture->scaled_copy();
-    if (copy.texture && copy.texture->sdl() && copy.texture->get_size() == Vector2i(w, h))
+    auto it = std::find_if(_scaled.begin(), _scaled.end(),
+                           [&](const ScaledCopy& c) { return c.texture_id == texture->get_id(); });
+    if (it == _scaled.end())
+        it = _scaled.insert(_scaled.end(), ScaledCopy{texture->get_id(), nullptr, {}, 0, 0});
+    ScaledCopy& copy = *it;
+    if (copy.texture && copy.texture->sdl() && copy.texture->get_size() == Vector2i(w, h)) {
+        copy.last_drawn = _frame;
         return copy.texture.get();
+    }
     // A size seen for one frame only (a zoom under way) is drawn scaled; one kept into the next
     // frame is worth a copy.
     const Vector2i size(w, h);
@@ -237,7 +243,22 @@ const Texture* Canvas::scaled_copy(const Texture* texture, Rect2 screen, Rect2 s
     apply_clip();
     made->set_opaque(texture->is_opaque());
     copy.texture = std::move(made);
+    copy.last_drawn = _frame;
     return copy.texture.get();
+}
+
+void Canvas::set_frame(uint64_t frame) {
+    _frame = frame;
+    // A background no longer drawn (the login screen gone) gives its copy back.
+    std::erase_if(_scaled, [&](const ScaledCopy& c) {
+        return std::max(c.last_drawn, c.seen_frame) + SCALED_COPY_KEEP_FRAMES < frame;
+    });
+}
+
+const Texture* Canvas::get_scaled_copy(const Texture* texture) const {
+    for (const ScaledCopy& c : _scaled)
+        if (texture && c.texture_id == texture->get_id()) return c.texture.get();
+    return nullptr;
 }
 
 void Canvas::copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Color c, bool flip_h,

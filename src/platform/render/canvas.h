@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,14 @@ public:
     // stays); draw calls outside all of them are dropped. Targets are drawn whole.
     void set_damage(const std::vector<Rect2i>* rects) { _damage = rects; }
     // The frame being drawn, for caches that drop what has not been drawn for a while.
-    void set_frame(uint64_t frame) { _frame = frame; }
+    void set_frame(uint64_t frame);
     uint64_t get_frame() const { return _frame; }
+    // A large texture drawn scaled at one size frame after frame (a background) is scaled once
+    // into a copy of that size and then copied unscaled; the copy goes once the texture has not
+    // been drawn for this many frames.
+    static constexpr uint64_t SCALED_COPY_KEEP_FRAMES = 120;
+    // The copy kept for a texture, if any.
+    const Texture* get_scaled_copy(const Texture* texture) const;
 
     // ---- drawing, in local coordinates ----
     void draw_rect(Rect2 rect, Color color, bool filled = true, double width = 1.0);
@@ -131,6 +138,14 @@ private:
     std::vector<Rect2> _clips;  // screen space
     std::vector<SDL_Vertex> _verts;
     std::vector<SDL_Rect> _spans;  // disc rows
+    struct ScaledCopy {
+        uint64_t texture_id;
+        std::shared_ptr<Texture> texture;
+        Vector2i seen_size;   // the size asked for ...
+        uint64_t seen_frame;  // ... in this frame, before a copy was worth making
+        uint64_t last_drawn;
+    };
+    std::vector<ScaledCopy> _scaled;
     std::vector<int> _indices;
     bool _in_target = false;
     bool _additive = false;  // geometry blends by adding (overbright passes)

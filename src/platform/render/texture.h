@@ -46,15 +46,6 @@ public:
     // multiplied by their alpha. Unknown (not made from an image) counts as soft.
     bool has_soft_alpha() const { return _soft_alpha; }
 
-    // A copy of the whole texture scaled to one size, which the canvas makes for a large texture
-    // drawn at the same size frame after frame (a background), so frames copy it unscaled.
-    struct ScaledCopy {
-        std::shared_ptr<Texture> texture;
-        Vector2i seen_size;       // the size asked for ...
-        uint64_t seen_frame = 0;  // ... in this frame, before a copy was worth making
-    };
-    ScaledCopy& scaled_copy() const { return _scaled; }
-
     // The checkered stand-in drawn for a missing file.
     bool is_placeholder() const { return _placeholder; }
     void mark_placeholder() { _placeholder = true; }
@@ -70,5 +61,4 @@ private:
     bool _placeholder = false;
     bool _opaque = false;
     bool _soft_alpha = true;
-    mutable ScaledCopy _scaled;
 };
