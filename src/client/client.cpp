@@ -18,6 +18,7 @@ void Client::register_scenes() {
     SceneRegistry::register_scene(String(CHARACTER_SELECT_SCENE),
                                   [] { return std::make_unique<CharacterSelect>(); });
     register_interface_scenes();
+    register_story_scenes();
 }
 
 Client::Client() : Node("Client"), _remote(std::make_unique<RemoteCalls>()) {
@@ -39,6 +40,7 @@ Client::Client() : Node("Client"), _remote(std::make_unique<RemoteCalls>()) {
     });
     declare_remote_methods();
     set_process(true);
+    set_process_unhandled_input(true);
 }
 
 // The peer goes with the scene: a fresh client scene starts without a connection.
@@ -87,6 +89,7 @@ void Client::connect_network_signals() {
     nh->login_succeeded.connect(this, &Client::_on_login_succeeded);
     nh->reconnected.connect(this, &Client::_on_reconnected);
     nh->login_failed.connect(this, &Client::_on_login_failed);
+    connect_story_signals();
 }
 
 Node* Client::add_scene_once(Node* parent, std::string_view scene_path, std::string_view node_name) {

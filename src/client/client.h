@@ -12,11 +12,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include "client/cutscenes/cutscene_host.h"
 #include "client/interface_panels.h"
 #include "client/pending_login.h"
 #include "client/pending_requests.h"
 #include "client/ui/minimap_view.h"
 #include "client/world_entry.h"
+#include "platform/core/color.h"
 #include "platform/core/node.h"
 #include "platform/core/node_2d.h"
 #include "platform/core/signal.h"
@@ -31,7 +33,7 @@ class LoginScreen;
 class NetworkHandler;
 class RemoteCalls;
 
-class Client : public Node {
+class Client : public Node, public CutsceneHost {
 public:
     static constexpr std::string_view MAIN_THEME = "main_theme";
     static constexpr int RUN_TIP_WALK_TICKS = 10;
@@ -97,13 +99,13 @@ public:
     void build_interface();
     const InterfacePanels& get_panels() const { return _panels; }
     // A notice for the chat panel's "game" channel; dropped while nothing shows it.
-    void post_game_message(const String& text);
+    void post_game_message(const String& text) override;
     // Every notice posted, in order (the chat panel listens once it exists).
     Signal<const String&> game_message_posted;
     // What the minimap shows: empty without a local player.
     std::optional<MinimapView> _minimap_view() const;
     // Walks to a world tile: drops what a walk drops and asks the server.
-    void request_move(Vector2i tile);
+    void request_move(Vector2i tile) override;
     void show_examine(const String& text);
     void _read_item(int slot);
     void _on_item_action_requested(int slot, const String& action);
@@ -135,6 +137,46 @@ public:
     void _on_char_panel_closed();
     void _on_quests_toggled();
     const String& get_active_spell() const { return _character.active_spell_id; }
+
+    // ---- story: Will, XP, quests, dialogue, spawns and the camera (client_story.cpp) ----
+    static constexpr std::string_view STORY_QUEST = "the_awakening";
+    static constexpr std::string_view BONFIRE_CUTSCENE = "awakening_bonfire";
+    static constexpr std::string_view SABLE_SCENE = "client/entities/Sable";
+    static constexpr std::string_view TRACKER_OFF_MESSAGE =
+        "Your quest tracker is off now, to keep the view clear. Switch it back on in your quest "
+        "journal (the book on the bottom bar, or J).";
+    // The views the story places in the world.
+    static void register_story_scenes();
+    void set_world_tint(const Color& colour) override;
+    void clear_world_tint() override;
+    // The override tint in force; none while the time of day rules.
+    const std::optional<Color>& get_world_tint() const { return _story.world_tint; }
+    Node* get_entities_layer() override { return _entities; }
+    Camera2D* get_local_camera() override;
+    Node2D* get_local_player() override;
+    void _on_insufficient_wp();
+    void _on_will_button_pressed();
+    void request_cast_spell(int enemy_id);
+    void request_altar();
+    void _on_xp_gain(const String& skill, int total_xp);
+    void _on_level_up(const String& skill, int level);
+    void _on_quest_update(const String& quest_id, const String& state, const Dictionary& progress);
+    void _on_cutscene_finished(const String& id);
+    void _check_bonfire_reached(Vector2i tile);
+    void _on_dialogue_start(const Dictionary& page);
+    void _on_dialogue_end();
+    void _on_entity_spawn(const Dictionary& payload);
+    void _on_entity_despawn(const Dictionary& payload);
+    void _on_wisp_clicked();
+    void _spawn_guardian();
+    void _on_item_drop(const Dictionary& payload);
+    void _close_world_windows();
+    const Dictionary& get_quest_states() const { return _character.quest_states; }
+    const String& get_story_quest_state() const { return _character.story_quest_state; }
+    Node* get_tutorial_wisp() const { return _world_state.tutorial_wisp.get(); }
+    Node* get_guardian() const { return _world_state.guardian.get(); }
+    Node* get_sable() const { return _world_state.sable.get(); }
+    Node* get_ground_item(int ground_id) const;
     bool is_auto_retaliate() const { return _world_state.auto_retaliate; }
     bool is_dash_mode() const { return _world_state.dash_mode; }
 
@@ -156,7 +198,7 @@ public:
     bool is_world_entered() const { return _world_state.entered; }
     // The login payload of the world entry, read with its defaults.
     const WorldEntry& get_world_entry() const { return _world_state.entry; }
-    Vector2i get_local_tile() const { return _world_state.local_tile; }
+    Vector2i get_local_tile() const override { return _world_state.local_tile; }
     int get_will_level() const { return _character.will_level; }
     const InventoryList& get_inventory() const { return _character.inventory; }
     const XpTotals& get_skill_xp() const { return _character.skill_xp; }
@@ -167,6 +209,8 @@ protected:
     void _ready() override;
     void _exit_tree() override;
     void _process(double delta) override;
+    // M and J, when no control took the key.
+    void _unhandled_input(const InputEvent& event) override;
 
 private:
     // ---- start-up (client.cpp) ----
@@ -200,6 +244,14 @@ private:
     void offer_right_click_tip();
     // Opens the character panel on the view; hides it when it already shows that view.
     void toggle_character_view(const String& view);
+
+    // ---- story ----
+    void connect_story_signals();
+    void _handle_awakening_state(const String& state, const String& previous);
+    void _settle_quest_tracker(const String& state);
+    void refresh_quest_props();
+    void refresh_bond();
+    void free_ref(NodeRef<Node>& ref);
 
     // Children.
     std::unique_ptr<RemoteCalls> _remote;
@@ -272,6 +324,11 @@ private:
     // The HUD and the panels.
     InterfacePanels _panels;
     bool _right_click_tip_timer_started = false;
+
+    // What the story keeps besides the character's own state.
+    struct StoryState {
+        std::optional<Color> world_tint;
+    } _story;
 
     // Overlays made at world entry.
     struct Overlays {

@@ -104,8 +104,9 @@ void Client::build_interface() {
         // A toast is plain text; copied into the chat log it must not open markup.
         hud->toast_posted.connect(this,
                                   [this](const String& m) { post_game_message(Markup::escape_markup(m)); });
-        // will_button_pressed -> _on_will_button_pressed, echo_panel_toggled ->
-        // _on_echo_panel_toggled and dash_activated -> _on_dash_activated join with those handlers.
+        hud->will_button_pressed.connect(this, &Client::_on_will_button_pressed);
+        // echo_panel_toggled -> _on_echo_panel_toggled and dash_activated -> _on_dash_activated
+        // join with those handlers.
         hud->auto_retaliate_toggled.connect(this, [this](bool on) { _world_state.auto_retaliate = on; });
         hud->set_auto_retaliate(_world_state.auto_retaliate);
         // The server flips its own flag: the new state is not sent.
@@ -164,10 +165,11 @@ void Client::build_interface() {
                 RIGHT_CLICK_TIP_DELAY, [this] { offer_right_click_tip(); }, this);
     }
 
-    // 11. The cutscene's events; cutscene_finished -> _on_cutscene_finished joins with the quest
-    // flow, which owns the world tint it clears.
-    if (CutscenePlayer* cutscene = _panels.cutscene_player.get(); cutscene && new_cutscene)
+    // 11. The cutscene's events and its end.
+    if (CutscenePlayer* cutscene = _panels.cutscene_player.get(); cutscene && new_cutscene) {
         cutscene->cutscene_event_fired.connect(this, &Client::_on_cutscene_event);
+        cutscene->cutscene_finished.connect(this, &Client::_on_cutscene_finished);
+    }
 
     // 12. Skills panel, with the HUD's skills_panel_toggled: joins with its panel.
     // 13. Masteries panel: joins with its panel.

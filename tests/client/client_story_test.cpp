@@ -1,0 +1,375 @@
+// The client's story handlers over a recording transport: Will and XP messages, level-ups,
+// quest states and the first quest's flow with the clock stepped, dialogue pages, wisps,
+// companions and dropped items, the world windows closing, and a logout inside the morning hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "client/client.h"
+#include "client/cutscenes/cutscene_db_test_scope.h"
+#include "client/entities/ground_item.h"
+#include "client/entities/tutorial_wisp.h"
+#include "client/guardian/guardian_visual.h"
+#include "client/network_handler.h"
+#include "client/ui/cutscene_player.h"
+#include "client/ui/dialogue_box.h"
+#include "client/ui/hud.h"
+#include "client/ui/panel_fixture.h"
+#include "client/ui/quest_journal.h"
+#include "client/ui/quest_tracker.h"
+#include "client/ui/trade_panel.h"
+#include "client/ui/xp_drops.h"
+#include "client/world/props/zone_prop.h"
+#include "platform/core/scene_registry.h"
+#include "platform/ui/label.h"
+#include "services/settings_manager.h"
+#include "shared/net_msg.h"
+#include "shared/world_map.h"
+
+namespace {
+
+using M = NetMsg;
+
+constexpr const char* LOCAL_PLAYER_SCENE = "client/player/LocalPlayer";
+
+struct Sent {
+    int32_t type;
+    Dictionary payload;
+};
+
+Dictionary dict(std::initializer_list<std::pair<const char*, Variant>> entries) {
+    Dictionary d;
+    for (const auto& [k, v] : entries) d[k] = v;
+    return d;
+}
+
+class StoryTest : public PanelTest {
+protected:
+    StoryTest() {
+        Client::register_scenes();
+        settings = add_settings();
+        client = add(std::make_unique<Client>());
+        client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
+            sent.push_back({type, payload});
+            return true;
+        });
+        client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
+    }
+    ~StoryTest() override { SceneRegistry::unregister_scene(LOCAL_PLAYER_SCENE); }
+
+    // The guardian follows a local avatar: a plain 2-D node stands in for it.
+    void enter_world(bool with_player = true) {
+        if (with_player)
+            SceneRegistry::register_scene(LOCAL_PLAYER_SCENE,
+                                          [] { return std::make_unique<Node2D>("LocalPlayer"); });
+        client->_on_login_succeeded({});
+        frame();
+        sent.clear();
+    }
+    void run_for(double seconds) {
+        for (; seconds > 1e-9; seconds -= 0.05) frame(std::min(0.05, seconds));
+    }
+    std::vector<int32_t> sent_types() const {
+        std::vector<int32_t> out;
+        for (const Sent& s : sent) out.push_back(s.type);
+        return out;
+    }
+    const InterfacePanels& panels() const { return client->get_panels(); }
+    void quest(const String& state, const String& id = "the_awakening") {
+        client->_on_quest_update(id, state, {});
+    }
+
+    SettingsManager* settings = nullptr;
+    Client* client = nullptr;
+    std::vector<Sent> sent;
+    std::vector<String> messages;
+};
+
+TEST_F(StoryTest, OutOfWillDropsTheSpellOnceThenOnlySaysSo) {
+    enter_world();
+    client->_on_use_spell_requested("spark");
+    client->_on_insufficient_wp();
+    EXPECT_EQ(client->get_active_spell(), "");
+    client->_on_insufficient_wp();
+    EXPECT_EQ(messages, (std::vector<String>{"Out of Will Points. Switched to melee.",
+                                             "You don't have enough Will Points."}));
+}
+
+TEST_F(StoryTest, ACastNeedsAnActiveSpellAndTheAltarFlashesTheGuardian) {
+    enter_world();
+    client->request_cast_spell(7);
+    EXPECT_TRUE(sent.empty()) << "melee casts nothing";
+    client->_on_use_spell_requested("spark");
+    client->request_cast_spell(7);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, M::MSG_CAST_SPELL);
+    client->request_altar();
+    EXPECT_EQ(sent.back().type, M::MSG_TALK_NPC);
+    EXPECT_EQ(sent.back().payload.get_string("npc_id", ""), "will_altar");
+}
+
+TEST_F(StoryTest, XpDropsShowOnlyGainsOverAKnownTotal) {
+    enter_world();
+    XpDrops* drops = panels().xp_drops.get();
+    ASSERT_NE(drops, nullptr);
+    struct Case {
+        const char* skill;
+        int total;
+        int drops_after;
+    };
+    // "will" unseen: stored, no drop. Then +50, then a lower total (no loss shown), then equal.
+    const Case cases[] = {{"will", 100, 0}, {"will", 150, 1}, {"will", 120, 1}, {"will", 120, 1}};
+    for (const Case& c : cases) {
+        client->_on_xp_gain(c.skill, c.total);
+        EXPECT_EQ(drops->get_recent_count(), c.drops_after) << c.skill << " " << c.total;
+        EXPECT_EQ(client->get_skill_xp().get(c.skill), c.total);
+    }
+}
+
+TEST_F(StoryTest, ALevelUpToastsTheSkillsWordsAndItsLogCopyIsEscaped) {
+    enter_world();
+    client->_on_level_up("fire_making", 12);
+    EXPECT_EQ(panels().hud->get_toast()->get_text(), "Fire Making reached level 12!");
+    client->_on_level_up("[color=red]x", 3);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().find("[color"), String::npos) << messages.back();
+    client->_on_level_up("will", 20);
+    EXPECT_EQ(client->get_will_level(), 20);
+}
+
+TEST_F(StoryTest, TheJKeyTogglesTheJournalAsItsButtonDoes) {
+    enter_world();
+    tree.push_input(InputEvent::key_event(Key::J, true));
+    frame();
+    EXPECT_TRUE(panels().quest_journal->is_visible());
+    tree.push_input(InputEvent::key_event(Key::J, true, /*repeat=*/true));
+    frame();
+    EXPECT_TRUE(panels().quest_journal->is_visible()) << "a repeat is not a press";
+    tree.push_input(InputEvent::key_event(Key::J, true));
+    frame();
+    EXPECT_FALSE(panels().quest_journal->is_visible());
+}
+
+TEST_F(StoryTest, QuestStatesReachTheJournalTrackerAndProps) {
+    enter_world();
+    auto prop = std::make_unique<ZoneProp>();
+    prop->quest = "the_awakening";
+    prop->shown_from = "BONFIRE";
+    ZoneProp* p = client->get_entities()->add_child(std::move(prop));
+    p->add_to_group("quest_prop");
+    quest("DUSK");
+    EXPECT_FALSE(p->is_visible());
+    client->_on_quest_update("the_awakening", "BONFIRE", dict({{"logs", 5}}));
+    EXPECT_TRUE(p->is_visible());
+    EXPECT_EQ(client->get_story_quest_state(), "BONFIRE");
+    EXPECT_EQ(panels().quest_journal->get_state("the_awakening"), "BONFIRE");
+    EXPECT_EQ(panels().quest_tracker->get_tracked_quest(), "the_awakening");
+    client->_on_quest_update("other_quest", "STARTED", {});
+    EXPECT_EQ(client->get_story_quest_state(), "BONFIRE") << "only the first quest is the story's";
+    EXPECT_EQ(client->get_quest_states().get_string("other_quest", ""), "STARTED");
+}
+
+TEST_F(StoryTest, TheBonfireIsReportedOncePerDusk) {
+    enter_world();
+    const Vector2i fire = WorldMap::local_to_world("town", {55, 45});
+    client->_check_bonfire_reached(fire);
+    EXPECT_TRUE(sent.empty()) << "not before dusk";
+    quest("DUSK");
+    client->_check_bonfire_reached(fire + Vector2i(5, 0));
+    EXPECT_TRUE(sent.empty()) << "5 tiles is out of range";
+    client->_check_bonfire_reached(fire + Vector2i(4, -4));
+    client->_check_bonfire_reached(fire);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, M::MSG_QUEST_INTERACT);
+    EXPECT_EQ(sent[0].payload.get_string("target", ""), "bonfire");
+    quest("DUSK");
+    client->_check_bonfire_reached(fire);
+    EXPECT_EQ(sent.size(), 2u) << "a new dusk re-arms the report";
+}
+
+class FirstQuestTest : public StoryTest {
+protected:
+    static constexpr CutsceneStep STEPS[] = {{.op = "wait", .secs = 2.0}};
+    static constexpr CutsceneDefinition SCENES[] = {
+        {.id = "awakening_bonfire", .zone = "town", .steps = STEPS}};
+    CutsceneDBTestScope scope{SCENES};
+};
+
+TEST_F(FirstQuestTest, CutsceneGuardianAndTrackerSwitchOffWithTheClockStepped) {
+    enter_world();
+    quest("DUSK");
+    quest("BONFIRE");
+    ASSERT_TRUE(panels().cutscene_player->is_playing());
+    client->set_world_tint(Color(1, 0.5, 0.2));
+    run_for(2.5);
+    EXPECT_FALSE(panels().cutscene_player->is_playing());
+    run_for(Client::MORNING_HOLD_SECS - 1.0);
+    EXPECT_TRUE(client->get_world_tint().has_value()) << "the morning hold is still on";
+    run_for(1.0);
+    EXPECT_FALSE(client->get_world_tint().has_value());
+
+    EXPECT_EQ(client->get_guardian(), nullptr);
+    quest("MORNING");
+    Node* guardian = client->get_guardian();
+    ASSERT_NE(guardian, nullptr);
+    quest("COMPLETE");
+    EXPECT_EQ(client->get_guardian(), guardian) << "one guardian";
+
+    EXPECT_FALSE(settings->show_quest_tracker());
+    EXPECT_TRUE(settings->quest_tracker_chosen);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), String(Client::TRACKER_OFF_MESSAGE)), 1);
+    SettingsManager reloaded(settings_path());
+    reloaded.load_settings();
+    EXPECT_FALSE(reloaded.show_quest_tracker());
+    EXPECT_TRUE(reloaded.quest_tracker_chosen) << "the next start keeps the tracker off";
+}
+
+TEST_F(FirstQuestTest, AUserWhoChoseTheTrackerIsNeverOverridden) {
+    settings->quest_tracker_chosen = true;
+    enter_world();
+    quest("COMPLETE");
+    EXPECT_TRUE(settings->show_quest_tracker());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_NE(client->get_guardian(), nullptr) << "a login with the quest done still brings the guardian";
+}
+
+TEST_F(FirstQuestTest, NoGuardianWithoutALocalPlayer) {
+    enter_world(/*with_player=*/false);
+    quest("MORNING");
+    EXPECT_EQ(client->get_guardian(), nullptr);
+}
+
+TEST_F(FirstQuestTest, ALogoutInsideTheMorningHoldCallsIntoNothingFreed) {
+    enter_world();
+    quest("BONFIRE");
+    run_for(3.0);
+    ASSERT_FALSE(panels().cutscene_player->is_playing());
+    client->queue_free();
+    frame();
+    run_for(Client::MORNING_HOLD_SECS + 1.0);
+    SUCCEED() << "the sanitizer build reads freed memory here if the timer outlived the client";
+}
+
+TEST_F(StoryTest, DialoguePagesReadEveryKeyWithItsDefault) {
+    enter_world();
+    DialogueBox* box = panels().dialogue_box.get();
+    struct Case {
+        const char* name;
+        Dictionary page;
+        String speaker, text, page_label;
+    };
+    const Case cases[] = {
+        {"empty", {}, "", "", "1 / 1"},
+        {"full", dict({{"speaker", "Mara"}, {"text", "Logs."}, {"page", 1}, {"total", 3}}), "Mara", "Logs.",
+         "2 / 3"},
+        {"hostile", dict({{"speaker", 5}, {"text", Array()}, {"page", "x"}, {"total", -9}}), "", "", ""},
+    };
+    for (const Case& c : cases) {
+        client->_on_dialogue_start(c.page);
+        EXPECT_TRUE(box->is_visible()) << c.name;
+        EXPECT_EQ(box->get_speaker_label()->get_text(), c.speaker) << c.name;
+        EXPECT_EQ(box->get_text_label()->get_text(), c.text) << c.name;
+        if (!c.page_label.empty()) {
+            EXPECT_EQ(box->get_page_label()->get_text(), c.page_label) << c.name;
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+    client->_on_dialogue_end();
+    EXPECT_FALSE(box->is_visible());
+}
+
+TEST_F(StoryTest, TheForkRingMakesTheGuardianShudderAndThePlayerGasp) {
+    enter_world();
+    client->_spawn_guardian();
+    ASSERT_NE(client->get_guardian(), nullptr);
+    client->_on_dialogue_start(dict({{"text", "..."}, {"effect", "fork_ring"}}));
+    EXPECT_EQ(messages, std::vector<String>{"You gasp."});
+    client->_on_dialogue_start(dict({{"effect", "unknown"}}));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(StoryTest, AWispSpawnsOnceLeavesWhenClickedAndDespawns) {
+    enter_world();
+    client->_on_entity_spawn(dict({{"type", "wisp"}, {"tile_x", 3}, {"tile_y", 4}}));
+    Node* first = client->get_tutorial_wisp();
+    ASSERT_NE(first, nullptr);
+    client->_on_entity_spawn(dict({{"type", "wisp"}, {"tile_x", 5}, {"tile_y", 5}}));
+    frame();
+    Node* second = client->get_tutorial_wisp();
+    ASSERT_NE(second, nullptr);
+    int wisps = 0;
+    for (const auto& child : client->get_entities()->get_children())
+        wisps += dynamic_cast<TutorialWisp*>(child.get()) != nullptr;
+    EXPECT_EQ(wisps, 1) << "the old wisp is freed";
+
+    static_cast<TutorialWisp*>(second)->wisp_clicked.emit();
+    EXPECT_EQ(sent_types(), std::vector<int32_t>{M::MSG_INTERACT_WISP});
+    EXPECT_EQ(client->get_tutorial_wisp(), nullptr);
+
+    client->_on_entity_spawn(dict({{"type", "wisp"}}));
+    ASSERT_NE(client->get_tutorial_wisp(), nullptr);
+    client->_on_entity_despawn(dict({{"type", "wisp"}}));
+    EXPECT_EQ(client->get_tutorial_wisp(), nullptr);
+}
+
+TEST_F(StoryTest, SableStandsOnHerTileAndLeaves) {
+    SceneRegistry::register_scene(String(Client::SABLE_SCENE),
+                                  [] { return std::make_unique<Node2D>("Sable"); });
+    enter_world();
+    client->_on_entity_spawn(dict({{"type", "sable"}, {"tile_x", 2}, {"tile_y", 1}}));
+    auto* sable = dynamic_cast<Node2D*>(client->get_sable());
+    ASSERT_NE(sable, nullptr);
+    EXPECT_EQ(sable->position, Vector2(80, 56));
+    client->_on_entity_despawn(dict({{"type", "sable"}}));
+    EXPECT_EQ(client->get_sable(), nullptr);
+    SceneRegistry::unregister_scene(String(Client::SABLE_SCENE));
+}
+
+TEST_F(StoryTest, HostileSpawnAndDespawnPayloadsChangeNothing) {
+    enter_world();
+    const Dictionary payloads[] = {{},
+                                   dict({{"type", 3}}),
+                                   dict({{"type", "dragon"}}),
+                                   dict({{"type", "ground_item"}, {"ground_id", "x"}})};
+    for (const Dictionary& p : payloads) {
+        client->_on_entity_spawn(p);
+        client->_on_entity_despawn(p);
+    }
+    EXPECT_EQ(client->get_tutorial_wisp(), nullptr);
+    EXPECT_EQ(client->get_sable(), nullptr);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(StoryTest, AnItemDropLandsOnceAndIsLootedOrDespawned) {
+    enter_world();
+    const Dictionary drop = dict({{"ground_id", 9},
+                                  {"item_id", "../../etc/passwd"},
+                                  {"quantity", 2},
+                                  {"tile", dict({{"x", 3}, {"y", 4}})}});
+    client->_on_item_drop(drop);
+    auto* item = dynamic_cast<GroundItem*>(client->get_ground_item(9));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->quantity, 2);
+    client->_on_item_drop(dict({{"ground_id", 9}, {"item_id", "copper_ore"}}));
+    EXPECT_EQ(client->get_ground_item(9), item) << "a known ground id is ignored";
+    item->loot_requested.emit(9);
+    EXPECT_EQ(sent_types(), std::vector<int32_t>{M::MSG_LOOT});
+    client->_on_entity_despawn(dict({{"type", "ground_item"}, {"ground_id", 9}}));
+    EXPECT_EQ(client->get_ground_item(9), nullptr);
+}
+
+TEST_F(StoryTest, ClosingTheWorldWindowsCancelsAnOpenTrade) {
+    enter_world();
+    TradePanel* trade = panels().trade_window.get();
+    client->_close_world_windows();
+    EXPECT_TRUE(sent.empty()) << "no trade open, nothing to cancel";
+    trade->show_trade("Bob");
+    client->_on_dialogue_start(dict({{"text", "hi"}}));
+    client->_close_world_windows();
+    EXPECT_FALSE(trade->is_visible());
+    EXPECT_FALSE(panels().dialogue_box->is_visible());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, M::MSG_OPEN_TRADE);
+}
+
+}  // namespace
