@@ -22,7 +22,9 @@
 #include "client/world/props/zone_prop.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/label.h"
+#include "services/haptics.h"
 #include "services/settings_manager.h"
+#include "services/vibration_device.h"
 #include "shared/net_msg.h"
 #include "shared/world_map.h"
 
@@ -42,6 +44,15 @@ Dictionary dict(std::initializer_list<std::pair<const char*, Variant>> entries) 
     for (const auto& [k, v] : entries) d[k] = v;
     return d;
 }
+
+class FakeMotor : public VibrationDevice {
+public:
+    explicit FakeMotor(int* count) : _count(count) {}
+    void vibrate(int, double) override { ++*_count; }
+
+private:
+    int* _count;
+};
 
 class StoryTest : public PanelTest {
 protected:
@@ -167,6 +178,24 @@ TEST_F(StoryTest, QuestStatesReachTheJournalTrackerAndProps) {
     client->_on_quest_update("other_quest", "STARTED", {});
     EXPECT_EQ(client->get_story_quest_state(), "BONFIRE") << "only the first quest is the story's";
     EXPECT_EQ(client->get_quest_states().get_string("other_quest", ""), "STARTED");
+}
+
+TEST_F(StoryTest, OnlyAKnownStateChangingToAnotherVibrates) {
+    int buzzes = 0;
+    add(std::make_unique<Haptics>(std::make_unique<FakeMotor>(&buzzes), false, /*web_touch=*/true));
+    enter_world();
+    struct Case {
+        const char* state;
+        bool vibrates;
+    };
+    // Unknown -> first state, a repeat, a real change, and a change to "" (reset) are told apart.
+    const Case cases[] = {{"DUSK", false}, {"DUSK", false}, {"BONFIRE", true}, {"", false}, {"DUSK", false}};
+    for (const Case& c : cases) {
+        buzzes = 0;
+        client->_on_quest_update("side_quest", c.state, {});
+        run_for(0.2);
+        EXPECT_EQ(buzzes > 0, c.vibrates) << c.state;
+    }
 }
 
 TEST_F(StoryTest, TheBonfireIsReportedOncePerDusk) {
