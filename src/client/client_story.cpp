@@ -2,6 +2,7 @@
 // NPC dialogue pages, wisps, companions and dropped items, and what the cutscene player asks of
 // the client (tint, camera, the local player).
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -40,9 +41,10 @@ namespace {
 
 constexpr const char* TAG = "Client";
 
-// Totals and levels arrive as 64-bit integers; anything outside an int is read as 0.
-int clamp_int(int64_t v) {
-    return (v < INT32_MIN || v > INT32_MAX) ? 0 : static_cast<int>(v);
+// Payload integers arrive as 64 bits; a missing, wrong-typed or out-of-range one is the default.
+int read_int(const Dictionary& payload, std::string_view key, int def) {
+    const int64_t v = payload.get_int(key, def);
+    return (v < INT32_MIN || v > INT32_MAX) ? def : static_cast<int>(v);
 }
 
 void play_sfx(std::string_view name) {
@@ -156,7 +158,8 @@ void Client::_on_xp_gain(const String& skill, int total_xp) {
     // correction from the server) is no gain to show.
     if (table.has(skill)) {
         const int64_t gain = int64_t{total_xp} - table.get(skill);
-        if (XpDrops* drops = _panels.xp_drops.get(); drops && gain > 0) drops->add(clamp_int(gain), skill);
+        if (XpDrops* drops = _panels.xp_drops.get(); drops && gain > 0)
+            drops->add(static_cast<int>(std::min<int64_t>(gain, INT32_MAX)), skill);
     }
     table.set(skill, total_xp);
     if (const std::string_view sound = gather_sound(skill); !sound.empty()) play_sfx(sound);
@@ -266,13 +269,9 @@ void Client::_check_bonfire_reached(Vector2i tile) {
 // ---- dialogue ----
 
 void Client::_on_dialogue_start(const Dictionary& page) {
-    const auto read_int = [&page](std::string_view key, int def) {
-        const int64_t v = page.get_int(key, def);
-        return (v < INT32_MIN || v > INT32_MAX) ? def : static_cast<int>(v);
-    };
     if (DialogueBox* box = _panels.dialogue_box.get())
-        box->show_page(page.get_string("speaker", ""), page.get_string("text", ""), read_int("page", 0),
-                       read_int("total", 1));
+        box->show_page(page.get_string("speaker", ""), page.get_string("text", ""), read_int(page, "page", 0),
+                       read_int(page, "total", 1));
     if (page.get_string("effect", "") == "fork_ring") {
         if (auto* guardian = dynamic_cast<GuardianVisual*>(_world_state.guardian.get()))
             guardian->damage_shudder();
@@ -288,7 +287,7 @@ void Client::_on_dialogue_end() {
 
 void Client::_on_entity_spawn(const Dictionary& payload) {
     const String type = payload.get_string("type", "");
-    const Vector2i tile(clamp_int(payload.get_int("tile_x", 0)), clamp_int(payload.get_int("tile_y", 0)));
+    const Vector2i tile(read_int(payload, "tile_x", 0), read_int(payload, "tile_y", 0));
     if (type == "wisp") {
         free_ref(_world_state.tutorial_wisp);
         if (!SceneRegistry::has(TutorialWisp::SCENE)) return;
@@ -322,7 +321,7 @@ void Client::_on_entity_despawn(const Dictionary& payload) {
     } else if (type == "sable") {
         free_ref(_world_state.sable);
     } else if (type == "ground_item") {
-        const int ground_id = clamp_int(payload.get_int("ground_id", 0));
+        const int ground_id = read_int(payload, "ground_id", 0);
         if (auto it = _world_state.ground_items.find(ground_id); it != _world_state.ground_items.end()) {
             free_ref(it->second);
             _world_state.ground_items.erase(it);
@@ -363,7 +362,7 @@ void Client::_spawn_guardian() {
 }
 
 void Client::_on_item_drop(const Dictionary& payload) {
-    const int ground_id = clamp_int(payload.get_int("ground_id", 0));
+    const int ground_id = read_int(payload, "ground_id", 0);
     if (get_ground_item(ground_id)) return;
     if (!SceneRegistry::has(GroundItem::SCENE)) return;
     std::unique_ptr<Node> node = SceneRegistry::instantiate(GroundItem::SCENE);
@@ -372,8 +371,8 @@ void Client::_on_item_drop(const Dictionary& payload) {
     const Dictionary& tile = payload.get_dict("tile");
     _entities->add_child_node(std::move(node));
     // The view turns only a catalogue id into an icon path.
-    item->setup(ground_id, payload.get_string("item_id", ""), clamp_int(payload.get_int("quantity", 1)),
-                Vector2i(clamp_int(tile.get_int("x", 0)), clamp_int(tile.get_int("y", 0))));
+    item->setup(ground_id, payload.get_string("item_id", ""), read_int(payload, "quantity", 1),
+                Vector2i(read_int(tile, "x", 0), read_int(tile, "y", 0)));
     NetworkHandler* nh = _network_handler;
     item->loot_requested.connect(this, [nh](int id) { nh->send_loot(id); });
     _world_state.ground_items[ground_id] = item;
