@@ -2,6 +2,7 @@
 // the order in which the network handler's signals reach the handlers of every concern.
 #include "client/client.h"
 
+#include "client/game_zone_source.h"
 #include "client/network_handler.h"
 #include "client/ui/character_select.h"
 #include "client/ui/login_screen.h"
@@ -27,7 +28,7 @@ Client::Client() : Node("Client"), _remote(std::make_unique<RemoteCalls>()) {
     _network_handler = add_child(std::make_unique<NetworkHandler>());
     _network_handler->set_sender(
         [this](int32_t msg_type, const Dictionary& payload) { return send_reliable(msg_type, payload); });
-    _world = add_child(std::make_unique<Node2D>("World"));
+    _world = add_child(std::make_unique<ZoneRenderer>(std::make_shared<GameZoneSource>()));
     auto entities = std::make_unique<Node2D>("Entities");
     entities->y_sort_enabled = true;
     _entities = add_child(std::move(entities));

@@ -29,6 +29,7 @@
 #include "shared/xp_totals.h"
 
 class CharacterSelect;
+class ZoneRenderer;
 class LoginScreen;
 class NetworkHandler;
 class RemoteCalls;
@@ -89,6 +90,9 @@ public:
 
     // ---- world entry (client_world_entry.cpp) ----
     void _on_login_succeeded(const Dictionary& payload);
+    // The renderer's zone signals; what each concern does on them is its own.
+    void _on_zone_loaded(const String& zone_id);
+    void _on_zone_left(const String& zone_id);
 
     // ---- interface (client_interface.cpp) ----
     // Registers the HUD's and every panel's scene.
@@ -182,7 +186,7 @@ public:
 
     // ---- children and state ----
     NetworkHandler* get_network_handler() const { return _network_handler; }
-    Node2D* get_world() const { return _world; }
+    ZoneRenderer* get_world() const { return _world; }
     Node2D* get_entities() const { return _entities; }
     CanvasLayer* get_ui() const { return _ui; }
     Node* get_click_handler() const { return _click_handler; }
@@ -256,7 +260,7 @@ private:
     // Children.
     std::unique_ptr<RemoteCalls> _remote;
     NetworkHandler* _network_handler = nullptr;
-    Node2D* _world = nullptr;
+    ZoneRenderer* _world = nullptr;
     Node2D* _entities = nullptr;
     CanvasLayer* _ui = nullptr;
     Node* _click_handler = nullptr;

@@ -7,6 +7,7 @@
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/shop_panel.h"
+#include "client/world/zone_renderer.h"
 #include "platform/core/scene_registry.h"
 #include "platform/net/remote_calls.h"
 #include "services/audio_manager.h"
@@ -37,7 +38,18 @@ void Client::take_local_peer_id() {
 }
 
 // The renderer (World) takes the entities layer, its zone signals and the tile to stream around.
-void Client::start_zone_streaming() {}
+void Client::start_zone_streaming() {
+    _world->entities_layer = _entities;
+    _world->zone_loaded.connect([this](const String& zone_id) { _on_zone_loaded(zone_id); });
+    _world->zone_left.connect([this](const String& zone_id) { _on_zone_left(zone_id); });
+    _world->stream_around(_world_state.entry.tile);
+}
+
+// Quest props, bond runes and farm patch views of the zone are refreshed by their concerns.
+void Client::_on_zone_loaded(const String& /*zone_id*/) {}
+
+// The ground items and energy orbs of the zone are freed by their concern.
+void Client::_on_zone_left(const String& /*zone_id*/) {}
 
 // The click handler loads every zone's resource maps.
 void Client::load_zone_resources() {}

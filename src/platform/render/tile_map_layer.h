@@ -35,6 +35,8 @@ public:
     const std::shared_ptr<TileSet>& get_tile_set() const { return _tile_set; }
     // Drawing offset of every cell, in pixels (a shake moves this rather than the node).
     Vector2 offset;
+    // Whether the layer's tiles cast light occlusion of their own.
+    bool occlusion_enabled = true;
 
     // A source id of -1 erases the cell. Ids, atlas coordinates and alternatives above 32767
     // (or a negative alternative) are refused with a warning, the cell left as it was.
