@@ -20,6 +20,12 @@ void Client::register_scenes() {
                                   [] { return std::make_unique<CharacterSelect>(); });
     register_interface_scenes();
     register_story_scenes();
+    SceneRegistry::register_scene(String(LocalPlayer::SCENE), [] { return std::make_unique<LocalPlayer>(); });
+    SceneRegistry::register_scene(String(RemotePlayer::SCENE),
+                                  [] { return std::make_unique<RemotePlayer>(); });
+    for (const String& scene : enemy_scenes()) {
+        SceneRegistry::register_scene(scene, [] { return std::make_unique<Goblin>(); });
+    }
 }
 
 Client::Client() : Node("Client"), _remote(std::make_unique<RemoteCalls>()) {
@@ -91,6 +97,8 @@ void Client::connect_network_signals() {
     nh->reconnected.connect(this, &Client::_on_reconnected);
     nh->login_failed.connect(this, &Client::_on_login_failed);
     connect_story_signals();
+    nh->tick_state_received.connect(this, &Client::_on_tick_state);
+    nh->entity_info_received.connect(this, &Client::_on_entity_info);
 }
 
 Node* Client::add_scene_once(Node* parent, std::string_view scene_path, std::string_view node_name) {

@@ -11,11 +11,15 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "client/cutscenes/cutscene_host.h"
+#include "client/entities/goblin.h"
 #include "client/interface_panels.h"
 #include "client/pending_login.h"
 #include "client/pending_requests.h"
+#include "client/player/local_player.h"
+#include "client/player/remote_player.h"
 #include "client/ui/minimap_view.h"
 #include "client/world_entry.h"
 #include "platform/core/color.h"
@@ -25,9 +29,12 @@
 #include "platform/core/variant.h"
 #include "platform/core/vector2i.h"
 #include "platform/render/canvas_layer.h"
+#include "shared/enemy_tick_record.h"
 #include "shared/inventory_list.h"
+#include "shared/player_tick_record.h"
 #include "shared/xp_totals.h"
 
+class Camera2D;
 class CharacterSelect;
 class ZoneRenderer;
 class LoginScreen;
@@ -93,6 +100,33 @@ public:
     // The renderer's zone signals; what each concern does on them is its own.
     void _on_zone_loaded(const String& zone_id);
     void _on_zone_left(const String& zone_id);
+
+    // ---- ticks (client_ticks.cpp) ----
+    // Who the ids of the coming ticks are; rows only fill the tables.
+    void _on_entity_info(const Dictionary& payload);
+    // The heartbeat: moves the player and what hangs on its tile, releases pending requests on
+    // a still tick, and makes, moves and frees the other players and the enemies.
+    void _on_tick_state(const Dictionary& payload);
+    // Holds the camera inside the zone of the tile; changes only on entering another zone.
+    void _update_camera_bounds(Vector2i tile);
+    Camera2D* get_local_camera() const;
+    LocalPlayer* get_local_avatar() const { return _world_state.local_player.get(); }
+    RemotePlayer* get_remote_player(int peer_id) const;
+    Goblin* get_enemy_view(int enemy_id) const;
+    size_t remote_player_count() const { return _world_state.remote_players.size(); }
+    size_t enemy_view_count() const { return _world_state.enemies.size(); }
+    bool has_player_info(int peer_id) const { return _world_state.player_info.contains(peer_id); }
+    bool has_enemy_info(int enemy_id) const { return _world_state.enemy_info.contains(enemy_id); }
+    bool is_local_moving() const { return _world_state.moving; }
+    const String& get_camera_zone() const { return _world_state.camera_zone; }
+    const String& get_chopping_node() const { return _character.chopping_node; }
+    int64_t get_last_busy_msec() const { return _character.last_busy_msec; }
+    // The request operations of the approach-then-act paths set these.
+    PendingRequests& pending_requests() { return _requests; }
+    // The view scene of an enemy type (an unknown type logs and gets the goblin scout's).
+    static String enemy_scene_for(std::string_view enemy_type);
+    // Every enemy view scene, each once.
+    static std::vector<String> enemy_scenes();
 
     // ---- interface (client_interface.cpp) ----
     // Registers the HUD's and every panel's scene.
@@ -242,6 +276,39 @@ private:
     void keep_will_level();
     void push_mastery_levels();
 
+    // ---- ticks ----
+    struct PlayerInfo {
+        String username;
+        String appearance;
+        int hp_max = 10;
+    };
+    struct EnemyInfo {
+        String type;
+        int hp_max = 0;
+    };
+    void apply_local_record(const PlayerTickRecord& record, int hp_max);
+    void apply_remote_record(const PlayerTickRecord& record, int hp_max, const PlayerInfo* info);
+    void apply_enemy_record(const EnemyTickRecord& record, const EnemyInfo& info);
+    void release_pending_requests();
+    void release_pickpocket();
+    void release_farm();
+    void step_chop_shake();
+    void start_chop_shake(Vector2i tile);
+    void stop_chop_shake();
+    void ask_tips(const PlayerTickRecord& record, int hp_max, bool underground);
+    // The zone renderer's part of a tick; each does nothing until the renderer is built.
+    void stream_zones_around(Vector2i tile);
+    void update_roofs_for_tile(Vector2i tile);
+    Dictionary tile_combat_info(Vector2i tile) const;
+    void thump_canopy(const String& node_id);
+    void shake_canopy(const String& node_id, bool start);
+    // Using a station is the context actions' (each type's own request); until then a
+    // released station request does nothing more.
+    void use_station(const StationRequest& request);
+    // The dialogue's opening: the local choice dialogue for an NPC that has one, else the
+    // server's talk.
+    void open_npc_talk(const String& npc_id);
+
     // ---- interface ----
     template <typename T>
     T* add_panel(std::string_view scene_path, Node* parent = nullptr);
@@ -286,11 +353,11 @@ private:
     struct WorldState {
         bool entered = false;
         WorldEntry entry;
-        NodeRef<Node> local_player;
-        std::unordered_map<int, NodeRef<Node>> remote_players;
-        Dictionary player_info;
-        Dictionary enemy_info;
-        std::unordered_map<int, NodeRef<Node>> enemies;
+        NodeRef<LocalPlayer> local_player;
+        std::unordered_map<int, NodeRef<RemotePlayer>> remote_players;
+        std::unordered_map<int, PlayerInfo> player_info;
+        std::unordered_map<int, EnemyInfo> enemy_info;
+        std::unordered_map<int, NodeRef<Goblin>> enemies;
         std::unordered_map<int, NodeRef<Node>> ground_items;
         std::unordered_map<int, NodeRef<Node>> energy_orbs;
         Dictionary farm_patches;
@@ -300,6 +367,7 @@ private:
         NodeRef<Node> sable;
         Vector2i local_tile{0, 0};
         bool moving = false;
+        String camera_zone;
         bool dash_mode = false;
         bool auto_retaliate = true;
     } _world_state;

@@ -7,10 +7,16 @@
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/shop_panel.h"
+#include "platform/core/log.h"
 #include "client/world/zone_renderer.h"
 #include "platform/core/scene_registry.h"
 #include "platform/net/remote_calls.h"
+#include "platform/render/camera_2d.h"
 #include "services/audio_manager.h"
+
+namespace {
+constexpr const char* TAG = "Client";
+}  // namespace
 
 void Client::_on_login_succeeded(const Dictionary& payload) {
     // No account screen outlives world entry, whichever screen the server answered on.
@@ -70,12 +76,20 @@ void Client::add_day_night_and_sun() {
     _overlays.sun = add_scene_once(_world, "client/world/Sun", "Sun");
 }
 
-// The avatar's set-up with name, tile, hit points and appearance is the avatar's own.
+// The avatar stands on the entry tile from the first frame; ticks move it from there.
 void Client::add_local_player() {
-    if (!SceneRegistry::has("client/player/LocalPlayer")) return;
-    if (std::unique_ptr<Node> player = SceneRegistry::instantiate("client/player/LocalPlayer")) {
-        _world_state.local_player = _entities->add_child_node(std::move(player));
+    if (!SceneRegistry::has(LocalPlayer::SCENE)) return;
+    std::unique_ptr<Node> node = SceneRegistry::instantiate(LocalPlayer::SCENE);
+    auto* player = dynamic_cast<LocalPlayer*>(node.get());
+    if (!player) {
+        log_error(TAG, "The local player scene is not a local player");
+        return;
     }
+    _entities->add_child_node(std::move(node));
+    _world_state.local_player = player;
+    const WorldEntry& entry = _world_state.entry;
+    player->setup(entry.username, entry.tile, entry.hp_current, entry.hp_max, entry.appearance);
+    if (Camera2D* camera = player->get_camera()) camera->make_current();
 }
 
 // The skills panel, once it exists, is handed every total as well.

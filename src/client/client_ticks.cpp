@@ -1,0 +1,424 @@
+// The server's heartbeat: who the ids are (entity info) and where everyone stands (ticks),
+// the pending approach-then-act requests released on a still tick, the camera's zone limits.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_set>
+
+#include "client/client.h"
+#include "client/entities/shop_npc.h"
+#include "client/network_handler.h"
+#include "client/ui/cutscene_player.h"
+#include "client/ui/hotbar_panel.h"
+#include "client/ui/hud.h"
+#include "client/ui/tip_popup.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
+#include "platform/core/scene_tree.h"
+#include "platform/render/camera_2d.h"
+#include "shared/activity.h"
+#include "shared/constants.h"
+#include "shared/enemy_db.h"
+#include "shared/farming_db.h"
+#include "shared/station_db.h"
+#include "shared/tick_codec.h"
+#include "shared/world_map.h"
+
+namespace {
+
+constexpr const char* TAG = "Client";
+
+int chebyshev(Vector2i a, Vector2i b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+// A list that is present but does not decode is damaged: its views are kept until a good one.
+bool is_damaged(const Variant& list, size_t decoded, int ints_per_record) {
+    if (list.is_nil()) return false;
+    if (!list.is_int32_array()) return true;
+    const size_t ints = list.as_int32_array().size();
+    return decoded == 0 && ints % static_cast<size_t>(ints_per_record) != 0;
+}
+
+String text_of(const Variant& v) {
+    return v.is_string() ? v.as_string() : v.to_string();
+}
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 19> ENEMY_SCENES = {{
+    {"goblin", "GoblinScout"},
+    {"goblin_scout", "GoblinScout"},
+    {"goblin_raider", "GoblinRaider"},
+    {"adder", "Adder"},
+    {"cave_bat", "CaveBat"},
+    {"deep_spider", "DeepSpider"},
+    {"footpad", "Footpad"},
+    {"smuggler", "Smuggler"},
+    {"bloated_rat", "BloatedRat"},
+    {"vorlune_acolyte", "VorluneAcolyte"},
+    {"burrow_worm", "BurrowWorm"},
+    {"watcher", "Watcher"},
+    {"rat", "Rat"},
+    {"mine_rat", "Rat"},
+    {"cave_spider", "CaveSpider"},
+    {"chicken", "Chicken"},
+    {"city_guard", "CityGuard"},
+    {"training_dummy", "TrainingDummy"},
+    {"archery_target", "ArcheryTarget"},
+}};
+
+}  // namespace
+
+String Client::enemy_scene_for(std::string_view enemy_type) {
+    for (const auto& [type, scene] : ENEMY_SCENES) {
+        if (type == enemy_type) return "client/entities/" + String(scene);
+    }
+    log_warning(
+        TAG, str_format("No scene for enemy type '%s' — using the goblin scout", String(enemy_type).c_str()));
+    return "client/entities/GoblinScout";
+}
+
+std::vector<String> Client::enemy_scenes() {
+    std::vector<String> out;
+    for (const auto& [type, scene] : ENEMY_SCENES) {
+        String path = "client/entities/" + String(scene);
+        if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(std::move(path));
+    }
+    return out;
+}
+
+RemotePlayer* Client::get_remote_player(int peer_id) const {
+    const auto it = _world_state.remote_players.find(peer_id);
+    return it == _world_state.remote_players.end() ? nullptr : it->second.get();
+}
+
+Goblin* Client::get_enemy_view(int enemy_id) const {
+    const auto it = _world_state.enemies.find(enemy_id);
+    return it == _world_state.enemies.end() ? nullptr : it->second.get();
+}
+
+Camera2D* Client::get_local_camera() const {
+    LocalPlayer* player = _world_state.local_player.get();
+    return player ? player->get_camera() : nullptr;
+}
+
+// ---- entity info ----
+
+void Client::_on_entity_info(const Dictionary& payload) {
+    for (const Variant& row : payload.get("p").as_array()) {
+        if (!row.is_array() || row.as_array().size() < 4) {
+            log_error(TAG, str_format("Malformed player info %s", row.to_string().c_str()));
+            continue;
+        }
+        const Array& a = row.as_array();
+        _world_state.player_info[static_cast<int>(a[0].as_int())] =
+            PlayerInfo{text_of(a[1]), text_of(a[2]), static_cast<int>(a[3].as_int())};
+    }
+    for (const Variant& row : payload.get("e").as_array()) {
+        if (!row.is_array() || row.as_array().size() < 3) {
+            log_error(TAG, str_format("Malformed enemy info %s", row.to_string().c_str()));
+            continue;
+        }
+        const Array& a = row.as_array();
+        _world_state.enemy_info[static_cast<int>(a[0].as_int())] =
+            EnemyInfo{text_of(a[1]), static_cast<int>(a[2].as_int())};
+    }
+}
+
+// ---- tick state ----
+
+void Client::_on_tick_state(const Dictionary& payload) {
+    if (!_world_state.local_player.get()) return;
+    // The day-night cycle refreshes here once its node is built.
+
+    const Variant& player_list = payload.get("p");
+    const std::vector<PlayerTickRecord> players = TickCodec::players(player_list);
+    std::unordered_set<int> seen;
+    seen.reserve(players.size());
+    for (const PlayerTickRecord& record : players) {
+        const auto info_it = _world_state.player_info.find(record.peer_id);
+        const PlayerInfo* info = info_it == _world_state.player_info.end() ? nullptr : &info_it->second;
+        const int hp_max = info ? info->hp_max : std::max(record.hp, 10);
+        seen.insert(record.peer_id);
+        if (record.peer_id == _connection.local_peer_id) {
+            apply_local_record(record, hp_max);
+        } else {
+            apply_remote_record(record, hp_max, info);
+        }
+    }
+    if (!is_damaged(player_list, players.size(), TickCodec::INTS_PER_PLAYER)) {
+        for (auto it = _world_state.remote_players.begin(); it != _world_state.remote_players.end();) {
+            if (seen.contains(it->first)) {
+                ++it;
+                continue;
+            }
+            if (RemotePlayer* avatar = it->second.get()) avatar->queue_free();
+            _world_state.player_info.erase(it->first);
+            it = _world_state.remote_players.erase(it);
+        }
+    }
+
+    const Variant& enemy_list = payload.get("e");
+    const std::vector<EnemyTickRecord> enemies = TickCodec::enemies(enemy_list);
+    seen.clear();
+    for (const EnemyTickRecord& record : enemies) {
+        const auto info_it = _world_state.enemy_info.find(record.enemy_id);
+        if (info_it == _world_state.enemy_info.end()) continue;
+        seen.insert(record.enemy_id);
+        apply_enemy_record(record, info_it->second);
+    }
+    if (!is_damaged(enemy_list, enemies.size(), TickCodec::INTS_PER_ENEMY)) {
+        for (auto it = _world_state.enemies.begin(); it != _world_state.enemies.end();) {
+            if (seen.contains(it->first)) {
+                ++it;
+                continue;
+            }
+            if (Goblin* view = it->second.get()) view->queue_free();
+            _world_state.enemy_info.erase(it->first);
+            it = _world_state.enemies.erase(it);
+        }
+    }
+}
+
+void Client::apply_local_record(const PlayerTickRecord& record, int hp_max) {
+    LocalPlayer* player = _world_state.local_player.get();
+    const Vector2i tile = record.tile;
+    _world_state.local_tile = tile;
+    _world_state.moving = record.moving;
+    player->snap_to_tile(tile);
+    stream_zones_around(tile);
+    update_roofs_for_tile(tile);
+    const bool underground = WorldMap::is_underground(WorldMap::world_to_zone_id(tile));
+    // The underground look is the day-night node's once it is built.
+    _update_camera_bounds(tile);
+    // The first quest's bonfire check joins here with the quest flow.
+    player->update_hp(record.hp, hp_max);
+    player->set_activity(record.activity, record.facing);
+    if (record.activity != Activity::NONE) {
+        if (const SceneTree* tree = get_tree())
+            _character.last_busy_msec = static_cast<int64_t>(tree->get_ticks_msec());
+    }
+    ask_tips(record, hp_max, underground);
+    if (HUD* hud = _panels.hud.get()) {
+        hud->update_coords(tile);
+        const Dictionary combat = tile_combat_info(tile);
+        hud->update_zone(combat.get_or("combat_type", "single").to_string(),
+                         combat.get_or("pvp_enabled", false).as_bool());
+    }
+    if (HotbarPanel* hotbar = _panels.hotbar.get()) hotbar->update_hp(record.hp, hp_max);
+    release_pending_requests();
+    step_chop_shake();
+}
+
+void Client::apply_remote_record(const PlayerTickRecord& record, int hp_max, const PlayerInfo* info) {
+    if (RemotePlayer* avatar = get_remote_player(record.peer_id)) {
+        avatar->snap_to_tile(record.tile);
+        avatar->update_hp(record.hp, hp_max);
+        avatar->set_activity(record.activity, record.facing);
+        return;
+    }
+    if (!info) return;
+    std::unique_ptr<Node> node = SceneRegistry::has(RemotePlayer::SCENE)
+                                     ? SceneRegistry::instantiate(RemotePlayer::SCENE)
+                                     : std::make_unique<RemotePlayer>();
+    auto* avatar = dynamic_cast<RemotePlayer*>(node.get());
+    if (!avatar) {
+        log_error(TAG, "The remote player scene is not a remote player");
+        return;
+    }
+    _entities->add_child_node(std::move(node));
+    _world_state.remote_players[record.peer_id] = avatar;
+    avatar->setup(info->username, record.tile, record.hp, hp_max, info->appearance);
+    avatar->set_activity(record.activity, record.facing);
+}
+
+void Client::apply_enemy_record(const EnemyTickRecord& record, const EnemyInfo& info) {
+    if (Goblin* view = get_enemy_view(record.enemy_id)) {
+        view->snap_to_tile(record.tile);
+        view->update_hp(record.hp, info.hp_max);
+        return;
+    }
+    const String scene = enemy_scene_for(info.type);
+    std::unique_ptr<Node> node =
+        SceneRegistry::has(scene) ? SceneRegistry::instantiate(scene) : std::make_unique<Goblin>();
+    auto* view = dynamic_cast<Goblin*>(node.get());
+    if (!view) {
+        log_error(TAG, str_format("The enemy scene %s is not an enemy view", scene.c_str()));
+        return;
+    }
+    if (EnemyDB::has_enemy(info.type)) {
+        const std::string_view name = EnemyDB::get_enemy_def(info.type).name;
+        if (!name.empty()) view->display_name = String(name);
+    }
+    view->enemy_type = info.type;
+    _entities->add_child_node(std::move(node));
+    _world_state.enemies[record.enemy_id] = view;
+    view->setup(record.enemy_id, record.tile, record.hp, info.hp_max);
+}
+
+void Client::_update_camera_bounds(Vector2i tile) {
+    const String zone = WorldMap::world_to_zone_id(tile);
+    if (zone == _world_state.camera_zone) return;
+    Camera2D* camera = get_local_camera();
+    const Rect2i bounds = WorldMap::camera_bounds(zone);
+    if (!camera || bounds.size == Vector2i()) return;
+    _world_state.camera_zone = zone;
+    camera->limit_left = bounds.position.x;
+    camera->limit_top = bounds.position.y;
+    camera->limit_right = bounds.position.x + bounds.size.x;
+    camera->limit_bottom = bounds.position.y + bounds.size.y;
+}
+
+// ---- pending releases ----
+
+void Client::release_pending_requests() {
+    if (_world_state.moving) return;
+    const Vector2i here = _world_state.local_tile;
+    NetworkHandler* nh = _network_handler;
+    PendingRequests& r = _requests;
+    if (r.shop && chebyshev(here, r.shop->npc_tile) <= Constants::NPC_TALK_RANGE) {
+        const String shop_id = r.shop->npc_id;
+        r.shop.reset();
+        nh->send_open_shop(shop_id);
+    }
+    if (r.dialogue && chebyshev(here, r.dialogue->npc_tile) <= Constants::NPC_TALK_RANGE) {
+        const String npc_id = r.dialogue->npc_id;
+        r.dialogue.reset();
+        open_npc_talk(npc_id);
+    }
+    if (r.station) {
+        const StationRequest request = *r.station;
+        r.station.reset();
+        const int range = (request.station.type == "bank" || request.station.type == "shop")
+                              ? Constants::NPC_TALK_RANGE
+                              : Constants::RESOURCE_INTERACT_RANGE;
+        int nearest = INT32_MAX;
+        for (const Vector2i local : StationDB::footprint(request.station)) {
+            nearest = std::min(nearest, chebyshev(here, WorldMap::local_to_world(request.zone, local)));
+        }
+        if (nearest <= range) {
+            use_station(request);
+        } else {
+            post_game_message("You can't reach that.");
+        }
+    }
+    const int reach = Constants::RESOURCE_INTERACT_RANGE;
+    if (r.fish) {
+        const FishRequest fish = *r.fish;
+        r.fish.reset();
+        if (chebyshev(here, fish.tile) <= reach) nh->send_fish_start(fish.tile, fish.method);
+    }
+    if (r.chop) {
+        const Vector2i tile = *r.chop;
+        r.chop.reset();
+        if (chebyshev(here, tile) <= reach) {
+            nh->send_chop(tile);
+            start_chop_shake(tile);
+        }
+    }
+    if (r.mine) {
+        const Vector2i tile = *r.mine;
+        r.mine.reset();
+        if (chebyshev(here, tile) <= reach) nh->send_mine(tile);
+    }
+    release_pickpocket();
+    release_farm();
+    if (r.pick) {
+        const Vector2i tile = *r.pick;
+        r.pick.reset();
+        if (chebyshev(here, tile) <= reach) nh->send_pick(tile);
+    }
+}
+
+void Client::release_pickpocket() {
+    // A villager that is gone by now was dropped with the request, silently.
+    Node* villager = _requests.pickpocket.get();
+    _requests.pickpocket = nullptr;
+    if (!villager) return;
+    const auto* body = dynamic_cast<const Node2D*>(villager);
+    const auto* npc = dynamic_cast<const ShopNpc*>(villager);
+    if (!body || !npc) return;
+    const Vector2 at = body->get_global_position() / static_cast<double>(Constants::TILE_SIZE);
+    const Vector2i tile(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)));
+    if (chebyshev(_world_state.local_tile, tile) > Constants::RESOURCE_INTERACT_RANGE) {
+        post_game_message("They moved away.");
+        return;
+    }
+    if (const SceneTree* tree = get_tree())
+        _character.last_busy_msec = static_cast<int64_t>(tree->get_ticks_msec());
+    _network_handler->send_pickpocket(String(npc->get_home_key()));
+}
+
+void Client::release_farm() {
+    if (!_requests.farm) return;
+    const FarmRequest farm = *_requests.farm;
+    _requests.farm.reset();
+    // Patches lie in zone-local tiles of the zone the player stands in.
+    const Rect2i rect = FarmingDB::rect(farm.patch);
+    const Vector2i here = WorldMap::world_to_local(_world_state.local_tile);
+    const Vector2i nearest(std::clamp(here.x, rect.position.x, rect.position.x + rect.size.x - 1),
+                           std::clamp(here.y, rect.position.y, rect.position.y + rect.size.y - 1));
+    if (chebyshev(here, nearest) > Constants::RESOURCE_INTERACT_RANGE) {
+        post_game_message("You can't reach that.");
+        return;
+    }
+    _network_handler->send_farm_action(String(farm.patch.id), farm.action, farm.seed);
+}
+
+// ---- chop shake ----
+
+void Client::step_chop_shake() {
+    if (_character.chopping_node.empty()) return;
+    if (_world_state.moving) {
+        stop_chop_shake();
+        return;
+    }
+    thump_canopy(_character.chopping_node);
+}
+
+void Client::start_chop_shake(Vector2i tile) {
+    const String zone = WorldMap::world_to_zone_id(tile);
+    if (zone.empty()) return;
+    const Vector2i local = WorldMap::world_to_local(tile);
+    const String node_id = str_format("%s:%d:%d", zone.c_str(), local.x, local.y);
+    if (node_id == _character.chopping_node) return;
+    stop_chop_shake();
+    _character.chopping_node = node_id;
+    shake_canopy(node_id, true);
+}
+
+void Client::stop_chop_shake() {
+    if (_character.chopping_node.empty()) return;
+    shake_canopy(_character.chopping_node, false);
+    _character.chopping_node.clear();
+}
+
+// ---- tips ----
+
+void Client::ask_tips(const PlayerTickRecord& record, int hp_max, bool underground) {
+    const HUD* hud = _panels.hud.get();
+    const bool running = hud && hud->is_running();
+    int& walked = _character.walked_ticks;
+    walked = (record.moving && !running) ? std::min(walked + 1, RUN_TIP_WALK_TICKS) : 0;
+    TipPopup* tips = _panels.tip_popup.get();
+    const CutscenePlayer* cutscene = _panels.cutscene_player.get();
+    if (!tips || (cutscene && cutscene->is_playing())) return;
+    if (walked >= RUN_TIP_WALK_TICKS) tips->show_tip("run");
+    if (hp_max > 0 && record.hp > 0 && record.hp * 2 <= hp_max) tips->show_tip("low_hp");
+    if (underground) tips->show_tip("underground");
+}
+
+// ---- the renderer's seams ----
+
+void Client::stream_zones_around(Vector2i /*tile*/) {}
+void Client::update_roofs_for_tile(Vector2i /*tile*/) {}
+Dictionary Client::tile_combat_info(Vector2i /*tile*/) const {
+    return {};
+}
+void Client::thump_canopy(const String& /*node_id*/) {}
+void Client::shake_canopy(const String& /*node_id*/, bool /*start*/) {}
+
+void Client::use_station(const StationRequest& /*request*/) {}
+
+void Client::open_npc_talk(const String& npc_id) {
+    _network_handler->send_talk_npc(npc_id);
+}

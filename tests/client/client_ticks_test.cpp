@@ -1,0 +1,362 @@
+// The tick handler against a recording network handler: entity presence (late rows, omitted
+// players, damaged lists, enemies without rows), the pending releases on still ticks with
+// their messages, the camera's zone limits and a tick before world entry.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "client/client.h"
+#include "client/entities/talk_npc.h"
+#include "client/network_handler.h"
+#include "client/ui/panel_fixture.h"
+#include "platform/render/camera_2d.h"
+#include "shared/tick_codec.h"
+#include "shared/world_map.h"
+
+namespace {
+
+struct Sent {
+    int32_t type;
+    Dictionary payload;
+    bool operator==(const Sent&) const = default;
+};
+
+std::vector<Sent> written_by(const std::function<void(NetworkHandler&)>& call) {
+    NetworkHandler reference;
+    std::vector<Sent> out;
+    reference.set_sender([&out](int32_t type, const Dictionary& payload) {
+        out.push_back({type, payload});
+        return true;
+    });
+    call(reference);
+    return out;
+}
+
+// Town tiles: the zone's origin is (160, 384).
+constexpr Vector2i HOME{200, 420};
+constexpr int OTHER = 77;
+
+struct Rec {
+    int id;
+    Vector2i tile;
+    int hp = 10;
+    bool moving = false;
+};
+
+class TicksTest : public PanelTest {
+protected:
+    TicksTest() {
+        Client::register_scenes();
+        add_settings();
+        client = add(std::make_unique<Client>());
+        client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
+            sent.push_back({type, payload});
+            return true;
+        });
+        client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
+        me = client->get_local_peer_id();
+    }
+
+    void enter_world() {
+        client->_on_login_succeeded(Dictionary{{"zone", "town"}, {"username", "me"}});
+        frame();
+        sent.clear();
+    }
+    void tick(const std::vector<Rec>& players, const std::vector<Rec>& enemies = {}) {
+        PackedInt32Array p;
+        PackedInt32Array e;
+        for (const Rec& r : players) TickCodec::put_player(p, r.id, r.tile, r.hp, r.moving, false);
+        for (const Rec& r : enemies) TickCodec::put_enemy(e, r.id, r.tile, r.hp);
+        client->_on_tick_state(Dictionary{{"p", p}, {"e", e}});
+    }
+    void info(const Array& players, const Array& enemies = {}) {
+        client->_on_entity_info(Dictionary{{"p", players}, {"e", enemies}});
+    }
+    void stand(Vector2i tile) { tick({{me, tile}}); }
+
+    Client* client = nullptr;
+    int me = 0;
+    std::vector<Sent> sent;
+    std::vector<String> messages;
+};
+
+TEST_F(TicksTest, ATickBeforeWorldEntryChangesNothing) {
+    info(Array{Array{OTHER, "ann", "female/skin1/cloth1", 20}});
+    tick({{me, HOME}, {OTHER, HOME}});
+    EXPECT_EQ(client->get_local_tile(), Vector2i(0, 0));
+    EXPECT_EQ(client->remote_player_count(), 0u);
+}
+
+TEST_F(TicksTest, WorldEntryPlacesTheLocalPlayerAndTicksMoveIt) {
+    enter_world();
+    LocalPlayer* player = client->get_local_avatar();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->get_username(), "me");
+    tick({{me, HOME, 7, true}});
+    EXPECT_EQ(client->get_local_tile(), HOME);
+    EXPECT_TRUE(client->is_local_moving());
+    // Without an info row the maximum is the larger of hp and 10.
+    EXPECT_EQ(player->get_hp_max(), 10);
+    EXPECT_EQ(player->get_target_position(), WorldMap::tile_center(HOME));
+}
+
+TEST_F(TicksTest, ARemotePlayerAppearsOnTheFirstTickAfterItsRowAndGoesWhenOmitted) {
+    enter_world();
+    tick({{me, HOME}, {OTHER, HOME + Vector2i(1, 0)}});
+    EXPECT_EQ(client->get_remote_player(OTHER), nullptr);
+    EXPECT_TRUE(client->has_player_info(me) == false);
+    info(Array{Array{OTHER, "ann", "female/skin1/cloth1", 20, "ignored"}, "junk", Array{1, "short"}});
+    tick({{me, HOME}, {OTHER, HOME + Vector2i(3, 0), 15}});
+    RemotePlayer* ann = client->get_remote_player(OTHER);
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->get_username(), "ann");
+    EXPECT_EQ(ann->get_hp_max(), 20);
+    EXPECT_EQ(ann->get_hp_current(), 15);
+    EXPECT_EQ(ann->get_target_position(), WorldMap::tile_center(HOME + Vector2i(3, 0)));
+
+    tick({{me, HOME}});
+    EXPECT_EQ(client->get_remote_player(OTHER), nullptr);
+    EXPECT_FALSE(client->has_player_info(OTHER));
+    // A later appearance needs a new row.
+    tick({{me, HOME}, {OTHER, HOME}});
+    EXPECT_EQ(client->get_remote_player(OTHER), nullptr);
+}
+
+TEST_F(TicksTest, ADamagedListKeepsTheViewsItCouldNotDecode) {
+    enter_world();
+    info(Array{Array{OTHER, "ann", "", 10}}, Array{Array{5, "goblin", 8}});
+    tick({{me, HOME}, {OTHER, HOME}}, {{5, HOME + Vector2i(2, 2), 8}});
+    ASSERT_NE(client->get_remote_player(OTHER), nullptr);
+    ASSERT_NE(client->get_enemy_view(5), nullptr);
+
+    PackedInt32Array mine;
+    TickCodec::put_player(mine, me, HOME, 10, false, false);
+    PackedInt32Array cut_players = mine;
+    cut_players.push_back(1);  // not a whole record
+    PackedInt32Array cut_enemies{1, 2};
+    client->_on_tick_state(Dictionary{{"p", cut_players}, {"e", cut_enemies}});
+    EXPECT_NE(client->get_remote_player(OTHER), nullptr);
+    EXPECT_NE(client->get_enemy_view(5), nullptr);
+    EXPECT_TRUE(client->has_player_info(OTHER));
+
+    // A good list that omits them frees them.
+    client->_on_tick_state(Dictionary{{"p", mine}, {"e", PackedInt32Array{}}});
+    EXPECT_EQ(client->get_remote_player(OTHER), nullptr);
+    EXPECT_EQ(client->get_enemy_view(5), nullptr);
+}
+
+TEST_F(TicksTest, EnemiesNeedARowAndTakeTheirNameAndSceneFromTheirType) {
+    enter_world();
+    tick({{me, HOME}}, {{9, HOME, 4}});
+    EXPECT_EQ(client->enemy_view_count(), 0u);
+    info({}, Array{Array{9, "goblin_scout", 6}, Array{10, "no_such_type", 3}});
+    tick({{me, HOME}}, {{9, HOME, 4}, {10, HOME, 3}});
+    Goblin* scout = client->get_enemy_view(9);
+    ASSERT_NE(scout, nullptr);
+    EXPECT_EQ(scout->enemy_type, "goblin_scout");
+    EXPECT_NE(scout->display_name, "");
+    EXPECT_EQ(scout->get_hp_max(), 6);
+    EXPECT_EQ(scout->position, WorldMap::tile_center(HOME));
+    ASSERT_NE(client->get_enemy_view(10), nullptr);
+    EXPECT_EQ(client->get_enemy_view(10)->display_name, "Goblin");
+    EXPECT_EQ(Client::enemy_scene_for("mine_rat"), "client/entities/Rat");
+    EXPECT_EQ(Client::enemy_scene_for("no_such_type"), "client/entities/GoblinScout");
+
+    tick({{me, HOME}}, {{9, HOME + Vector2i(1, 0), 2}});
+    EXPECT_EQ(scout->get_last_tile(), HOME + Vector2i(1, 0));
+    EXPECT_EQ(scout->get_hp_current(), 2);
+    EXPECT_EQ(client->get_enemy_view(10), nullptr);
+    EXPECT_FALSE(client->has_enemy_info(10));
+}
+
+// A 3 x 2 patch whose top-left corner is the world tile.
+FarmPatchRecord patch_at(Vector2i world) {
+    const Vector2i local = WorldMap::world_to_local(world);
+    FarmPatchRecord patch;
+    patch.id = "p1";
+    patch.x = local.x;
+    patch.y = local.y;
+    return patch;
+}
+
+struct ReleaseCase {
+    const char* name;
+    Vector2i target;  // offset from HOME
+    std::function<void(PendingRequests&, Vector2i)> set;
+    std::function<void(NetworkHandler&, Vector2i)> expected;  // null: nothing sent
+    const char* message;                                      // "" for none
+};
+
+TEST_F(TicksTest, PendingRequestsReleaseOnceOnAStillTickOrDropWithTheirMessage) {
+    const std::vector<ReleaseCase> cases = {
+        {"fish near",
+         {1, 0},
+         [](PendingRequests& r, Vector2i t) {
+             r.fish = FishRequest{t, "net"};
+         },
+         [](NetworkHandler& n, Vector2i t) { n.send_fish_start(t, "net"); },
+         ""},
+        {"fish far",
+         {2, 0},
+         [](PendingRequests& r, Vector2i t) {
+             r.fish = FishRequest{t, "net"};
+         },
+         nullptr,
+         ""},
+        {"chop near",
+         {1, 1},
+         [](PendingRequests& r, Vector2i t) { r.chop = t; },
+         [](NetworkHandler& n, Vector2i t) { n.send_chop(t); },
+         ""},
+        {"chop far", {0, 2}, [](PendingRequests& r, Vector2i t) { r.chop = t; }, nullptr, ""},
+        {"mine near",
+         {-1, 0},
+         [](PendingRequests& r, Vector2i t) { r.mine = t; },
+         [](NetworkHandler& n, Vector2i t) { n.send_mine(t); },
+         ""},
+        {"mine far", {-3, 0}, [](PendingRequests& r, Vector2i t) { r.mine = t; }, nullptr, ""},
+        {"pick near",
+         {0, 1},
+         [](PendingRequests& r, Vector2i t) { r.pick = t; },
+         [](NetworkHandler& n, Vector2i t) { n.send_pick(t); },
+         ""},
+        {"pick far", {5, 5}, [](PendingRequests& r, Vector2i t) { r.pick = t; }, nullptr, ""},
+        {"farm near",
+         {-3, 1},
+         [](PendingRequests& r, Vector2i t) {
+             r.farm = FarmRequest{patch_at(t), "plant", "potato_seed"};
+         },
+         [](NetworkHandler& n, Vector2i) { n.send_farm_action("p1", "plant", "potato_seed"); },
+         ""},
+        {"farm far",
+         {2, 0},
+         [](PendingRequests& r, Vector2i t) {
+             r.farm = FarmRequest{patch_at(t), "rake", ""};
+         },
+         nullptr,
+         "You can't reach that."},
+        {"station far",
+         {4, 0},
+         [](PendingRequests& r, Vector2i t) {
+             const Vector2i local = WorldMap::world_to_local(t);
+             StationRecord anvil;
+             anvil.type = "anvil";
+             anvil.x = local.x;
+             anvil.y = local.y;
+             r.station = StationRequest{anvil, "town", t, ""};
+         },
+         nullptr,
+         "You can't reach that."},
+        {"shop near",
+         {3, -3},
+         [](PendingRequests& r, Vector2i t) {
+             r.shop = NpcRequest{"general", t};
+         },
+         [](NetworkHandler& n, Vector2i) { n.send_open_shop("general"); },
+         ""},
+        {"talk near",
+         {-3, 2},
+         [](PendingRequests& r, Vector2i t) {
+             r.dialogue = NpcRequest{"elder", t};
+         },
+         [](NetworkHandler& n, Vector2i) { n.send_talk_npc("elder"); },
+         ""},
+    };
+    enter_world();
+    for (const ReleaseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector2i target = HOME + c.target;
+        tick({{me, HOME, 10, true}});
+        c.set(client->pending_requests(), target);
+        // A moving tick releases nothing.
+        tick({{me, HOME, 10, true}});
+        EXPECT_TRUE(sent.empty());
+        stand(HOME);
+        stand(HOME);
+        EXPECT_EQ(sent, c.expected ? written_by([&](NetworkHandler& n) { c.expected(n, target); })
+                                   : std::vector<Sent>{});
+        EXPECT_EQ(messages, c.message[0] ? std::vector<String>{c.message} : std::vector<String>{});
+        sent.clear();
+        messages.clear();
+        client->pending_requests().clear();
+    }
+}
+
+TEST_F(TicksTest, AShopFourTilesAwayWaitsForAStillTickWithinThree) {
+    enter_world();
+    const Vector2i keeper = HOME + Vector2i(4, 0);
+    client->pending_requests().shop = NpcRequest{"general", keeper};
+    stand(HOME);
+    stand(HOME);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_TRUE(client->get_pending_requests().shop.has_value());
+    stand(HOME + Vector2i(1, 0));
+    EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_open_shop("general"); }));
+    EXPECT_FALSE(client->get_pending_requests().shop.has_value());
+}
+
+TEST_F(TicksTest, AChopReleasedStartsTheShakeOfThatTreeAndAWalkStopsIt) {
+    enter_world();
+    const Vector2i tree = HOME + Vector2i(1, 0);
+    client->pending_requests().chop = tree;
+    stand(HOME);
+    const Vector2i local = WorldMap::world_to_local(tree);
+    EXPECT_EQ(client->get_chopping_node(), str_format("town:%d:%d", local.x, local.y));
+    tick({{me, HOME + Vector2i(0, 1), 10, true}});
+    EXPECT_EQ(client->get_chopping_node(), "");
+}
+
+TEST_F(TicksTest, APickpocketOfAVillagerWhoWalkedOffOrIsGone) {
+    enter_world();
+    auto* villager = client->get_entities()->add_child(std::make_unique<TalkNpc>("Baker"));
+    villager->position = Vector2(HOME.x * 32.0 + 31.9, HOME.y * 32.0 + 40.0);  // tile (HOME.x, HOME.y + 1)
+    client->pending_requests().pickpocket = villager;
+    stand(HOME);
+    EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_pickpocket("Baker"); }));
+    sent.clear();
+
+    villager->position = WorldMap::tile_center(HOME + Vector2i(2, 0));
+    client->pending_requests().pickpocket = villager;
+    stand(HOME);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(messages, std::vector<String>{"They moved away."});
+    messages.clear();
+
+    client->pending_requests().pickpocket = villager;
+    villager->queue_free();
+    frame();
+    stand(HOME);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(client->get_pending_requests().pickpocket.get());
+}
+
+TEST_F(TicksTest, TheCameraKeepsToTheZoneAndChangesLimitsOnlyWhenTheZoneDoes) {
+    enter_world();
+    Camera2D* camera = client->get_local_camera();
+    ASSERT_NE(camera, nullptr);
+    struct Step {
+        Vector2i tile;
+        const char* zone;
+    };
+    const std::vector<Step> steps = {
+        {HOME, "town"},
+        {{200, 300}, "northfields"},
+        {{820, 300}, "cinderforgemine"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.zone);
+        stand(s.tile);
+        const Rect2i bounds = WorldMap::camera_bounds(s.zone);
+        EXPECT_EQ(client->get_camera_zone(), s.zone);
+        EXPECT_EQ(camera->limit_left, bounds.position.x);
+        EXPECT_EQ(camera->limit_top, bounds.position.y);
+        EXPECT_EQ(camera->limit_right, bounds.position.x + bounds.size.x);
+        EXPECT_EQ(camera->limit_bottom, bounds.position.y + bounds.size.y);
+    }
+    // A tile outside every zone keeps the last limits.
+    stand({5000, 5000});
+    EXPECT_EQ(client->get_camera_zone(), "cinderforgemine");
+}
+
+}  // namespace
