@@ -10,6 +10,7 @@
 #include "client/cutscenes/cutscene_db_test_scope.h"
 #include "client/cutscenes/cutscene_host.h"
 #include "client/network_handler.h"
+#include "client/player/local_player.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
 #include "client/ui/cutscene_player.h"
@@ -434,16 +435,13 @@ TEST_F(InterfaceTest, APickedEchoIsEquippedWhereItIsOrInTheFirstFreeSlot) {
 }
 
 TEST_F(InterfaceTest, TheMinimapViewIsEmptyWithoutALocalPlayer) {
+    SceneRegistry::unregister_scene(String(LocalPlayer::SCENE));
     enter_world();
+    Client::register_scenes();
     EXPECT_FALSE(client->_minimap_view().has_value());
 }
 
 TEST_F(InterfaceTest, TheMinimapViewListsNpcsThenSelfAroundTheLocalPlayer) {
-    SceneRegistry::register_scene("client/player/LocalPlayer", [] {
-        auto player = std::make_unique<Node2D>("LocalPlayer");
-        player->position = Vector2(6416, 12816);
-        return player;
-    });
     auto* npcs = add(std::make_unique<Node2D>("Npcs"));
     auto* seen = npcs->add_child(std::make_unique<Node2D>("Elder"));
     seen->position = Vector2(6500, 12800);
@@ -451,8 +449,7 @@ TEST_F(InterfaceTest, TheMinimapViewListsNpcsThenSelfAroundTheLocalPlayer) {
     hidden->hide();
     auto* flat = npcs->add_child(std::make_unique<Node>("Flat"));
     for (Node* n : {static_cast<Node*>(seen), static_cast<Node*>(hidden), flat}) n->add_to_group("shop_npc");
-    enter_world();
-    SceneRegistry::unregister_scene("client/player/LocalPlayer");
+    enter_world(Dictionary{{"tile", Dictionary{{"x", 200}, {"y", 400}}}});
 
     const std::optional<MinimapView> view = client->_minimap_view();
     ASSERT_TRUE(view.has_value());

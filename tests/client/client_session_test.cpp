@@ -12,6 +12,7 @@
 
 #include "client/client.h"
 #include "client/network_handler.h"
+#include "client/player/local_player.h"
 #include "client/ui/char_slot.h"
 #include "client/ui/character_create.h"
 #include "client/ui/character_select.h"
@@ -472,7 +473,7 @@ TEST_F(SessionFixture, LoginOkStraightFromTheLoginScreenFreesItAndEntersOnce) {
     int players = 0;
     SceneRegistry::register_scene("client/player/LocalPlayer", [&players] {
         ++players;
-        return std::make_unique<Node>("LocalPlayer");
+        return std::make_unique<LocalPlayer>();
     });
     server.answer(M::MSG_LOGIN, {{M::MSG_LOGIN_OK, Dictionary{{"session_token", "t"}}}});
     submit_login();

@@ -75,12 +75,12 @@ TEST(WorldWindow, TheHudMinimapAndHotbarAfterWorldEntry) {
     EXPECT_TRUE(near(shot, rects.at("DashButton").position + Vector2(3, 3), Color(0.20f, 0.18f, 0.22f)));
     const Rect2 hp = rects.at("HPBar");
     EXPECT_TRUE(near(shot, hp.position + Vector2(hp.size.x - 4, hp.size.y / 2), Color(0.8f, 0.12f, 0.12f)));
-    // The minimap: black inside its ring, with the white mark of the player in the middle (no
-    // avatar reports a position yet, so no zone is drawn around it).
+    // The minimap: the white mark of the player in the middle, over the picture of the zone
+    // around the avatar rather than the black of an unknown place.
     const Rect2 mask = rects.at("Mask");
     const Vector2 middle = mask.get_center();
     EXPECT_TRUE(near(shot, middle, Color(1, 1, 1)));
-    EXPECT_TRUE(near(shot, middle + Vector2(0, mask.size.y * 0.3), Color(0, 0, 0)));
+    EXPECT_FALSE(near(shot, middle + Vector2(0, mask.size.y * 0.3), Color(0, 0, 0)));
 
     // The inventory button opened the character panel: a window's worth of the screen beside the
     // minimap's column changed.
