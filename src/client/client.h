@@ -109,7 +109,6 @@ public:
     void _on_tick_state(const Dictionary& payload);
     // Holds the camera inside the zone of the tile; changes only on entering another zone.
     void _update_camera_bounds(Vector2i tile);
-    Camera2D* get_local_camera() const;
     LocalPlayer* get_local_avatar() const { return _world_state.local_player.get(); }
     RemotePlayer* get_remote_player(int peer_id) const;
     Goblin* get_enemy_view(int enemy_id) const;

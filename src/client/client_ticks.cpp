@@ -96,11 +96,6 @@ Goblin* Client::get_enemy_view(int enemy_id) const {
     return it == _world_state.enemies.end() ? nullptr : it->second.get();
 }
 
-Camera2D* Client::get_local_camera() const {
-    LocalPlayer* player = _world_state.local_player.get();
-    return player ? player->get_camera() : nullptr;
-}
-
 // ---- entity info ----
 
 void Client::_on_entity_info(const Dictionary& payload) {
