@@ -68,11 +68,9 @@ protected:
     }
     ~StoryTest() override { SceneRegistry::unregister_scene(LOCAL_PLAYER_SCENE); }
 
-    // The guardian follows a local avatar: a plain 2-D node stands in for it.
+    // The guardian follows the local avatar; without its scene there is none.
     void enter_world(bool with_player = true) {
-        if (with_player)
-            SceneRegistry::register_scene(LOCAL_PLAYER_SCENE,
-                                          [] { return std::make_unique<Node2D>("LocalPlayer"); });
+        if (!with_player) SceneRegistry::unregister_scene(LOCAL_PLAYER_SCENE);
         client->_on_login_succeeded({});
         frame();
         sent.clear();
