@@ -37,6 +37,7 @@
 class Camera2D;
 class CharacterSelect;
 class ZoneRenderer;
+struct CombatZoneInfo;
 class LoginScreen;
 class NetworkHandler;
 class RemoteCalls;
@@ -295,10 +296,10 @@ private:
     void start_chop_shake(Vector2i tile);
     void stop_chop_shake();
     void ask_tips(const PlayerTickRecord& record, int hp_max, bool underground);
-    // The zone renderer's part of a tick; each does nothing until the renderer is built.
+    // The zone renderer's part of a tick; each does nothing without a renderer.
     void stream_zones_around(Vector2i tile);
     void update_roofs_for_tile(Vector2i tile);
-    Dictionary tile_combat_info(Vector2i tile) const;
+    CombatZoneInfo tile_combat_info(Vector2i tile) const;
     void thump_canopy(const String& node_id);
     void shake_canopy(const String& node_id, bool start);
     // Using a station is the context actions' (each type's own request); until then a

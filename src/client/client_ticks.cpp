@@ -12,6 +12,7 @@
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/tip_popup.h"
+#include "client/world/zone_renderer.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
@@ -195,9 +196,8 @@ void Client::apply_local_record(const PlayerTickRecord& record, int hp_max) {
     ask_tips(record, hp_max, underground);
     if (HUD* hud = _panels.hud.get()) {
         hud->update_coords(tile);
-        const Dictionary combat = tile_combat_info(tile);
-        hud->update_zone(combat.get_or("combat_type", "single").to_string(),
-                         combat.get_or("pvp_enabled", false).as_bool());
+        const CombatZoneInfo combat = tile_combat_info(tile);
+        hud->update_zone(combat.combat_type, combat.pvp_enabled);
     }
     if (HotbarPanel* hotbar = _panels.hotbar.get()) hotbar->update_hp(record.hp, hp_max);
     release_pending_requests();
@@ -402,15 +402,32 @@ void Client::ask_tips(const PlayerTickRecord& record, int hp_max, bool undergrou
     if (underground) tips->show_tip("underground");
 }
 
-// ---- the renderer's seams ----
+// ---- the renderer's part of a tick ----
 
-void Client::stream_zones_around(Vector2i /*tile*/) {}
-void Client::update_roofs_for_tile(Vector2i /*tile*/) {}
-Dictionary Client::tile_combat_info(Vector2i /*tile*/) const {
-    return {};
+void Client::stream_zones_around(Vector2i tile) {
+    if (_world) _world->stream_around(tile);
 }
-void Client::thump_canopy(const String& /*node_id*/) {}
-void Client::shake_canopy(const String& /*node_id*/, bool /*start*/) {}
+
+void Client::update_roofs_for_tile(Vector2i tile) {
+    if (_world) _world->update_roofs_for_tile(tile);
+}
+
+CombatZoneInfo Client::tile_combat_info(Vector2i tile) const {
+    return _world ? _world->get_tile_combat_info(tile) : CombatZoneInfo{};
+}
+
+void Client::thump_canopy(const String& node_id) {
+    if (_world) _world->thump_canopy_node(node_id);
+}
+
+void Client::shake_canopy(const String& node_id, bool start) {
+    if (!_world) return;
+    if (start) {
+        _world->start_canopy_shake(node_id);
+    } else {
+        _world->stop_canopy_shake(node_id, true);
+    }
+}
 
 void Client::use_station(const StationRequest& /*request*/) {}
 
