@@ -622,6 +622,42 @@ TEST_F(SessionFixture, DefaultScenarioEntersTownAndWalksTheMove) {
     EXPECT_EQ(moving, (std::vector<bool>{true, true, false}));
 }
 
+TEST_F(SessionFixture, InCompanyASecondPlayerAppearsWalksAndLeavesAmongPacingEnemies) {
+    StubScenario scenario(server, /*company=*/true);
+    auto pump_scenario = [&](const std::function<bool()>& done) {
+        return pump(
+            [&] {
+                scenario.poll();
+                tree.step(0.0);
+                return done();
+            },
+            8000ms);
+    };
+    submit_login();
+    ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));
+    select()->get_slot(0)->get_play_button()->pressed.emit();
+    ASSERT_TRUE(pump_scenario([this] { return client()->is_world_entered(); }));
+
+    const int other = StubScenario::OTHER_PEER_ID;
+    ASSERT_TRUE(pump_scenario([&] { return client()->get_remote_player(other) != nullptr; }));
+    RemotePlayer* rowan = client()->get_remote_player(other);
+    EXPECT_EQ(rowan->get_username(), "Rowan");
+    EXPECT_EQ(rowan->get_hp_max(), StubScenario::OTHER_HP);
+    const Vector2 first = rowan->get_target_position();
+    ASSERT_TRUE(pump_scenario([&] {
+        RemotePlayer* now = client()->get_remote_player(other);
+        return !now || now->get_target_position() != first;
+    }));
+    ASSERT_NE(client()->get_remote_player(other), nullptr) << "it walks before it leaves";
+    EXPECT_EQ(client()->enemy_view_count(), StubScenario::ENEMY_IDS.size());
+    EXPECT_NE(client()->get_enemy_view(StubScenario::ENEMY_IDS[1]), nullptr);
+
+    ASSERT_TRUE(pump_scenario([&] { return client()->get_remote_player(other) == nullptr; }));
+    EXPECT_FALSE(client()->has_player_info(other));
+    // It comes back on the next cycle, with its row sent again.
+    ASSERT_TRUE(pump_scenario([&] { return client()->get_remote_player(other) != nullptr; }));
+}
+
 TEST_F(SessionFixture, NoPeerAtAllIsAFailedConnection) {
     login()->set_interactable(false);
     client()->_on_login_submitted("127.0.0.1", 0, "alice", "pw", false);  // no port: no peer can be made

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
 
     StubServer server(options);
     if (server.port() == 0) return 1;
-    StubScenario scenario(server);
+    StubScenario scenario(server, /*company=*/true);
     size_t seen = 0;
     log_info("StubGameServer", str_format("Listening on %s.", server.url().c_str()));
     while (!g_stop) {

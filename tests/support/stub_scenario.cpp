@@ -21,10 +21,11 @@ int clamp_coordinate(int64_t v) {
 
 }  // namespace
 
-StubScenario::StubScenario(StubServer& server)
+StubScenario::StubScenario(StubServer& server, bool company)
     : _server(server),
       _tile(START_TILE),
       _target(START_TILE),
+      _company(company),
       _next_tick(std::chrono::steady_clock::now() + TICK) {
     _server.set_assign_id(PLAYER_PEER_ID);
     const Dictionary character{{"id", CHARACTER_ID}, {"name", "Wanderer"}, {"combat_level", 3}};
@@ -49,6 +50,8 @@ void StubScenario::poll() {
         const int64_t type = call.msg_type();
         if (type == NetMsg::MSG_SELECT_CHARACTER || type == NetMsg::MSG_CREATE_CHARACTER) {
             _tile = _target = START_TILE;
+            _in_world = true;
+            _company_tick = 0;
         } else if (type == NetMsg::MSG_MOVE) {
             _target = Vector2i(clamp_coordinate(call.payload().get_int("tile_x", _tile.x)),
                                clamp_coordinate(call.payload().get_int("tile_y", _tile.y)));
@@ -57,6 +60,10 @@ void StubScenario::poll() {
     const auto now = std::chrono::steady_clock::now();
     if (now < _next_tick) return;
     _next_tick = now + TICK;
+    if (_company && _in_world) {
+        send_company_tick();
+        return;
+    }
     // "Moving" is "changed tile this tick", the arrival included; the tick after the last step
     // says the player stands still, which is what the client waits for to act.
     const bool stepping = _tile != _target;
@@ -66,4 +73,43 @@ void StubScenario::poll() {
     PackedInt32Array players;
     TickCodec::put_player(players, PLAYER_PEER_ID, _tile, PLAYER_HP, stepping, false);
     _server.send(NetMsg::MSG_TICK_STATE, Dictionary{{"p", players}, {"e", PackedInt32Array{}}});
+}
+
+Vector2i StubScenario::other_tile(int k) {
+    // Three tiles east of the plaza and back, a tile a tick.
+    const int phase = k % 6;
+    return START_TILE + Vector2i(3 + (phase <= 3 ? phase : 6 - phase), 1);
+}
+
+// Every tick carries everyone; the other player's row comes again as it comes back in sight.
+void StubScenario::send_company_tick() {
+    const int k = _company_tick++;
+    const int in_cycle = k % CYCLE_TICKS;
+    if (k == 0) {
+        Array enemies;
+        enemies.push_back(Array{ENEMY_IDS[0], "goblin_scout", 8});
+        enemies.push_back(Array{ENEMY_IDS[1], "rat", 4});
+        _server.send(NetMsg::MSG_ENTITY_INFO, Dictionary{{"p", Array{}}, {"e", enemies}});
+    }
+    if (in_cycle == 0) {
+        _server.send(NetMsg::MSG_ENTITY_INFO,
+                     Dictionary{{"p", Array{Array{OTHER_PEER_ID, "Rowan", "female/skin2/cloth2", OTHER_HP}}},
+                                {"e", Array{}}});
+    }
+    const bool stepping = _tile != _target;
+    if (stepping) _tile = Vector2i(step_toward(_tile.x, _target.x), step_toward(_tile.y, _target.y));
+    PackedInt32Array players;
+    TickCodec::put_player(players, PLAYER_PEER_ID, _tile, PLAYER_HP, stepping, false);
+    if (in_cycle < PRESENT_TICKS) {
+        TickCodec::put_player(players, OTHER_PEER_ID, other_tile(in_cycle), OTHER_HP,
+                              other_tile(in_cycle) != other_tile(in_cycle == 0 ? 0 : in_cycle - 1), false);
+    }
+    PackedInt32Array enemies;
+    for (size_t i = 0; i < ENEMY_IDS.size(); ++i) {
+        const int phase = (k + static_cast<int>(i) * 2) % 4;
+        TickCodec::put_enemy(
+            enemies, ENEMY_IDS[i],
+            START_TILE + Vector2i(-3 - (phase < 2 ? phase : 4 - phase), 3 + static_cast<int>(i)), 6);
+    }
+    _server.send(NetMsg::MSG_TICK_STATE, Dictionary{{"p", players}, {"e", enemies}});
 }

@@ -1,8 +1,10 @@
 // The stand-in server's default scenario: any login is accepted, one character is offered,
 // the world is entered on the town's plaza, and a move is answered by ticks that walk the player
-// there one tile per server tick.
+// there one tile per server tick. With company, another player and two enemies pace near the
+// plaza on every tick; the player walks off out of sight and comes back on a cycle.
 #pragma once
 
+#include <array>
 #include <chrono>
 
 #include "platform/core/vector2i.h"
@@ -21,8 +23,18 @@ public:
         WorldMap::ZONE_LAYOUT[0].chunk.y* Constants::ZONE_HEIGHT + Constants::RESPAWN_TILE.y};
     static_assert(WorldMap::ZONE_LAYOUT[0].zone_id == Constants::RESPAWN_ZONE);
 
+    static constexpr int OTHER_PEER_ID = 3;
+    static constexpr int OTHER_HP = 12;
+    static constexpr std::array<int, 2> ENEMY_IDS = {101, 102};
+    // Company ticks: the other player is in sight for the first PRESENT_TICKS of each cycle.
+    static constexpr int CYCLE_TICKS = 10;
+    static constexpr int PRESENT_TICKS = 6;
+
     // Scripts `server`'s answers; the server must outlive the scenario.
-    explicit StubScenario(StubServer& server);
+    explicit StubScenario(StubServer& server, bool company = false);
+
+    // Where the other player stands on company tick `k` of a cycle.
+    static Vector2i other_tile(int k);
 
     // Takes in new calls and sends a tick when one is due; call it often.
     void poll();
@@ -34,6 +46,11 @@ private:
     StubServer& _server;
     Vector2i _tile;
     Vector2i _target;
+    void send_company_tick();
+
+    bool _company = false;
+    bool _in_world = false;
+    int _company_tick = 0;
     bool _still_owed = false;  // a step was sent; the next tick says the player stands
     size_t _seen = 0;
     std::chrono::steady_clock::time_point _next_tick;
