@@ -284,9 +284,10 @@ void ZoneRenderer::load_centre_now(const String& zone_id) {
             // The running load is taken over: the zone leaves the loading set here, so the
             // next frame cannot prepare a second copy of it.
             _pool->wait_for_task_completion(it->second.task);
-            std::lock_guard<std::mutex> lock(it->second.slot->mutex);
-            root = std::move(it->second.slot->root);
+            const std::shared_ptr<LoadSlot> slot = it->second.slot;
             _pending.erase(it);
+            std::lock_guard<std::mutex> lock(slot->mutex);
+            root = std::move(slot->root);
         } else if (_source) {
             root = _source->load(path);
         }

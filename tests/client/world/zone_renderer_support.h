@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "client/world/zone_renderer.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_tree.h"
 #include "platform/render/tile_map_layer.h"
 #include "platform/render/tile_set.h"
