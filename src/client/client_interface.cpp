@@ -23,6 +23,8 @@
 #include "client/ui/smithing_panel.h"
 #include "client/ui/tip_popup.h"
 #include "client/ui/trade_panel.h"
+#include "client/ui/will_hotbar_panel.h"
+#include "client/ui/will_picker.h"
 #include "client/ui/xp_drops.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
@@ -68,6 +70,8 @@ void Client::register_interface_scenes() {
     XpDrops::register_scene();
     NpcDialoguePanel::register_scene();
     HotbarPanel::register_scene();
+    WillHotbarPanel::register_scene();
+    WillPicker::register_scene();
 }
 
 template <typename T>
@@ -275,10 +279,24 @@ void Client::build_interface() {
         });
     }
 
-    // 28. Will bar (use_spell_requested -> _on_use_spell_requested, use_buff_requested ->
-    // send_toggle_buff, use_echo_requested -> _on_use_echo_requested, assign_slot_requested
-    // opens the picker): joins with its panel.
-    // 29. Will picker (item_selected -> _on_will_picker_item_selected): joins with its panel.
+    // 28. Will bar; an empty slot asks for the picker.
+    if (!_panels.will_bar.get()) {
+        if (WillHotbarPanel* will = add_panel<WillHotbarPanel>(WillHotbarPanel::SCENE)) {
+            _panels.will_bar = will;
+            will->use_spell_requested.connect(this, &Client::_on_use_spell_requested);
+            will->use_buff_requested.connect(this, [nh](const String& id) { nh->send_toggle_buff(id); });
+            will->use_echo_requested.connect(this, &Client::_on_use_echo_requested);
+            will->assign_slot_requested.connect(this, &Client::open_will_picker);
+        }
+    }
+
+    // 29. Will picker.
+    if (!_panels.will_picker.get()) {
+        if (WillPicker* picker = add_panel<WillPicker>(WillPicker::SCENE)) {
+            _panels.will_picker = picker;
+            picker->item_selected.connect(this, &Client::_on_will_picker_item_selected);
+        }
+    }
     // 30. The HUD's inventory and equipment buttons.
     if (hud) {
         hud->inventory_toggled.connect(this, &Client::_on_inventory_toggled);
@@ -421,6 +439,17 @@ void Client::_on_feedback_send_requested(const Dictionary& report) {
 // The next attack uses it; the server hears of it only then.
 void Client::_on_use_spell_requested(const String& spell_id) {
     _character.active_spell_id = spell_id;
+    if (WillHotbarPanel* will = _panels.will_bar.get()) will->notify_active_spell(spell_id);
+}
+
+void Client::open_will_picker(int hotbar_slot) {
+    WillPicker* picker = _panels.will_picker.get();
+    if (!picker) return;
+    // Only string entries are echo ids; anything else from the server is skipped.
+    std::vector<String> unlocked;
+    for (const Variant& id : _character.echoes_unlocked)
+        if (id.is_string()) unlocked.push_back(id.as_string());
+    picker->open(hotbar_slot, _character.will_level, unlocked);
 }
 
 int Client::equipped_echo_index(const std::array<String, 2>& slots, const String& echo_id) {
@@ -446,8 +475,8 @@ void Client::_on_use_echo_requested(const String& echo_id) {
     _network_handler->send_echo_activate(slot);
 }
 
-void Client::_on_will_picker_item_selected(int /*hotbar_slot*/, const String& type, const String& id) {
-    // The Will bar takes the entry into its slot once it exists.
+void Client::_on_will_picker_item_selected(int hotbar_slot, const String& type, const String& id) {
+    if (WillHotbarPanel* will = _panels.will_bar.get()) will->set_slot(hotbar_slot, type, id);
     if (type == "echo") _network_handler->send_echo_equip(echo_slot_for(_character.echo_slots, id), id);
 }
 

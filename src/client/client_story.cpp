@@ -22,6 +22,8 @@
 #include "client/ui/shop_panel.h"
 #include "client/ui/smithing_panel.h"
 #include "client/ui/trade_panel.h"
+#include "client/ui/will_hotbar_panel.h"
+#include "client/ui/will_picker.h"
 #include "client/ui/xp_drops.h"
 #include "client/world/props/zone_prop.h"
 #include "platform/core/input_event.h"
@@ -126,17 +128,34 @@ Camera2D* Client::get_local_camera() {
 void Client::_on_insufficient_wp() {
     play_sfx("ui_error");
     if (!_character.active_spell_id.empty()) {
-        // The Will bar learns that melee is back once it exists.
         _character.active_spell_id.clear();
+        if (WillHotbarPanel* will = _panels.will_bar.get()) will->notify_active_spell("");
         post_game_message("Out of Will Points. Switched to melee.");
         return;
     }
     post_game_message("You don't have enough Will Points.");
 }
 
-// The picker and the Will bar are not part of this client yet.
+// The picker opens for the first empty Will slot, or the first slot when all are full.
 void Client::_on_will_button_pressed() {
-    log_warning(TAG, "Will button pressed before the Will hotbar/picker exist");
+    WillPicker* picker = _panels.will_picker.get();
+    if (!picker) return;
+    if (picker->is_visible()) {
+        picker->hide();
+        return;
+    }
+    _close_menus(picker);
+    int slot = 0;
+    if (const WillHotbarPanel* will = _panels.will_bar.get()) {
+        const auto slots = will->get_slots();
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].type.empty()) {
+                slot = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    open_will_picker(slot);
 }
 
 void Client::request_cast_spell(int enemy_id) {

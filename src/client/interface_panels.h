@@ -19,6 +19,8 @@ class ShopPanel;
 class SmithingPanel;
 class TipPopup;
 class TradePanel;
+class WillHotbarPanel;
+class WillPicker;
 class XpDrops;
 
 // In the order the panels are created.
@@ -40,4 +42,6 @@ struct InterfacePanels {
     NodeRef<XpDrops> xp_drops;
     NodeRef<NpcDialoguePanel> npc_dialogue;
     NodeRef<HotbarPanel> hotbar;
+    NodeRef<WillHotbarPanel> will_bar;
+    NodeRef<WillPicker> will_picker;
 };

@@ -26,8 +26,11 @@
 #include "client/ui/quest_tracker.h"
 #include "client/ui/shop_panel.h"
 #include "client/ui/smithing_panel.h"
+#include "client/ui/spell_slot_button.h"
 #include "client/ui/tip_popup.h"
 #include "client/ui/trade_panel.h"
+#include "client/ui/will_hotbar_panel.h"
+#include "client/ui/will_picker.h"
 #include "client/ui/xp_drops.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/button.h"
@@ -96,6 +99,7 @@ TEST_F(InterfaceTest, WorldEntryCreatesEachPanelOnceInItsOrderUnderTheInterfaceL
         p.note_reader.get(),   p.character_panel.get(), p.bank_window.get(),
         p.shop_window.get(),   p.crafting_window.get(), p.trade_window.get(),
         p.xp_drops.get(),      p.npc_dialogue.get(),    p.hotbar.get(),
+        p.will_bar.get(),      p.will_picker.get(),
     };
     std::vector<Node*> children;
     for (const auto& c : client->get_ui()->get_children()) children.push_back(c.get());
@@ -432,6 +436,48 @@ TEST_F(InterfaceTest, APickedEchoIsEquippedWhereItIsOrInTheFirstFreeSlot) {
     client->_on_will_picker_item_selected(2, "echo", "stone_skin");
     client->_on_will_picker_item_selected(3, "spell", "fire_bolt");
     EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_echo_equip(0, "stone_skin"); }));
+}
+
+TEST_F(InterfaceTest, TheWillBarAndPickerWorkTogetherThroughTheClient) {
+    enter_world(Dictionary{{"will_level", 20}});
+    const InterfacePanels& p = panels();
+    ASSERT_TRUE(p.will_bar.get() && p.will_picker.get());
+    WillHotbarPanel* will = p.will_bar.get();
+    WillPicker* picker = p.will_picker.get();
+    EXPECT_FALSE(picker->is_visible());
+
+    // An empty slot asks for the picker; the choice lands in that slot.
+    click(will->get_slot_button(2));
+    ASSERT_TRUE(picker->is_visible());
+    EXPECT_EQ(picker->get_title()->get_text(), "Assign to Slot 3");
+    frame();
+    auto* first_spell =
+        dynamic_cast<Control*>(picker->get_entries().at(1)->get_child(0));  // the spells' grid
+    ASSERT_NE(first_spell, nullptr);
+    click(first_spell);
+    EXPECT_FALSE(picker->is_visible());
+    EXPECT_EQ(will->get_slots()[2], (WillHotbarPanel::WillSlot{"spell", "bolt_i"}));
+
+    // Pressing it makes it the client's spell and lights the slot; nothing is sent.
+    click(will->get_slot_button(2));
+    EXPECT_EQ(client->get_active_spell(), "bolt_i");
+    EXPECT_EQ(will->get_slot_button(2)->modulate, Color(0.5f, 0.9f, 1.0f));
+    EXPECT_TRUE(sent.empty());
+
+    // A buff slot asks the server to toggle it.
+    client->_on_will_picker_item_selected(0, "buff", "iron_skin");
+    click(will->get_slot_button(0));
+    EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_toggle_buff("iron_skin"); }));
+
+    // The HUD's Will button opens the picker for the first empty slot, and again closes it.
+    p.hud->will_button_pressed.emit();
+    ASSERT_TRUE(picker->is_visible());
+    EXPECT_EQ(picker->get_title()->get_text(), "Assign to Slot 2");
+    p.hud->will_button_pressed.emit();
+    EXPECT_FALSE(picker->is_visible());
+    for (int i = 0; i < WillHotbarPanel::SLOT_COUNT; ++i) will->set_slot(i, "spell", "lance_i");
+    p.hud->will_button_pressed.emit();
+    EXPECT_EQ(picker->get_title()->get_text(), "Assign to Slot 1") << "all full: the first slot";
 }
 
 TEST_F(InterfaceTest, TheMinimapViewIsEmptyWithoutALocalPlayer) {
