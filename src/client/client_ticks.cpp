@@ -41,6 +41,20 @@ bool is_damaged(const Variant& list, size_t decoded, int ints_per_record) {
     return decoded == 0 && ints % static_cast<size_t>(ints_per_record) != 0;
 }
 
+// Frees the views whose ids this tick did not carry, and forgets who they were.
+template <typename Views, typename Info>
+void free_unseen(Views& views, Info& info, const std::unordered_set<int>& seen) {
+    for (auto it = views.begin(); it != views.end();) {
+        if (seen.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        if (Node* view = it->second.get()) view->queue_free();
+        info.erase(it->first);
+        it = views.erase(it);
+    }
+}
+
 String text_of(const Variant& v) {
     return v.is_string() ? v.as_string() : v.to_string();
 }
@@ -142,15 +156,7 @@ void Client::_on_tick_state(const Dictionary& payload) {
         }
     }
     if (!is_damaged(player_list, players.size(), TickCodec::INTS_PER_PLAYER)) {
-        for (auto it = _world_state.remote_players.begin(); it != _world_state.remote_players.end();) {
-            if (seen.contains(it->first)) {
-                ++it;
-                continue;
-            }
-            if (RemotePlayer* avatar = it->second.get()) avatar->queue_free();
-            _world_state.player_info.erase(it->first);
-            it = _world_state.remote_players.erase(it);
-        }
+        free_unseen(_world_state.remote_players, _world_state.player_info, seen);
     }
 
     const Variant& enemy_list = payload.get("e");
@@ -163,15 +169,7 @@ void Client::_on_tick_state(const Dictionary& payload) {
         apply_enemy_record(record, info_it->second);
     }
     if (!is_damaged(enemy_list, enemies.size(), TickCodec::INTS_PER_ENEMY)) {
-        for (auto it = _world_state.enemies.begin(); it != _world_state.enemies.end();) {
-            if (seen.contains(it->first)) {
-                ++it;
-                continue;
-            }
-            if (Goblin* view = it->second.get()) view->queue_free();
-            _world_state.enemy_info.erase(it->first);
-            it = _world_state.enemies.erase(it);
-        }
+        free_unseen(_world_state.enemies, _world_state.enemy_info, seen);
     }
 }
 

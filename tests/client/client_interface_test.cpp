@@ -11,6 +11,7 @@
 #include "client/cutscenes/cutscene_host.h"
 #include "client/network_handler.h"
 #include "client/player/local_player.h"
+#include "client/recorded_sends.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
 #include "client/ui/cutscene_player.h"
@@ -42,24 +43,6 @@
 namespace {
 
 using M = NetMsg;
-
-struct Sent {
-    int32_t type;
-    Dictionary payload;
-    bool operator==(const Sent&) const = default;
-};
-
-// What a network handler writes for one sender call, to compare routes against.
-std::vector<Sent> written_by(const std::function<void(NetworkHandler&)>& call) {
-    NetworkHandler reference;
-    std::vector<Sent> out;
-    reference.set_sender([&out](int32_t type, const Dictionary& payload) {
-        out.push_back({type, payload});
-        return true;
-    });
-    call(reference);
-    return out;
-}
 
 class InterfaceTest : public PanelTest {
 protected:

@@ -8,29 +8,13 @@
 #include "client/client.h"
 #include "client/entities/talk_npc.h"
 #include "client/network_handler.h"
+#include "client/recorded_sends.h"
 #include "client/ui/panel_fixture.h"
 #include "platform/render/camera_2d.h"
 #include "shared/tick_codec.h"
 #include "shared/world_map.h"
 
 namespace {
-
-struct Sent {
-    int32_t type;
-    Dictionary payload;
-    bool operator==(const Sent&) const = default;
-};
-
-std::vector<Sent> written_by(const std::function<void(NetworkHandler&)>& call) {
-    NetworkHandler reference;
-    std::vector<Sent> out;
-    reference.set_sender([&out](int32_t type, const Dictionary& payload) {
-        out.push_back({type, payload});
-        return true;
-    });
-    call(reference);
-    return out;
-}
 
 // Town tiles: the zone's origin is (160, 384).
 constexpr Vector2i HOME{200, 420};

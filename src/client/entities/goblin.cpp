@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "client/vfx/hitsplat_label.h"
+#include "client/vfx/name_label.h"
 #include "platform/core/tween.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/canvas.h"
@@ -21,12 +22,7 @@ constexpr Vector2i NO_TILE{-1, -1};
 }  // namespace
 
 Goblin::Goblin(String name) : Node2D(std::move(name)) {
-    auto label = std::make_unique<Label2D>("NameLabel");
-    label->horizontal_alignment = Label2D::Align::CENTER;
-    label->font_size = 13;
-    label->outline_size = 2;
-    label->position = Vector2(0.0, NAME_Y);
-    add_child(std::move(label));
+    add_child(make_name_label(NAME_Y));
     add_child(std::make_unique<AnimatedSprite2D>("Sprite"));
     set_process(true);
 }

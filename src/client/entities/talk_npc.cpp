@@ -3,6 +3,7 @@
 #include "client/entities/talk_npc.h"
 
 #include "client/player/villager_sprite.h"
+#include "client/vfx/name_label.h"
 #include "platform/core/log.h"
 #include "platform/core/rng.h"
 #include "platform/render/label_2d.h"
@@ -10,12 +11,7 @@
 
 TalkNpc::TalkNpc(String name) : Node2D(std::move(name)) {
     add_child(std::make_unique<VillagerSprite>("Sprite"));
-    auto label = std::make_unique<Label2D>("NameLabel");
-    label->horizontal_alignment = Label2D::Align::CENTER;
-    label->font_size = 13;
-    label->outline_size = 2;
-    label->position = Vector2(0.0, -64.0);
-    add_child(std::move(label));
+    add_child(make_name_label(-64.0));
     set_process(true);
 }
 

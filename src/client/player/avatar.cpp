@@ -5,6 +5,7 @@
 #include "client/player/villager_sprite.h"
 #include "client/vfx/activity_fx.h"
 #include "client/vfx/hitsplat_label.h"
+#include "client/vfx/name_label.h"
 #include "platform/core/tween.h"
 #include "platform/render/canvas.h"
 #include "platform/render/label_2d.h"
@@ -13,12 +14,7 @@
 #include "shared/world_map.h"
 
 Avatar::Avatar(String name) : Node2D(std::move(name)) {
-    auto label = std::make_unique<Label2D>("NameLabel");
-    label->horizontal_alignment = Label2D::Align::CENTER;
-    label->font_size = 13;
-    label->outline_size = 2;
-    label->position = Vector2(0.0, NAME_Y);
-    add_child(std::move(label));
+    add_child(make_name_label(NAME_Y));
     auto body = std::make_unique<VillagerSprite>("Body");
     body->scale = Vector2(VillagerAppearance::SPRITE_SCALE, VillagerAppearance::SPRITE_SCALE);
     body->position.y = VillagerAppearance::FEET_OFFSET_Y;
