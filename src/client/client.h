@@ -160,6 +160,8 @@ public:
     void _on_feedback_send_requested(const Dictionary& report);
     void _on_use_spell_requested(const String& spell_id);
     void _on_use_echo_requested(const String& echo_id);
+    // Keeps the equipped echoes, open slots and unlocked echoes the server reports.
+    void _on_echo_state(const Dictionary& payload);
     // Opens the Will picker for the slot with the Will level and the unlocked echoes.
     void open_will_picker(int hotbar_slot);
     // The Will picker's choice: for an echo, where it is equipped (see echo_slot_for).

@@ -7,8 +7,9 @@
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/shop_panel.h"
-#include "platform/core/log.h"
+#include "client/ui/will_hotbar_panel.h"
 #include "client/world/zone_renderer.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
 #include "platform/net/remote_calls.h"
 #include "platform/render/camera_2d.h"
@@ -115,6 +116,7 @@ void Client::keep_inventory() {
         hotbar->refresh_inventory(list);
     }
     if (HUD* hud = _panels.hud.get()) hud->set_dash_wp_enabled(entry.wp_current);
+    if (WillHotbarPanel* will = _panels.will_bar.get()) will->update_wp(entry.wp_current, entry.wp_max);
 }
 
 void Client::keep_will_level() {

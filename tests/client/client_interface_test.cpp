@@ -463,6 +463,44 @@ TEST_F(InterfaceTest, TheWillBarAndPickerWorkTogetherThroughTheClient) {
     EXPECT_EQ(picker->get_title()->get_text(), "Assign to Slot 1") << "all full: the first slot";
 }
 
+TEST_F(InterfaceTest, WillPointsAndEchoResultsReachTheWillBar) {
+    enter_world(Dictionary{{"wp_current", 4}, {"wp_max", 30}});
+    WillHotbarPanel* will = panels().will_bar.get();
+    ASSERT_NE(will, nullptr);
+    EXPECT_EQ(will->get_wp_label()->get_text(), "4/30");
+    NetworkHandler* nh = client->get_network_handler();
+    nh->will_update_received.emit(20, 30);
+    EXPECT_EQ(will->get_wp_label()->get_text(), "20/30");
+
+    // One equipped entry: the first slot holds it, the second is empty; numbers are skipped.
+    nh->echo_state_received.emit(Dictionary{{"echo_slots_equipped", Array{"relentless"}},
+                                            {"echoes_unlocked", Array{"relentless", 4, "grit"}}});
+    will->set_slot(0, "echo", "relentless");
+    will->set_slot(1, "echo", "grit");
+    nh->echo_charge_changed_received.emit("relentless", true);
+    EXPECT_EQ(will->get_slot_button(0)->get_slot_label()->get_text(), "Relen\n3/3");
+    click(will->get_slot_button(0));
+    EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_echo_activate(0); }));
+    nh->echo_activated_received.emit("relentless", 6);
+    EXPECT_EQ(will->get_slot_button(0)->get_slot_label()->get_text(), "Relen\n0/3");
+    EXPECT_EQ(will->get_slot_button(1)->get_slot_label()->get_text(), "Grit\n✓")
+        << "its cost is tested on 20 WP";
+
+    sent.clear();
+    click(will->get_slot_button(1));
+    EXPECT_TRUE(sent.empty()) << "grit is unlocked but not equipped";
+    EXPECT_EQ(messages.back(), "Echo not synced. Re-assign it from the picker.");
+
+    // The picker offers the unlocked echoes that the table knows.
+    will->set_slot(4, "", "");
+    click(will->get_slot_button(4));
+    WillPicker* picker = panels().will_picker.get();
+    frame();
+    const std::vector<Control*> entries = picker->get_entries();
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[5]->get_child_count(), 2u);
+}
+
 TEST_F(InterfaceTest, TheMinimapViewIsEmptyWithoutALocalPlayer) {
     SceneRegistry::unregister_scene(String(LocalPlayer::SCENE));
     enter_world();
