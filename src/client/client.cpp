@@ -99,6 +99,15 @@ void Client::connect_network_signals() {
     connect_story_signals();
     nh->tick_state_received.connect(this, &Client::_on_tick_state);
     nh->entity_info_received.connect(this, &Client::_on_entity_info);
+    nh->inventory_update_received.connect(this, &Client::_on_inventory_update);
+    nh->shop_data_received.connect(this, &Client::_on_shop_data);
+    nh->trade_update_received.connect(this, &Client::_on_trade_update);
+    nh->bank_data_received.connect(this, &Client::_on_bank_data);
+    nh->loot_taken_received.connect(this, &Client::_on_loot_taken);
+    nh->inventory_full_received.connect(this, &Client::_on_inventory_full);
+    nh->insufficient_coins_received.connect(this, &Client::_on_insufficient_coins);
+    nh->resource_depleted_received.connect(this, &Client::_on_resource_depleted);
+    nh->resource_respawned_received.connect(this, &Client::_on_resource_respawned);
 }
 
 Node* Client::add_scene_once(Node* parent, std::string_view scene_path, std::string_view node_name) {

@@ -222,6 +222,35 @@ public:
     bool is_auto_retaliate() const { return _world_state.auto_retaliate; }
     bool is_dash_mode() const { return _world_state.dash_mode; }
 
+    // ---- items (client_items.cpp) ----
+    void _on_inventory_update(const Array& inventory, const Dictionary& equipment);
+    void _on_shop_data(const String& shop_id, const Array& items);
+    void _on_trade_update(const Dictionary& payload);
+    void _on_bank_data(const Array& bank);
+    void _on_loot_taken(int ground_id);
+    void _on_inventory_full();
+    void _on_insufficient_coins();
+    // While the shop is open, a clicked inventory slot is offered for sale at its price.
+    void _on_inventory_slot_clicked_for_sell(int slot);
+    // "select" offers the slot as a click does; "sell" sells one, "sell_all" everything held.
+    void _on_shop_inventory_action(int slot, const String& action);
+    void request_loot(int ground_id);
+    void request_open_shop(const String& shop_id);
+    void request_open_bank();
+    // The trade window opens at once, nameless until the server answers.
+    void request_open_trade(int target_peer_id);
+    // Nothing without the tip window or while a cutscene plays; the window shows a tip once.
+    void _show_tip(std::string_view id);
+    // What a sale of one item brings: nothing for a worthless item, else half, at least 1.
+    static int sell_price(int value);
+    // The stand-in for "now" in the item-popup window: the tree's milliseconds.
+    int64_t now_msec() const;
+    void set_last_busy_msec(int64_t msec) { _character.last_busy_msec = msec; }
+
+    // ---- resources (client_resources.cpp) ----
+    void _on_resource_depleted(const String& node_id, Vector2i tile, bool snapshot);
+    void _on_resource_respawned(const String& node_id, Vector2i tile);
+
     // ---- children and state ----
     NetworkHandler* get_network_handler() const { return _network_handler; }
     ZoneRenderer* get_world() const { return _world; }
@@ -312,6 +341,9 @@ private:
     // The dialogue's opening: the local choice dialogue for an NPC that has one, else the
     // server's talk.
     void open_npc_talk(const String& npc_id);
+    // ---- items ----
+    void show_item_gains(const InventoryList& before, const InventoryList& after);
+    void push_inventory(const Dictionary* equipment);
 
     // ---- interface ----
     template <typename T>

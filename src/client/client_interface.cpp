@@ -179,8 +179,7 @@ void Client::build_interface() {
     // 13. Masteries panel: joins with its panel.
     // 14. Echo panel (echo_equip_confirmed -> send_echo_equip): joins with its panel.
 
-    // 15. Character panel. slot_left_clicked -> _on_inventory_slot_clicked_for_sell and
-    // shop_action_requested -> _on_shop_inventory_action join with those handlers.
+    // 15. Character panel.
     CharacterPanel* character = _panels.character_panel.get();
     const bool new_character = !character;
     if (!character) {
@@ -189,6 +188,8 @@ void Client::build_interface() {
             character->close_requested.connect(this, &Client::_on_char_panel_closed);
             character->item_action_requested.connect(this, &Client::_on_item_action_requested);
             character->unequip_requested.connect(this, [nh](const String& slot) { nh->send_unequip(slot); });
+            character->slot_left_clicked.connect(this, &Client::_on_inventory_slot_clicked_for_sell);
+            character->shop_action_requested.connect(this, &Client::_on_shop_inventory_action);
         }
     }
 

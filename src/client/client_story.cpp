@@ -374,14 +374,14 @@ void Client::_on_wisp_clicked() {
 }
 
 void Client::refresh_bond() {
-    auto* guardian = dynamic_cast<GuardianVisual*>(_world_state.guardian.get());
-    if (!guardian) return;
     bool dampened = false;
     for (int i = 0; i < InventoryList::SLOTS && !dampened; ++i) {
         const std::optional<InventoryItem>& entry = _character.inventory.slot(i);
         dampened = entry && entry->item_id == Constants::BOND_DAMPENER;
     }
-    guardian->set_dampened(dampened);
+    // The runes follow the dampener whether or not the guardian has come yet.
+    if (auto* guardian = dynamic_cast<GuardianVisual*>(_world_state.guardian.get()))
+        guardian->set_dampened(dampened);
     if (const SceneTree* tree = get_tree())
         for (Node* rune : tree->get_nodes_in_group("bond_rune"))
             if (auto* item = dynamic_cast<CanvasItem*>(rune)) item->set_visible(!dampened);

@@ -104,17 +104,8 @@ void Client::keep_xp_totals() {
 void Client::keep_inventory() {
     const WorldEntry& entry = _world_state.entry;
     _character.inventory = InventoryList::from_entries(entry.inventory);
-    const Array list = _character.inventory.to_entries();
-    if (CharacterPanel* character = _panels.character_panel.get()) {
-        character->apply_inventory(list);
-        character->apply_equipment(entry.equipment);
-    }
-    if (BankPanel* bank = _panels.bank_window.get()) bank->apply_inventory(list);
-    if (ShopPanel* shop = _panels.shop_window.get()) shop->apply_inventory(list);
-    if (HotbarPanel* hotbar = _panels.hotbar.get()) {
-        hotbar->update_hp(entry.hp_current, entry.hp_max);
-        hotbar->refresh_inventory(list);
-    }
+    push_inventory(&entry.equipment);
+    if (HotbarPanel* hotbar = _panels.hotbar.get()) hotbar->update_hp(entry.hp_current, entry.hp_max);
     if (HUD* hud = _panels.hud.get()) hud->set_dash_wp_enabled(entry.wp_current);
     if (WillHotbarPanel* will = _panels.will_bar.get()) will->update_wp(entry.wp_current, entry.wp_max);
 }

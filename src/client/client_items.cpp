@@ -1,0 +1,204 @@
+// Items: the server's inventory, shop, trade, bank and loot messages fanned out to the item
+// windows, popups for items just gained, selling from the inventory, the item requests and tips.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "client/client.h"
+#include "client/entities/shop_npc.h"
+#include "client/network_handler.h"
+#include "client/ui/bank_panel.h"
+#include "client/ui/character_panel.h"
+#include "client/ui/cutscene_player.h"
+#include "client/ui/hotbar_panel.h"
+#include "client/ui/item_icons.h"
+#include "client/ui/npc_dialogue_panel.h"
+#include "client/ui/shop_panel.h"
+#include "client/ui/smithing_panel.h"
+#include "client/ui/tip_popup.h"
+#include "client/ui/trade_panel.h"
+#include "client/vfx/item_popup.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_tree.h"
+#include "services/audio_manager.h"
+#include "shared/constants.h"
+#include "shared/item_db.h"
+
+namespace {
+
+constexpr double POPUP_BASE_Y = -118.0;
+constexpr double POPUP_ROW_PX = 18.0;
+
+// The item id of a slot entry the inventory panel hands back, "" for an empty slot.
+String entry_item_id(const Variant& entry) {
+    if (!entry.is_dict()) return {};
+    const Variant& id = entry.as_dict().get("item_id");
+    return id.is_string() ? id.as_string() : String();
+}
+
+}  // namespace
+
+int64_t Client::now_msec() const {
+    const SceneTree* tree = get_tree();
+    return tree ? static_cast<int64_t>(tree->get_ticks_msec()) : 0;
+}
+
+int Client::sell_price(int value) {
+    if (value <= 0) return 0;
+    return std::max(1, value / 2);
+}
+
+void Client::_on_inventory_update(const Array& inventory, const Dictionary& equipment) {
+    InventoryList next = InventoryList::from_entries(inventory);
+    if (now_msec() - _character.last_busy_msec < ITEM_POPUP_WINDOW_MS)
+        show_item_gains(_character.inventory, next);
+    _character.inventory = std::move(next);
+    refresh_bond();
+    push_inventory(&equipment);
+}
+
+// Each window that shows items gets the list; the character panel the equipment too, when given.
+void Client::push_inventory(const Dictionary* equipment) {
+    const Array list = _character.inventory.to_entries();
+    if (CharacterPanel* character = _panels.character_panel.get()) {
+        character->apply_inventory(list);
+        if (equipment) character->apply_equipment(*equipment);
+    }
+    if (BankPanel* bank = _panels.bank_window.get()) bank->apply_inventory(list);
+    if (ShopPanel* shop = _panels.shop_window.get()) shop->apply_inventory(list);
+    if (TradePanel* trade = _panels.trade_window.get()) trade->apply_inventory(list);
+    if (HotbarPanel* hotbar = _panels.hotbar.get()) hotbar->refresh_inventory(list);
+    if (SmithingPanel* crafting = _panels.crafting_window.get()) crafting->refresh(list, mastery_levels());
+}
+
+// One popup per item id whose count rose, in the order the ids first appear in the new list,
+// stacked upward above the avatar. A stack without a quantity counts as one item here.
+void Client::show_item_gains(const InventoryList& before, const InventoryList& after) {
+    auto* avatar = dynamic_cast<Node2D*>(_world_state.local_player.get());
+    if (!avatar) return;
+    const auto counts = [](const InventoryList& list, std::vector<String>* order) {
+        std::map<String, int64_t> out;
+        for (int i = 0; i < InventoryList::SLOTS; ++i) {
+            const std::optional<InventoryItem>& entry = list.slot(i);
+            if (!entry) continue;
+            if (order && !out.contains(entry->item_id)) order->push_back(entry->item_id);
+            out[entry->item_id] += entry->quantity.value_or(1);
+        }
+        return out;
+    };
+    std::vector<String> order;
+    const std::map<String, int64_t> old_counts = counts(before, nullptr);
+    const std::map<String, int64_t> new_counts = counts(after, &order);
+    int row = 0;
+    for (const String& id : order) {
+        const auto old_it = old_counts.find(id);
+        const int64_t gain = new_counts.at(id) - (old_it == old_counts.end() ? 0 : old_it->second);
+        if (gain <= 0) continue;
+        auto popup = std::make_unique<ItemPopup>();
+        popup->position = Vector2(0.0, POPUP_BASE_Y - POPUP_ROW_PX * row);
+        ItemPopup* shown = avatar->add_child(std::move(popup));
+        // Only a catalogue id names an icon file; any other id shows the text alone.
+        shown->show_gain(ItemIcons::cached(id),
+                         str_format("+%lld %s", static_cast<long long>(gain), ItemDB::item_name(id).c_str()));
+        ++row;
+    }
+}
+
+void Client::_on_shop_data(const String& shop_id, const Array& items) {
+    ShopPanel* shop = _panels.shop_window.get();
+    if (!shop) return;
+    // The chat panel, once built, is toggled shut here.
+    if (NpcDialoguePanel* choices = _panels.npc_dialogue.get()) choices->hide();
+    if (SceneTree* tree = get_tree()) {
+        for (Node* member : tree->get_nodes_in_group(ShopNpc::GROUP))
+            if (auto* npc = dynamic_cast<ShopNpc*>(member)) npc->cancel_press();
+    }
+    CharacterPanel* character = _panels.character_panel.get();
+    _close_menus(character);
+    if (character) {
+        if (!character->is_visible()) character->open_to("inventory");
+        character->set_sell_mode(true);
+    }
+    shop->show_shop(shop_id, items);
+}
+
+void Client::_on_trade_update(const Dictionary& payload) {
+    TradePanel* trade = _panels.trade_window.get();
+    if (!trade) return;
+    if (!trade->is_visible() && !payload.get_bool("cancelled", false))
+        trade->show_trade(payload.get_string("other_username", ""));
+    trade->apply_trade_update(payload);
+}
+
+void Client::_on_bank_data(const Array& bank) {
+    BankPanel* window = _panels.bank_window.get();
+    if (!window) return;
+    window->apply_bank_data(bank);
+    window->show_bank();
+}
+
+void Client::_on_loot_taken(int ground_id) {
+    const auto it = _world_state.ground_items.find(ground_id);
+    if (it == _world_state.ground_items.end()) return;
+    if (Node* view = it->second.get()) view->queue_free();
+    _world_state.ground_items.erase(it);
+}
+
+void Client::_on_inventory_full() {
+    stop_chop_shake();
+    if (AudioManager* audio = AudioManager::get()) audio->play_sfx("ui_error");
+    post_game_message("Your inventory is full.");
+    _show_tip("inventory_full");
+}
+
+void Client::_on_insufficient_coins() {
+    post_game_message("You don't have enough coins.");
+}
+
+void Client::_on_inventory_slot_clicked_for_sell(int slot) {
+    ShopPanel* shop = _panels.shop_window.get();
+    CharacterPanel* character = _panels.character_panel.get();
+    if (!shop || !shop->is_visible() || !character) return;
+    const String id = entry_item_id(character->get_inventory_entry(slot));
+    if (id.empty() || !ItemDB::exists(id)) return;
+    shop->show_sell_item(id, sell_price(ItemDB::find(id).value), character->count_item(id));
+}
+
+void Client::_on_shop_inventory_action(int slot, const String& action) {
+    ShopPanel* shop = _panels.shop_window.get();
+    CharacterPanel* character = _panels.character_panel.get();
+    if (!shop || !shop->is_visible() || !character) return;
+    const String id = entry_item_id(character->get_inventory_entry(slot));
+    if (id.empty() || !ItemDB::exists(id)) return;
+    if (action == "select") {
+        _on_inventory_slot_clicked_for_sell(slot);
+    } else if (action == "sell") {
+        shop->request_sell(id, 1);
+    } else if (action == "sell_all") {
+        shop->request_sell(id, character->count_item(id));
+    }
+}
+
+void Client::request_loot(int ground_id) {
+    _network_handler->send_loot(ground_id);
+}
+
+void Client::request_open_shop(const String& shop_id) {
+    _network_handler->send_open_shop(shop_id);
+}
+
+void Client::request_open_bank() {
+    _network_handler->send_open_bank();
+}
+
+void Client::request_open_trade(int target_peer_id) {
+    if (TradePanel* trade = _panels.trade_window.get()) trade->show_trade("");
+    _network_handler->send_open_trade(target_peer_id);
+}
+
+void Client::_show_tip(std::string_view id) {
+    TipPopup* tips = _panels.tip_popup.get();
+    if (!tips) return;
+    if (const CutscenePlayer* c = _panels.cutscene_player.get(); c && c->is_playing()) return;
+    tips->show_tip(id);
+}
