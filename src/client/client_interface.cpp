@@ -11,6 +11,7 @@
 #include "client/ui/character_panel.h"
 #include "client/ui/cutscene_player.h"
 #include "client/ui/dialogue_box.h"
+#include "client/ui/echo_hotbar_panel.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/minimap.h"
@@ -72,6 +73,8 @@ void Client::register_interface_scenes() {
     HotbarPanel::register_scene();
     WillHotbarPanel::register_scene();
     WillPicker::register_scene();
+    // Built on request only: nothing in the interface shows it yet.
+    EchoHotbarPanel::register_scene();
 }
 
 template <typename T>
