@@ -9,6 +9,7 @@
 #include "client/entities/shop_npc.h"
 #include "client/guardian/guardian_visual.h"
 #include "client/network_handler.h"
+#include "client/recorded_sends.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
 #include "client/ui/hotbar_panel.h"
@@ -29,11 +30,6 @@
 namespace {
 
 using M = NetMsg;
-
-struct Sent {
-    int32_t type;
-    Dictionary payload;
-};
 
 Dictionary entry(const char* id, int64_t qty) {
     Dictionary d;
