@@ -2,7 +2,10 @@
 // field with its default, so no payload can stop it.
 #include "client/network_handler.h"
 
+#include <limits>
+
 #include "client/client.h"
+#include "client/world/day_night.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/sha256.h"
@@ -301,9 +304,12 @@ void NetworkHandler::logged_out() {
     return_to_login();
 }
 
-// "world_time" (Unix seconds, a real) sets the day clock of the day-night layer under World
-// before the signal goes out; until that layer is built there is no clock to set.
-void NetworkHandler::sync_world_time(const Dictionary& /*payload*/) {}
+// "world_time" (Unix seconds, a real) sets the day clock before the signal goes out; the clock
+// is process-wide, so it holds even before the day-night layer exists.
+void NetworkHandler::sync_world_time(const Dictionary& payload) {
+    if (!payload.has("world_time")) return;
+    DayNight::sync_clock(payload.get_float("world_time", std::numeric_limits<double>::quiet_NaN()));
+}
 
 // ---- dispatch ----
 

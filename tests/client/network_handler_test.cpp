@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "client/world/day_night.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/timer.h"
@@ -605,6 +607,29 @@ TEST_F(DispatchFixture, LoginOkStoresTheTokenBeforeItsSignal) {
     EXPECT_EQ(emitted[0].args[0].as_dict(), payload);
     nh->handle_message(NetMsg::MSG_LOGIN_OK, Dictionary{});
     EXPECT_EQ(nh->get_session_token(), "");
+}
+
+TEST_F(DispatchFixture, LoginAndReconnectSetTheDayClockFromAWorldTimeThatIsANumber) {
+    DayNight::set_clock([] { return 1000.0; });
+    struct Case {
+        Variant world_time;  // nil: no key
+        double offset;       // what the clock offset reads after
+    };
+    const Case cases[] = {
+        {Variant(1.7e9), 1.7e9 - 1000.0}, {Variant(int64_t{400}), -600.0}, {Variant(), 5.0},
+        {Variant("noon"), 5.0},           {Variant(std::nan("")), 5.0},
+    };
+    for (int64_t msg : {int64_t{NetMsg::MSG_LOGIN_OK}, int64_t{NetMsg::MSG_RECONNECT_OK}}) {
+        for (const Case& c : cases) {
+            DayNight::sync_clock(1005.0);
+            Dictionary payload{{"session_token", "abc"}};
+            if (!c.world_time.is_nil()) payload["world_time"] = c.world_time;
+            nh->handle_message(msg, payload);
+            EXPECT_DOUBLE_EQ(DayNight::clock_offset(), c.offset) << msg << " " << c.world_time.to_string();
+        }
+    }
+    DayNight::set_clock({});
+    DayNight::sync_clock(DayNight::local_time());
 }
 
 // ---- reconnection ----
