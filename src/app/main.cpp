@@ -17,6 +17,7 @@
 #include "client/debug/input_script.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_tree.h"
+#include "platform/render/camera_2d.h"
 #include "platform/render/game_loop.h"
 #include "platform/render/render_window.h"
 #include "platform/ui/gui.h"
@@ -78,6 +79,11 @@ int main(int argc, char** argv) {
     // the window.
     Gui gui(tree);
     gui.set_window_size(Vector2(window.get_size().x, window.get_size().y));
+    // World hit areas (ground items, the wisp) are hit where the camera shows them.
+    gui.set_screen_to_world([&tree](Vector2 screen) {
+        const Camera2D* camera = Camera2D::find_current(tree.get_root());
+        return camera ? camera->screen_to_world(screen) : screen;
+    });
     // End-to-end runs drive the client through the window's event queue.
     std::unique_ptr<InputScript> script = headless ? nullptr : InputScript::from_environment();
 

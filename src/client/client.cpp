@@ -3,6 +3,9 @@
 #include "client/client.h"
 
 #include "client/game_zone_source.h"
+#include "client/debug/debug_overlay.h"
+#include "client/debug/path_debugger.h"
+#include "client/input/click_handler.h"
 #include "client/network_handler.h"
 #include "client/ui/character_select.h"
 #include "client/ui/login_screen.h"
@@ -26,6 +29,10 @@ void Client::register_scenes() {
     for (const String& scene : enemy_scenes()) {
         SceneRegistry::register_scene(scene, [] { return std::make_unique<Goblin>(); });
     }
+#ifndef NDEBUG
+    PathDebugger::register_scene();
+    DebugOverlay::register_scene();
+#endif
 }
 
 Client::Client() : Node("Client"), _remote(std::make_unique<RemoteCalls>()) {
@@ -39,7 +46,7 @@ Client::Client() : Node("Client"), _remote(std::make_unique<RemoteCalls>()) {
     entities->y_sort_enabled = true;
     _entities = add_child(std::move(entities));
     _ui = add_child(std::make_unique<CanvasLayer>("UI"));
-    _click_handler = add_child(std::make_unique<Node>("ClickHandler"));
+    _click_handler = add_child(std::make_unique<ClickHandler>());
     // Connection deadlines follow the frames, as every other timer of the client does.
     _remote->set_clock([this]() -> uint64_t {
         const SceneTree* tree = get_tree();

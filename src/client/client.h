@@ -38,6 +38,8 @@ class Camera2D;
 class CharacterSelect;
 class ZoneRenderer;
 struct CombatZoneInfo;
+class ClickHandler;
+class GroundItem;
 class LoginScreen;
 class NetworkHandler;
 class RemoteCalls;
@@ -142,8 +144,6 @@ public:
     Signal<const String&> game_message_posted;
     // What the minimap shows: empty without a local player.
     std::optional<MinimapView> _minimap_view() const;
-    // Walks to a world tile: drops what a walk drops and asks the server.
-    void request_move(Vector2i tile) override;
     void show_examine(const String& text);
     void _read_item(int slot);
     void _on_item_action_requested(int slot, const String& action);
@@ -250,13 +250,41 @@ public:
     // ---- resources (client_resources.cpp) ----
     void _on_resource_depleted(const String& node_id, Vector2i tile, bool snapshot);
     void _on_resource_respawned(const String& node_id, Vector2i tile);
+    // ---- requests and targeting (client_requests.cpp) ----
+    static constexpr Color OUTLINE_FRIENDLY{1.0f, 0.92f, 0.3f, 1.0f};
+    static constexpr Color OUTLINE_HOSTILE{1.0f, 0.25f, 0.2f, 1.0f};
+    // Walks to a world tile: drops what a walk drops and asks the server.
+    void request_move(Vector2i tile) override;
+    void request_dash(Vector2i tile);
+    // The HUD's dash button: dashes along the current path while walking, else toggles dash mode.
+    void _on_dash_activated();
+    void _on_player_dashed(int peer_id, Vector2i from, Vector2i to);
+    bool is_in_dash_mode() const { return _world_state.dash_mode; }
+    void request_walk_to_shop(Vector2i npc_tile, const String& shop_id);
+    void _on_npc_talk_requested(Vector2i npc_tile, const String& npc_id);
+    void _open_npc_dialogue(const String& npc_id);
+    void _cancel_npc_presses();
+    void request_attack(int enemy_id);
+    int get_ground_item_at_tile(Vector2i tile) const;
+    std::vector<int> get_ground_items_at_tile(Vector2i tile) const;
+    String ground_item_label(int ground_id) const;
+    String ground_item_examine(int ground_id) const;
+    String ground_item_id(int ground_id) const;
+    Node* enemy_node(int enemy_id) const;
+    int get_enemy_at_tile(Vector2i tile) const;
+    std::vector<int> get_enemies_at_tile(Vector2i tile) const;
+    std::vector<int> get_enemies_at_point(Vector2 world) const;
+    std::vector<int> get_enemies_clicked(Vector2i tile, Vector2 world) const;
+    String enemy_label(int enemy_id) const;
+    String enemy_examine(int enemy_id) const;
+    void show_click(Vector2 world, bool is_action, Node* target_sprite = nullptr, bool hostile = false);
 
     // ---- children and state ----
     NetworkHandler* get_network_handler() const { return _network_handler; }
     ZoneRenderer* get_world() const { return _world; }
     Node2D* get_entities() const { return _entities; }
     CanvasLayer* get_ui() const { return _ui; }
-    Node* get_click_handler() const { return _click_handler; }
+    ClickHandler* get_click_handler() const { return _click_handler; }
     RemoteCalls* get_remote_calls() const { return _remote.get(); }
     LoginScreen* get_login_screen() const;
     CharacterSelect* get_character_select() const;
@@ -344,6 +372,12 @@ private:
     // ---- items ----
     void show_item_gains(const InventoryList& before, const InventoryList& after);
     void push_inventory(const Dictionary* equipment);
+    // ---- requests ----
+    void set_dash_mode(bool on);
+    void show_debug_path(Vector2i tile);
+    const GroundItem* ground_item(int ground_id) const;
+    // Ids in ascending order, so "the first enemy" is the same on every run.
+    std::vector<int> sorted_enemy_ids() const;
 
     // ---- interface ----
     template <typename T>
@@ -366,7 +400,7 @@ private:
     ZoneRenderer* _world = nullptr;
     Node2D* _entities = nullptr;
     CanvasLayer* _ui = nullptr;
-    Node* _click_handler = nullptr;
+    ClickHandler* _click_handler = nullptr;
 
     // The server last connected to and this client's peer id there (connection).
     struct ConnectionState {

@@ -347,11 +347,6 @@ std::optional<MinimapView> Client::_minimap_view() const {
     return view;
 }
 
-void Client::request_move(Vector2i tile) {
-    _requests.drop_for_move();
-    _network_handler->send_move(tile);
-}
-
 void Client::_on_minimap_walk_requested(Vector2i tile) {
     _world_state.dash_mode = false;
     if (HUD* hud = _panels.hud.get()) hud->set_dash_mode(false);

@@ -1,6 +1,8 @@
 // World entry: what accepting a character does, as named steps run in their order. A step whose
 // part of the client is not built yet does nothing until that part fills it in.
 #include "client/client.h"
+#include "client/debug/path_debugger.h"
+#include "client/input/click_handler.h"
 #include "client/network_handler.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
@@ -58,8 +60,9 @@ void Client::_on_zone_loaded(const String& /*zone_id*/) {}
 // The ground items and energy orbs of the zone are freed by their concern.
 void Client::_on_zone_left(const String& /*zone_id*/) {}
 
-// The click handler loads every zone's resource maps.
-void Client::load_zone_resources() {}
+void Client::load_zone_resources() {
+    _click_handler->load_all_zone_resources();
+}
 
 void Client::start_zone_music() {
     if (AudioManager* audio = AudioManager::get()) audio->play_zone_music(_world_state.entry.zone);
@@ -69,6 +72,8 @@ void Client::add_debug_overlays() {
 #ifndef NDEBUG
     _overlays.path_debugger = add_scene_once(_entities, "client/debug/PathDebugger", "PathDebugger");
     _overlays.debug_overlay = add_scene_once(this, "client/debug/DebugOverlay", "DebugOverlay");
+    if (auto* debugger = dynamic_cast<PathDebugger*>(_overlays.path_debugger.get()))
+        debugger->load_all_zones();
 #endif
 }
 

@@ -57,6 +57,15 @@ protected:
         client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
     }
 
+    // Walking needs a player in the world; a stand-in while the avatar's scene is not registered.
+    void enter_world_with_player(const Dictionary& payload = {}) {
+        const bool stand_in = !SceneRegistry::has("client/player/LocalPlayer");
+        if (stand_in)
+            SceneRegistry::register_scene("client/player/LocalPlayer",
+                                          [] { return std::make_unique<Node2D>("LocalPlayer"); });
+        enter_world(payload);
+        if (stand_in) SceneRegistry::unregister_scene("client/player/LocalPlayer");
+    }
     void enter_world(const Dictionary& payload = {}) {
         client->_on_login_succeeded(payload);
         frame();
@@ -106,7 +115,7 @@ TEST_F(InterfaceTest, APanelWhoseSceneIsNotRegisteredIsSkipped) {
 }
 
 TEST_F(InterfaceTest, EveryPanelSignalThatIsARequestSendsItsMessage) {
-    enter_world(Dictionary{
+    enter_world_with_player(Dictionary{
         {"inventory", Array{Variant(), Variant(), Dictionary{{"item_id", "bread"}, {"quantity", 2}}}}});
     const InterfacePanels& p = panels();
     struct Case {
@@ -281,7 +290,7 @@ TEST_F(InterfaceTest, WorldEntryFillsTheHotbarAndDash) {
 }
 
 TEST_F(InterfaceTest, AMinimapWalkLeavesDashModeAndWalks) {
-    enter_world();
+    enter_world_with_player();
     panels().hud->set_dash_mode(true);
     panels().minimap->walk_requested.emit(Vector2i(5, 6));
     EXPECT_FALSE(client->is_dash_mode());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace {
 // Atomic: a zone built on a worker may make its camera current before it is attached.
@@ -44,4 +45,19 @@ Vector2 Camera2D::world_to_screen(Vector2 world) const {
 
 Vector2 Camera2D::screen_to_world(Vector2 screen) const {
     return get_canvas_transform().affine_inverse().xform(screen);
+}
+
+Camera2D* Camera2D::find_current(Node* root) {
+    Camera2D* best = nullptr;
+    std::vector<Node*> stack;
+    if (root) stack.push_back(root);
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (auto* cam = dynamic_cast<Camera2D*>(node); cam && cam->enabled)
+            if (!best || cam->current_stamp() > best->current_stamp()) best = cam;
+        const auto& children = node->get_children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    }
+    return best;
 }

@@ -22,6 +22,9 @@ public:
     int limit_bottom = NO_LIMIT;
 
     void make_current();
+    // The camera a tree draws through: the enabled one made current last, else the first
+    // enabled one in tree order; nullptr when there is none.
+    static Camera2D* find_current(Node* root);
     bool is_current_requested() const { return _current_stamp > 0; }
     uint64_t current_stamp() const { return _current_stamp; }
 

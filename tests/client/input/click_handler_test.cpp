@@ -1,0 +1,397 @@
+// Presses, the left-click chain, the context options, the resource loader and station options,
+// with the client's side faked.
+#include "client/input/click_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/core/content_files.h"
+#include "platform/core/scene_tree.h"
+#include "shared/station_db.h"
+#include "shared/world_map.h"
+#include "support/log_capture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string xy(Vector2i t) {
+    return std::to_string(t.x) + "," + std::to_string(t.y);
+}
+
+struct FakeActions : ClickActions {
+    std::vector<std::string> calls;
+    std::vector<std::string> markers;  // "walk" / "action" / "action+hostile"
+    bool dash = false;
+    String spell;
+    std::map<int, Vector2i> enemy_tiles;               // id -> tile
+    std::map<int, String> enemy_names;                 // id -> label
+    std::map<int, std::pair<Vector2i, String>> items;  // id -> tile, item id
+    std::map<int, String> item_labels;
+
+    bool is_in_dash_mode() const override { return dash; }
+    String get_active_spell() const override { return spell; }
+    int get_enemy_at_tile(Vector2i tile) const override {
+        for (const auto& [id, t] : enemy_tiles)
+            if (t == tile) return id;
+        return -1;
+    }
+    std::vector<int> get_enemies_at_point(Vector2) const override { return {}; }
+    std::vector<int> get_enemies_clicked(Vector2i tile, Vector2) const override {
+        std::vector<int> ids;
+        for (const auto& [id, t] : enemy_tiles)
+            if (t == tile) ids.push_back(id);
+        return ids;
+    }
+    Node* enemy_node(int) const override { return nullptr; }
+    String enemy_label(int id) const override { return enemy_names.at(id); }
+    String enemy_examine(int id) const override { return "examine enemy " + std::to_string(id); }
+    int get_ground_item_at_tile(Vector2i tile) const override {
+        const auto all = get_ground_items_at_tile(tile);
+        return all.empty() ? -1 : all.front();
+    }
+    std::vector<int> get_ground_items_at_tile(Vector2i tile) const override {
+        std::vector<int> ids;
+        for (const auto& [id, it] : items)
+            if (it.first == tile) ids.push_back(id);
+        return ids;
+    }
+    String ground_item_id(int id) const override { return items.at(id).second; }
+    String ground_item_label(int id) const override { return item_labels.at(id); }
+    String ground_item_examine(int id) const override { return "examine item " + std::to_string(id); }
+    std::vector<String> farm_options(Vector2i) const override { return {"Rake", "Examine"}; }
+
+    void vibrate_tap() override { calls.push_back("tap"); }
+    void vibrate_hold() override { calls.push_back("hold"); }
+    void show_click(Vector2, bool is_action, Node*, bool hostile) override {
+        markers.push_back(!is_action ? "walk" : hostile ? "action+hostile" : "action");
+    }
+    void request_move(Vector2i t) override { calls.push_back("move " + xy(t)); }
+    void request_dash(Vector2i t) override { calls.push_back("dash " + xy(t)); }
+    void request_talk(Vector2i t, const String& id) override { calls.push_back("talk " + xy(t) + " " + id); }
+    void request_attack(int id) override { calls.push_back("attack " + std::to_string(id)); }
+    void request_cast_spell(int id) override { calls.push_back("cast " + std::to_string(id)); }
+    void request_station(Vector2i t) override { calls.push_back("station " + xy(t)); }
+    void request_farm(Vector2i t, const String& a) override { calls.push_back("farm " + xy(t) + " " + a); }
+    void read_decor(const String& text) override { calls.push_back("read " + text); }
+    void show_examine(const String& text) override { calls.push_back("examine " + text); }
+    void request_fish(Vector2i t, const String& m) override { calls.push_back("fish " + xy(t) + " " + m); }
+    void request_chop(Vector2i t) override { calls.push_back("chop " + xy(t)); }
+    void request_mine(Vector2i t) override { calls.push_back("mine " + xy(t)); }
+    void request_pick(Vector2i t) override { calls.push_back("pick " + xy(t)); }
+    void request_loot(int id) override { calls.push_back("loot " + std::to_string(id)); }
+
+    // The calls after the tap vibration.
+    std::vector<std::string> requests() const {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c != "tap" && c != "hold") out.push_back(c);
+        return out;
+    }
+};
+
+struct Menu {
+    Vector2i tile{-1, -1};
+    Vector2i action_tile{-1, -1};
+    std::vector<String> options;
+    int count = 0;
+};
+
+Vector2 centre_of(Vector2i tile) {
+    return Vector2(tile.x * 32 + 16, tile.y * 32 + 16);
+}
+
+class ClickHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _old_root = ContentFiles::root();
+        _dir = fs::temp_directory_path() /
+               ("click_handler_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir / "data");
+        ContentFiles::set_root(_dir.string());
+        auto handler = std::make_unique<ClickHandler>();
+        handler->set_actions(&fake);
+        handler->set_screen_to_world([](Vector2 p) { return p; });
+        handler->context_menu_requested.connect([this](Vector2i t, Vector2i a, const std::vector<String>& o) {
+            menu = {t, a, o, menu.count + 1};
+        });
+        auto root = std::make_unique<Node>("Root");
+        this->handler = root->add_child(std::move(handler));
+        tree.set_current_scene(std::move(root));
+    }
+    void TearDown() override {
+        StationDB::clear_cache();
+        ContentFiles::set_root(_old_root);
+        fs::remove_all(_dir);
+    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(_dir / rel) << text; }
+    void press(Vector2 at) { tree.push_input(InputEvent::mouse_button(at, MouseButton::LEFT, true)); }
+    void release(Vector2 at) { tree.push_input(InputEvent::mouse_button(at, MouseButton::LEFT, false)); }
+    static InputEvent touch(Vector2 at, bool down) {
+        InputEvent e;
+        e.type = InputEvent::Type::TOUCH;
+        e.position = at;
+        e.pressed = down;
+        return e;
+    }
+
+    SceneTree tree;
+    FakeActions fake;
+    ClickHandler* handler = nullptr;
+    Menu menu;
+    fs::path _dir;
+    std::string _old_root;
+};
+
+TEST_F(ClickHandlerTest, ShortPressWalksAndLongPressOpensOptionsOnce) {
+    press(centre_of({3, 4}));
+    tree.step(0.49);
+    release(centre_of({3, 4}));
+    EXPECT_EQ(fake.requests(), std::vector<std::string>{"move 3,4"});
+    EXPECT_EQ(fake.markers, std::vector<std::string>{"walk"});
+    EXPECT_EQ(menu.count, 0);
+
+    fake.calls.clear();
+    press(centre_of({5, 6}));
+    tree.step(0.25);
+    tree.step(0.25);
+    EXPECT_EQ(menu.count, 1);
+    EXPECT_EQ(menu.tile, Vector2i(5, 6));
+    EXPECT_EQ(menu.options, (std::vector<String>{"Dash here", "Walk here", "Examine"}));
+    EXPECT_EQ(handler->menu_pos, centre_of({5, 6}));
+    release(centre_of({5, 6}));
+    EXPECT_TRUE(fake.requests().empty());
+    EXPECT_EQ(menu.count, 1);
+}
+
+TEST_F(ClickHandlerTest, LongPressActsWhereThePressBegan) {
+    press(centre_of({5, 6}));
+    tree.push_input(InputEvent::mouse_motion(centre_of({9, 9})));
+    tree.step(0.5);
+    EXPECT_EQ(menu.tile, Vector2i(5, 6));
+    EXPECT_EQ(handler->menu_pos, centre_of({5, 6}));
+}
+
+TEST_F(ClickHandlerTest, PressesLeftOfOrAboveTheWorldUseTileZero) {
+    press(Vector2(-40, 70));
+    release(Vector2(-40, 70));
+    press(Vector2(70, -5));
+    release(Vector2(70, -5));
+    EXPECT_EQ(fake.requests(), (std::vector<std::string>{"move 0,2", "move 2,0"}));
+}
+
+TEST_F(ClickHandlerTest, RightClickCancelsAPressAndAsksForOptionsAtThePointer) {
+    press(centre_of({1, 1}));
+    tree.push_input(InputEvent::mouse_button(centre_of({7, 8}), MouseButton::RIGHT, true));
+    EXPECT_EQ(menu.count, 1);
+    EXPECT_EQ(menu.tile, Vector2i(7, 8));
+    EXPECT_EQ(handler->menu_pos, centre_of({7, 8}));
+    EXPECT_EQ(fake.calls.front(), "hold");
+    release(centre_of({1, 1}));
+    EXPECT_TRUE(fake.requests().empty());
+    EXPECT_FALSE(handler->is_pressing());
+}
+
+TEST_F(ClickHandlerTest, OneTapIsOneClick) {
+    tree.push_input(touch(centre_of({2, 2}), true));
+    tree.push_input(touch(centre_of({2, 2}), false));
+    tree.push_input(touch(centre_of({2, 2}), false));
+    EXPECT_EQ(fake.requests(), std::vector<std::string>{"move 2,2"});
+    EXPECT_EQ(fake.calls.front(), "tap");
+}
+
+TEST_F(ClickHandlerTest, WithoutAClientParentInputIsIgnored) {
+    LogCapture logs;
+    SceneTree other;
+    auto root = std::make_unique<Node>("Root");
+    ClickHandler* orphan = root->add_child(std::make_unique<ClickHandler>());
+    other.set_current_scene(std::move(root));
+    EXPECT_TRUE(
+        logs.has(LogLevel::ERROR, "[ClickHandler] Parent is not a Client node — click input disabled."));
+    other.push_input(InputEvent::mouse_button(Vector2(10, 10), MouseButton::LEFT, true));
+    EXPECT_FALSE(orphan->is_pressing());
+}
+
+// The chain, one row per branch: what sits on the clicked tile, what is asked for, the marker.
+TEST_F(ClickHandlerTest, LeftClickTriesEachBranchInOrder) {
+    const Vector2i origin = WorldMap::get_zone_origin("town");
+    StationRecord bank;
+    bank.type = "bank";
+    bank.x = 20;
+    bank.y = 20;
+    StationDB::inject_zone("town", {bank});
+    write("data/resources_town.json",
+          R"([{"x": 30, "y": 30, "type": "tree", "kind": "oak", "footprint": [[30, 29], [31, 29]]},
+              {"x": 40, "y": 40, "type": "fishing_spot", "kind": "sea_spot"},
+              {"x": 42, "y": 40, "type": "ore", "kind": "copper"},
+              {"x": 44, "y": 40, "type": "crop", "kind": "cabbage"}])");
+    handler->load_all_zone_resources();
+    const Vector2i station_tile = origin + Vector2i(20, 20);
+    const Vector2i footprint = origin + Vector2i(31, 29);
+    const Vector2i tree_at = origin + Vector2i(30, 30);
+    struct Row {
+        const char* name;
+        Vector2i tile;
+        bool dash;
+        String spell;
+        std::string request;
+        std::string marker;
+    };
+    const Vector2i enemy_tile{5, 5};
+    const Vector2i item_tile{6, 6};
+    fake.enemy_tiles[7] = enemy_tile;
+    fake.enemy_names[7] = "Rat (level 1)";
+    fake.items[3] = {item_tile, "bones"};
+    fake.item_labels[3] = "Bones";
+    // An enemy standing on the station's tile: the enemy comes first.
+    fake.enemy_tiles[8] = origin + Vector2i(21, 20);
+    fake.enemy_names[8] = "Rat (level 1)";
+    StationRecord anvil;
+    const std::vector<Row> rows = {
+        {"dash mode dashes, even onto an enemy", enemy_tile, true, "", "dash 5,5", "walk"},
+        {"dash mode dashes onto a station", station_tile, true, "", "dash " + xy(station_tile), "walk"},
+        {"an enemy is attacked", enemy_tile, false, "", "attack 7", "action+hostile"},
+        {"with a spell, the enemy is cast at", enemy_tile, false, "fireball", "cast 7", "action+hostile"},
+        {"a station is used", station_tile, false, "", "station " + xy(station_tile), "action"},
+        {"a tree footprint chops from the interaction tile", footprint, false, "", "chop " + xy(tree_at),
+         "action"},
+        {"a fishing spot fishes with its first verb", origin + Vector2i(40, 40), false, "",
+         "fish " + xy(origin + Vector2i(40, 40)) + " Feather", "action"},
+        {"ore is mined", origin + Vector2i(42, 40), false, "", "mine " + xy(origin + Vector2i(42, 40)),
+         "action"},
+        {"a crop is picked", origin + Vector2i(44, 40), false, "", "pick " + xy(origin + Vector2i(44, 40)),
+         "action"},
+        {"a ground item is looted", item_tile, false, "", "loot 3", "action"},
+        {"open ground is walked to", {9, 9}, false, "", "move 9,9", "walk"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fake.calls.clear();
+        fake.markers.clear();
+        fake.dash = row.dash;
+        fake.spell = row.spell;
+        handler->left_click(row.tile, centre_of(row.tile));
+        EXPECT_EQ(fake.calls, (std::vector<std::string>{"tap", row.request}));
+        EXPECT_EQ(fake.markers, std::vector<std::string>{row.marker});
+    }
+    fake.calls.clear();
+    handler->left_click(origin + Vector2i(21, 20), centre_of(origin + Vector2i(21, 20)));
+    EXPECT_EQ(fake.requests(), std::vector<std::string>{"attack 8"});
+}
+
+TEST_F(ClickHandlerTest, EnemyAndItemMenuGroupsStacksAndKeepsExaminesLast) {
+    const Vector2i tile{4, 4};
+    fake.enemy_tiles[1] = tile;
+    fake.enemy_names[1] = "Rat (level 1)";
+    fake.items[10] = {tile, "bones"};
+    fake.item_labels[10] = "Bones";
+    fake.items[11] = {tile, "bones"};
+    fake.item_labels[11] = "Bones (5)";
+    handler->context_options(tile, centre_of(tile));
+    EXPECT_EQ(menu.options, (std::vector<String>{"Attack Rat (level 1)", "Take Bones", "Walk here",
+                                                 "Dash here", "Examine Rat (level 1)", "Examine Bones"}));
+    fake.calls.clear();
+    EXPECT_TRUE(handler->run_menu_action(1));
+    EXPECT_FALSE(handler->run_menu_action(2));  // walking is the client's own
+    EXPECT_TRUE(handler->run_menu_action(5));
+    EXPECT_EQ(fake.requests(), (std::vector<std::string>{"loot 10", "examine examine item 10"}));
+}
+
+TEST_F(ClickHandlerTest, EqualLabelsReachTheirOwnTargets) {
+    const Vector2i tile{4, 4};
+    fake.enemy_tiles[1] = tile;
+    fake.enemy_tiles[2] = tile;
+    fake.enemy_names[1] = "Rat (level 1)";
+    fake.enemy_names[2] = "Rat (level 1)";
+    handler->context_options(tile, centre_of(tile));
+    ASSERT_EQ(menu.options[0], menu.options[1]);
+    fake.calls.clear();
+    handler->run_menu_action(1);
+    handler->run_menu_action(0);
+    EXPECT_EQ(fake.requests(), (std::vector<std::string>{"attack 2", "attack 1"}));
+}
+
+TEST_F(ClickHandlerTest, TileOptionsByWhatIsThere) {
+    const Vector2i origin = WorldMap::get_zone_origin("town");
+    write("data/resources_town.json",
+          R"([{"x": 30, "y": 30, "type": "tree", "kind": "oak", "footprint": [[30, 29]]},
+              {"x": 40, "y": 40, "type": "fishing_spot", "kind": "sea_spot"},
+              {"x": 41, "y": 40, "type": "fishing_spot", "kind": "no_such_kind"}])");
+    handler->load_all_zone_resources();
+    handler->context_options(origin + Vector2i(30, 29), Vector2());
+    EXPECT_EQ(menu.options, (std::vector<String>{"Chop", "Examine"}));
+    EXPECT_EQ(menu.action_tile, origin + Vector2i(30, 30));
+    fake.calls.clear();
+    EXPECT_TRUE(handler->run_menu_action(1));
+    EXPECT_EQ(fake.requests().size(), 1u);
+    EXPECT_EQ(fake.requests()[0].rfind("examine ", 0), 0u);
+
+    handler->context_options(origin + Vector2i(40, 40), Vector2());
+    EXPECT_EQ(menu.options, (std::vector<String>{"Feather", "Bait", "Examine"}));
+    handler->context_options(origin + Vector2i(41, 40), Vector2());
+    EXPECT_EQ(menu.options, (std::vector<String>{"Fish", "Examine"}));
+}
+
+TEST_F(ClickHandlerTest, FishingVerbsOnlyOnFishingSpots) {
+    const Vector2i origin = WorldMap::get_zone_origin("town");
+    write("data/resources_town.json",
+          R"([{"x": 40, "y": 40, "type": "fishing_spot", "kind": "sea_spot"},
+              {"x": 30, "y": 30, "type": "tree", "kind": "sea_spot"}])");
+    handler->load_all_zone_resources();
+    EXPECT_EQ(handler->fishing_verbs_at(origin + Vector2i(40, 40)), (std::vector<String>{"Feather", "Bait"}));
+    EXPECT_TRUE(handler->fishing_verbs_at(origin + Vector2i(30, 30)).empty());
+    EXPECT_TRUE(handler->fishing_verbs_at({0, 0}).empty());
+}
+
+TEST_F(ClickHandlerTest, ResourceLoaderLogsEachBadFileAndLaterEntriesWin) {
+    write("data/resources_town.json",
+          R"([{"x": 1, "y": 1, "type": "tree", "kind": "oak"}, 5, "x",
+              {"x": 1, "y": 1, "type": "ore", "kind": "copper"}])");
+    write("data/resources_northfields.json", "[{not json");
+    write("data/resources_cinderforge.json", R"({"x": 1})");
+    LogCapture logs;
+    ResourceTiles tiles;
+    tiles.load_all_zones();
+    EXPECT_TRUE(
+        logs.has(LogLevel::ERROR,
+                 "[ClickHandler] Failed to parse resource JSON for zone 'northfields': malformed JSON"));
+    EXPECT_TRUE(logs.has(LogLevel::WARNING, "[ClickHandler] No resource data for zone 'cinderforge'."));
+    EXPECT_TRUE(logs.has(LogLevel::WARNING, "[ClickHandler] No resource data for zone 'kingsfordnw'."));
+    const ResourceTile* tile = tiles.at(WorldMap::get_zone_origin("town") + Vector2i(1, 1));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->type, "ore");
+    EXPECT_EQ(tile->kind, "copper");
+    EXPECT_EQ(tiles.size(), 1u);
+}
+
+TEST(StationOptions, ByType) {
+    const auto options = [](const char* type, const char* verb = "Enter") {
+        StationRecord s;
+        s.type = type;
+        s.verb = verb;
+        return ClickHandler::station_options(s);
+    };
+    using V = std::vector<String>;
+    EXPECT_EQ(options("bank"), (V{"Bank", "Examine"}));
+    EXPECT_EQ(options("shop"), (V{"Trade", "Examine"}));
+    EXPECT_EQ(options("altar"), (V{"Restore", "Examine"}));
+    EXPECT_EQ(options("cook_fire"), (V{"Cook", "Examine"}));
+    EXPECT_EQ(options("range"), (V{"Cook", "Bake", "Examine"}));
+    EXPECT_EQ(options("furnace"), (V{"Smelt", "Examine"}));
+    EXPECT_EQ(options("anvil"), (V{"Smith", "Examine"}));
+    EXPECT_EQ(options("spinning_wheel"), (V{"Spin", "Examine"}));
+    EXPECT_EQ(options("fletching"), (V{"Make", "Examine"}));
+    EXPECT_EQ(options("entrance", "Climb"), (V{"Climb", "Examine"}));
+    EXPECT_EQ(options("puzzle"), (V{"Enter", "Examine"}));
+    const V mill = options("mill");
+    ASSERT_GE(mill.size(), 2u);
+    EXPECT_EQ(mill.front(), "Mill Flour");
+    EXPECT_EQ(mill.back(), "Examine");
+    EXPECT_EQ(options("well").front(), "Fill Watering can");
+}
+
+}  // namespace
