@@ -184,7 +184,7 @@ void Client::apply_local_record(const PlayerTickRecord& record, int hp_max) {
     const bool underground = WorldMap::is_underground(WorldMap::world_to_zone_id(tile));
     // The underground look is the day-night node's once it is built.
     _update_camera_bounds(tile);
-    // The first quest's bonfire check joins here with the quest flow.
+    _check_bonfire_reached(tile);
     player->update_hp(record.hp, hp_max);
     player->set_activity(record.activity, record.facing);
     if (record.activity != Activity::NONE) {

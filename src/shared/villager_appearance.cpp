@@ -2,10 +2,21 @@
 #include "shared/villager_appearance.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 #include "platform/core/log.h"
 
 namespace {
+
+// A missing sheet is named once per path: every villager with that look would repeat it, and
+// formatting the line for each arriving player costs more than applying its tick.
+bool first_miss(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> seen;
+    const std::lock_guard lock(mutex);
+    return seen.insert(path).second;
+}
 
 struct Parts {
     std::string_view gender, skin, outfit;
@@ -77,7 +88,8 @@ VillagerFrames VillagerAppearance::build_frames(std::string_view id, const Image
         const std::string path = str_format("%s-%s.png", stem.c_str(), std::string(anim.name).c_str());
         const std::optional<Vector2i> size = images.image_size(path);
         if (!size) {
-            log_warning("VillagerAppearance", str_format("Missing sheet: %s", path.c_str()));
+            if (first_miss(path))
+                log_warning("VillagerAppearance", str_format("Missing sheet: %s", path.c_str()));
             continue;
         }
         // Frames are square, as wide as the strip is high; a ragged remainder is ignored.

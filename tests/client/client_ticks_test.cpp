@@ -11,6 +11,7 @@
 #include "client/recorded_sends.h"
 #include "client/ui/panel_fixture.h"
 #include "platform/render/camera_2d.h"
+#include "shared/net_msg.h"
 #include "shared/tick_codec.h"
 #include "shared/world_map.h"
 
@@ -341,6 +342,25 @@ TEST_F(TicksTest, TheCameraKeepsToTheZoneAndChangesLimitsOnlyWhenTheZoneDoes) {
     // A tile outside every zone keeps the last limits.
     stand({5000, 5000});
     EXPECT_EQ(client->get_camera_zone(), "cinderforgemine");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TicksTest, StandingAtTheBonfireAtDuskReportsItOnceFromTheTicks) {
+    enter_world();
+    client->_on_quest_update("the_awakening", "DUSK", {});
+    sent.clear();
+    const Vector2i fire = WorldMap::local_to_world("town", {55, 45});
+    stand(fire + Vector2i(6, 0));
+    stand(fire + Vector2i(2, 1));
+    stand(fire);
+    size_t reports = 0;
+    for (const Sent& s : sent)
+        if (s.type == NetMsg::MSG_QUEST_INTERACT && s.payload.get_string("target", "") == "bonfire")
+            ++reports;
+    EXPECT_EQ(reports, 1u);
 }
 
 }  // namespace

@@ -116,6 +116,12 @@ TEST(VillagerAppearance, MissingAndEmptySheetsAreLeftOut) {
               std::vector<std::string>{"[VillagerAppearance] Missing sheet: " + stem + "-idle.png"});
     EXPECT_EQ(logs.count(LogLevel::WARNING), 1u);
 
+    // Every villager of that look misses the same sheet: it is named once.
+    logs.clear();
+    FakeImages again = images;
+    EXPECT_EQ(VillagerAppearance::build_frames("male/skin1/cloth1", again).animations.size(), 1u);
+    EXPECT_EQ(logs.size(), 0u);
+
     FakeImages zero;
     zero.sizes[stem + "-idle.png"] = {64, 0};
     zero.sizes[stem + "-walk.png"] = {0, 0};
