@@ -3,6 +3,7 @@
 #include "client/debug/path_debugger.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,8 +40,9 @@ class PathDebuggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _old_root = ContentFiles::root();
-        _dir = fs::temp_directory_path() /
-               ("path_debugger_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // ctest runs each test in its own process at the same time: the folder must be theirs alone.
+        _dir = fs::temp_directory_path() / ("path_debugger_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         fs::create_directories(_dir / "server/data/collision");
         ContentFiles::set_root(_dir.string());
