@@ -2,9 +2,9 @@
 // the order in which the network handler's signals reach the handlers of every concern.
 #include "client/client.h"
 
-#include "client/game_zone_source.h"
 #include "client/debug/debug_overlay.h"
 #include "client/debug/path_debugger.h"
+#include "client/game_zone_source.h"
 #include "client/input/click_handler.h"
 #include "client/network_handler.h"
 #include "client/ui/character_select.h"
