@@ -9,6 +9,7 @@
 #include "client/network_handler.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
+#include "client/ui/chat_panel.h"
 #include "client/ui/cutscene_player.h"
 #include "client/ui/dialogue_box.h"
 #include "client/ui/echo_hotbar_panel.h"
@@ -69,6 +70,7 @@ void Client::register_interface_scenes() {
     register_panel<SmithingPanel>(CRAFTING_WINDOW_SCENE);
     register_panel<TradePanel>(TRADE_WINDOW_SCENE);
     XpDrops::register_scene();
+    ChatPanel::register_scene();
     NpcDialoguePanel::register_scene();
     HotbarPanel::register_scene();
     WillHotbarPanel::register_scene();
@@ -254,8 +256,21 @@ void Client::build_interface() {
 
     // 22. Feedback panel: send_requested -> _on_feedback_send_requested joins with its panel.
     // 23. The HUD's settings_toggled -> _on_settings_toggled joins with that handler.
-    // 24. Chat panel (chat_sent, its visibility, the HUD's chat_toggled, and the notices of
-    // game_message_posted): joins with its panel.
+    // 24. Chat panel: its visibility, the HUD's chat_toggled and the game notices; chat_sent ->
+    // _on_chat_sent joins with that handler.
+    if (!_panels.chat.get()) {
+        if (ChatPanel* chat = add_panel<ChatPanel>(ChatPanel::SCENE)) {
+            _panels.chat = chat;
+            chat->visibility_changed.connect(this, &Client::_on_chat_visibility_changed);
+            game_message_posted.connect(
+                chat, [chat](const String& text) { chat->receive_message("game", "", text); });
+        }
+    }
+    if (hud) {
+        hud->chat_toggled.connect(this, [this] {
+            if (ChatPanel* chat = _panels.chat.get()) chat->toggle_visible();
+        });
+    }
 
     // 25. NPC choice dialogue; closed does nothing.
     if (!_panels.npc_dialogue.get()) {
@@ -508,6 +523,14 @@ void Client::_on_equipment_toggled() {
 
 void Client::_on_char_panel_closed() {
     if (CharacterPanel* character = _panels.character_panel.get()) character->hide();
+}
+
+void Client::_on_chat_visibility_changed() {
+    const ChatPanel* chat = _panels.chat.get();
+    const bool open = chat && chat->is_visible();
+    if (CharacterPanel* character = _panels.character_panel.get()) character->notify_chat_state(open);
+    // The skills and settings panels slide with it once they exist.
+    if (ShopPanel* shop = _panels.shop_window.get(); shop && open) shop->force_close();
 }
 
 void Client::_on_quests_toggled() {

@@ -5,6 +5,7 @@
 #include "platform/core/node.h"
 
 class BankPanel;
+class ChatPanel;
 class CharacterPanel;
 class CutscenePlayer;
 class DialogueBox;
@@ -40,6 +41,7 @@ struct InterfacePanels {
     NodeRef<SmithingPanel> crafting_window;
     NodeRef<TradePanel> trade_window;
     NodeRef<XpDrops> xp_drops;
+    NodeRef<ChatPanel> chat;
     NodeRef<NpcDialoguePanel> npc_dialogue;
     NodeRef<HotbarPanel> hotbar;
     NodeRef<WillHotbarPanel> will_bar;

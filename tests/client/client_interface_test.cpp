@@ -14,6 +14,7 @@
 #include "client/recorded_sends.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
+#include "client/ui/chat_panel.h"
 #include "client/ui/cutscene_player.h"
 #include "client/ui/dialogue_box.h"
 #include "client/ui/hotbar_panel.h"
@@ -36,6 +37,8 @@
 #include "platform/core/scene_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/line_edit.h"
+#include "platform/ui/rich_text_label.h"
 #include "services/settings_manager.h"
 #include "shared/examine_db.h"
 #include "shared/net_msg.h"
@@ -90,8 +93,8 @@ TEST_F(InterfaceTest, WorldEntryCreatesEachPanelOnceInItsOrderUnderTheInterfaceL
         p.quest_tracker.get(), p.cutscene_player.get(), p.tip_popup.get(),
         p.note_reader.get(),   p.character_panel.get(), p.bank_window.get(),
         p.shop_window.get(),   p.crafting_window.get(), p.trade_window.get(),
-        p.xp_drops.get(),      p.npc_dialogue.get(),    p.hotbar.get(),
-        p.will_bar.get(),      p.will_picker.get(),
+        p.xp_drops.get(),      p.chat.get(),            p.npc_dialogue.get(),
+        p.hotbar.get(),        p.will_bar.get(),        p.will_picker.get(),
     };
     std::vector<Node*> children;
     for (const auto& c : client->get_ui()->get_children()) children.push_back(c.get());
@@ -204,6 +207,50 @@ TEST_F(InterfaceTest, ToastsReachTheGameLogWithTheirMarkupEscaped) {
     panels().hud->show_toast("Level up! [color=red]Mining[/color]");
     EXPECT_EQ(messages, std::vector<String>{"Level up! [lb]color=red]Mining[lb]/color]"});
     EXPECT_EQ(panels().hud->get_toast()->get_text(), "Level up! [color=red]Mining[/color]");
+}
+
+TEST_F(InterfaceTest, GameNoticesReachTheChatsGameTabOnlyOnceItExists) {
+    client->post_game_message("Before the world.");
+    enter_world();
+    ChatPanel* chat = panels().chat.get();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->get_game_log()->get_parsed_text(), "") << "a notice without a chat panel is dropped";
+    client->post_game_message("[b]The way is sealed.[/b]");
+    panels().hud->show_toast("Level up! [b]Mining[/b]");
+    EXPECT_EQ(chat->get_game_log()->get_parsed_text(), "The way is sealed.\nLevel up! [b]Mining[/b]");
+    EXPECT_EQ(chat->get_local_log()->get_parsed_text(), "");
+}
+
+TEST_F(InterfaceTest, OpeningTheChatMovesTheItemPanelsAndClosesTheShop) {
+    enter_world();
+    const InterfacePanels& p = panels();
+    ChatPanel* chat = p.chat.get();
+    ASSERT_FALSE(chat->is_visible());
+    p.shop_window->show_shop("fishing_shop", Array{});
+    ASSERT_TRUE(p.shop_window->is_visible());
+    click(p.hud->get_button("ChatButton"));
+    EXPECT_TRUE(chat->is_visible());
+    EXPECT_TRUE(p.character_panel->get_slide().is_chat_open());
+    EXPECT_FALSE(p.shop_window->is_visible());
+
+    click(chat->get_close_button());
+    EXPECT_FALSE(chat->is_visible());
+    EXPECT_FALSE(p.character_panel->get_slide().is_chat_open());
+    p.shop_window->show_shop("fishing_shop", Array{});
+    EXPECT_TRUE(p.shop_window->is_visible()) << "only opening the chat closes the shop";
+}
+
+TEST_F(InterfaceTest, KeysTypedIntoTheChatAreNotShortcuts) {
+    enter_world();
+    ChatPanel* chat = panels().chat.get();
+    chat->toggle_visible();
+    type_into(chat->get_input(), "just j");
+    key(Key::J);
+    key(Key::M);
+    EXPECT_FALSE(panels().quest_journal->is_visible()) << "J in the chat input is a letter, not the journal";
+    chat->get_input()->release_focus();
+    key(Key::J);
+    EXPECT_TRUE(panels().quest_journal->is_visible());
 }
 
 TEST_F(InterfaceTest, ExamineAndReadStayOnTheClientAndNeedAnItemInTheSlot) {
