@@ -27,6 +27,7 @@
 #include "client/ui/trade_panel.h"
 #include "client/ui/will_hotbar_panel.h"
 #include "client/ui/will_picker.h"
+#include "client/ui/world_context_menu.h"
 #include "client/ui/xp_drops.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
@@ -72,6 +73,7 @@ void Client::register_interface_scenes() {
     XpDrops::register_scene();
     ChatPanel::register_scene();
     NpcDialoguePanel::register_scene();
+    WorldContextMenu::register_scene();
     HotbarPanel::register_scene();
     WillHotbarPanel::register_scene();
     WillPicker::register_scene();
@@ -280,7 +282,10 @@ void Client::build_interface() {
         }
     }
 
-    // 26. World context menu and the click handler's context_menu_requested: join with them.
+    // 26. World context menu; option_selected -> _on_context_option_selected and the click
+    // handler's context_menu_requested -> _on_context_menu_requested join with those handlers.
+    if (!_panels.context_menu.get())
+        _panels.context_menu = add_panel<WorldContextMenu>(WorldContextMenu::SCENE);
 
     // 27. Consumable hotbar; the character panel's hotbar_assigned fills its slots.
     HotbarPanel* hotbar = _panels.hotbar.get();

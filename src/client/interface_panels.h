@@ -22,6 +22,7 @@ class TipPopup;
 class TradePanel;
 class WillHotbarPanel;
 class WillPicker;
+class WorldContextMenu;
 class XpDrops;
 
 // In the order the panels are created.
@@ -43,6 +44,7 @@ struct InterfacePanels {
     NodeRef<XpDrops> xp_drops;
     NodeRef<ChatPanel> chat;
     NodeRef<NpcDialoguePanel> npc_dialogue;
+    NodeRef<WorldContextMenu> context_menu;
     NodeRef<HotbarPanel> hotbar;
     NodeRef<WillHotbarPanel> will_bar;
     NodeRef<WillPicker> will_picker;

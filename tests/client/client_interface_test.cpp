@@ -33,6 +33,7 @@
 #include "client/ui/trade_panel.h"
 #include "client/ui/will_hotbar_panel.h"
 #include "client/ui/will_picker.h"
+#include "client/ui/world_context_menu.h"
 #include "client/ui/xp_drops.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/button.h"
@@ -89,12 +90,25 @@ TEST_F(InterfaceTest, WorldEntryCreatesEachPanelOnceInItsOrderUnderTheInterfaceL
     enter_world();
     const InterfacePanels& p = panels();
     const std::vector<Node*> expected = {
-        p.hud.get(),           p.dialogue_box.get(),    p.quest_journal.get(),
-        p.quest_tracker.get(), p.cutscene_player.get(), p.tip_popup.get(),
-        p.note_reader.get(),   p.character_panel.get(), p.bank_window.get(),
-        p.shop_window.get(),   p.crafting_window.get(), p.trade_window.get(),
-        p.xp_drops.get(),      p.chat.get(),            p.npc_dialogue.get(),
-        p.hotbar.get(),        p.will_bar.get(),        p.will_picker.get(),
+        p.hud.get(),
+        p.dialogue_box.get(),
+        p.quest_journal.get(),
+        p.quest_tracker.get(),
+        p.cutscene_player.get(),
+        p.tip_popup.get(),
+        p.note_reader.get(),
+        p.character_panel.get(),
+        p.bank_window.get(),
+        p.shop_window.get(),
+        p.crafting_window.get(),
+        p.trade_window.get(),
+        p.xp_drops.get(),
+        p.chat.get(),
+        p.npc_dialogue.get(),
+        p.context_menu.get(),
+        p.hotbar.get(),
+        p.will_bar.get(),
+        p.will_picker.get(),
     };
     std::vector<Node*> children;
     for (const auto& c : client->get_ui()->get_children()) children.push_back(c.get());
