@@ -1,6 +1,6 @@
 // The account screens' tree, input routing and fixed text metrics, for the in-game panels,
-// with a press anywhere on the screen as the pointer would give it and a settings service on
-// a file of the test's own.
+// with a press anywhere on the screen as the pointer would give it, a sink for the presses
+// that reach the world behind the panels, and a settings service on a file of the test's own.
 #pragma once
 
 #include <cstdlib>
@@ -10,6 +10,15 @@
 
 #include "account_fixture.h"
 #include "services/settings_manager.h"
+
+// Whatever no control takes: counts the presses that reach the world behind the panels.
+struct WorldSink : Node {
+    WorldSink() : Node("WorldSink") { set_process_unhandled_input(true); }
+    int presses = 0;
+    void _unhandled_input(const InputEvent& e) override {
+        if (e.type == InputEvent::Type::MOUSE_BUTTON && e.pressed) ++presses;
+    }
+};
 
 class PanelTest : public AccountScreenTest {
 protected:

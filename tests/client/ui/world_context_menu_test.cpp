@@ -11,14 +11,6 @@
 
 namespace {
 
-struct WorldSink : Node {
-    WorldSink() : Node("WorldSink") { set_process_unhandled_input(true); }
-    int presses = 0;
-    void _unhandled_input(const InputEvent& e) override {
-        if (e.type == InputEvent::Type::MOUSE_BUTTON && e.pressed) ++presses;
-    }
-};
-
 class WorldContextMenuTest : public PanelTest {
 protected:
     WorldContextMenuTest() {
