@@ -3,6 +3,7 @@
 #include "client/input/click_handler.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -108,8 +109,8 @@ class ClickHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _old_root = ContentFiles::root();
-        _dir = fs::temp_directory_path() /
-               ("click_handler_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        _dir = fs::temp_directory_path() / ("click_handler_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         fs::create_directories(_dir / "data");
         ContentFiles::set_root(_dir.string());
