@@ -487,7 +487,11 @@ TEST_F(SessionFixture, LoginOkStraightFromTheLoginScreenFreesItAndEntersOnce) {
     tree.step(0.0);
     EXPECT_EQ(players, 1);
     EXPECT_EQ(client()->get_ui()->get_child_count(), panels) << "the panels are made once per client scene";
-    EXPECT_EQ(client()->get_entities()->get_child_count(), 1u);
+    // One player; debug builds also keep the path overlay in the entities layer.
+    size_t entities = 0;
+    for (const auto& child : client()->get_entities()->get_children())
+        entities += child->get_name() != "PathDebugger";
+    EXPECT_EQ(entities, 1u);
     SceneRegistry::unregister_scene("client/player/LocalPlayer");
 }
 
