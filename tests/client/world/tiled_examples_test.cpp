@@ -1,6 +1,7 @@
 // Maps made by the real editor: Debian's Tiled converts its own example maps to JSON, and the
 // loader reads every orthogonal one with the cells and objects as the editor wrote them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -66,8 +67,9 @@ protected:
         if (!fs::exists("/usr/bin/tiled") || !fs::exists(EXAMPLES))
             GTEST_SKIP() << "Debian's tiled is not installed";
         _old_root = ContentFiles::root();
-        _dir = fs::temp_directory_path() /
-               ("tiled_examples_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // ctest runs both tests at once, each in its own process: each needs a folder of its own.
+        _dir = fs::temp_directory_path() / ("tiled_examples_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         fs::create_directories(_dir / "maps");
         ContentFiles::set_root(_dir.string());
