@@ -298,9 +298,10 @@ TEST_F(SessionFixture, DropWithTokenRetriesThreeTimesOneSecondApartThenReturns) 
         const size_t connecting = logs.count_containing("[Client] Connecting to");
         advance(0.95);
         EXPECT_EQ(logs.count_containing("[Client] Connecting to"), connecting);  // not before 1.0 s
+        // Counted before the attempt starts: a refusal can already arrive inside the next steps.
+        const size_t failures = logs.count_containing("[Client] Connection failed.");
         advance(0.1);
         EXPECT_EQ(logs.count_containing("[Client] Connecting to"), connecting + 1);
-        const size_t failures = logs.count_containing("[Client] Connection failed.");
         ASSERT_TRUE(
             pump([&] { return logs.count_containing("[Client] Connection failed.") == failures + 1; }));
     }
