@@ -56,6 +56,8 @@ protected:
         ASSERT_TRUE(img.save_png(p.string()));
     }
 
+    const std::string& content_dir() const { return _dir; }
+
     void frame(double dt = 1.0 / 60.0) { tree.step(dt); }
 
     // A left click in the middle of the control, as the pointer would give it.
