@@ -18,12 +18,7 @@ constexpr double WIDTH = 300.0;
 constexpr double LIST_HEIGHT = 200.0;
 
 VBoxContainer* make_list(Control* parent, const char* scroll_name, const char* list_name) {
-    auto* scroll = parent->add_child(std::make_unique<ScrollContainer>(scroll_name));
-    scroll->set_custom_minimum_size({WIDTH, LIST_HEIGHT});
-    auto* list = scroll->add_child(std::make_unique<VBoxContainer>(list_name));
-    list->size_flags_horizontal = Control::SIZE_EXPAND_FILL;
-    list->separation = 2;
-    return list;
+    return WindowStyle::scrolled_list(parent, scroll_name, list_name, {WIDTH, LIST_HEIGHT});
 }
 
 }  // namespace

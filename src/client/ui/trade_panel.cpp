@@ -23,12 +23,7 @@ constexpr double LIST_HEIGHT = 260.0;
 VBoxContainer* make_side(Control* parent, const char* side_name, const char* caption, const char* list_name) {
     auto* side = parent->add_child(std::make_unique<VBoxContainer>(side_name));
     side->add_child(std::make_unique<Label>("Caption", caption));
-    auto* scroll = side->add_child(std::make_unique<ScrollContainer>("Scroll"));
-    scroll->set_custom_minimum_size({SIDE_WIDTH, LIST_HEIGHT});
-    auto* list = scroll->add_child(std::make_unique<VBoxContainer>(list_name));
-    list->size_flags_horizontal = Control::SIZE_EXPAND_FILL;
-    list->separation = 2;
-    return list;
+    return WindowStyle::scrolled_list(side, "Scroll", list_name, {SIDE_WIDTH, LIST_HEIGHT});
 }
 
 }  // namespace

@@ -1,10 +1,22 @@
 // Derived from the theme so a change of theme colours reaches the item windows too.
 #include "client/ui/window_style.h"
 
+#include "platform/ui/scroll_container.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/vbox_container.h"
 
 StyleBox WindowStyle::opaque_panel() {
     StyleBox style = Theme::get().panel;
     style.bg.a = 1.0f;
     return style;
+}
+
+VBoxContainer* WindowStyle::scrolled_list(Control* parent, const char* scroll_name, const char* list_name,
+                                          Vector2 min_size) {
+    auto* scroll = parent->add_child(std::make_unique<ScrollContainer>(scroll_name));
+    scroll->set_custom_minimum_size(min_size);
+    auto* list = scroll->add_child(std::make_unique<VBoxContainer>(list_name));
+    list->size_flags_horizontal = Control::SIZE_EXPAND_FILL;
+    list->separation = 2;
+    return list;
 }

@@ -1,10 +1,18 @@
-// The look the item windows share: the theme's panel made opaque, which reads better over
-// the world and fills far faster in the software renderer than a translucent one.
+// The look and layout pieces the item windows share: the theme's panel made opaque (it reads
+// better over the world and fills far faster in the software renderer) and their scrolled lists.
 #pragma once
 
+#include "platform/core/vector2.h"
 #include "platform/ui/style_box.h"
+
+class Control;
+class VBoxContainer;
 
 class WindowStyle {
 public:
     static StyleBox opaque_panel();
+    // A scroll area of at least `min_size` under `parent` holding a list of rows 2 px apart;
+    // returns the list.
+    static VBoxContainer* scrolled_list(Control* parent, const char* scroll_name, const char* list_name,
+                                        Vector2 min_size);
 };
