@@ -6,40 +6,16 @@
 #include <string>
 
 #include "client/ui/chat_panel.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_tree.h"
-#include "platform/render/canvas.h"
-#include "platform/render/canvas_layer.h"
-#include "platform/render/canvas_renderer.h"
-#include "platform/render/render_window.h"
-#include "platform/ui/gui.h"
 #include "platform/ui/tab_container.h"
-#include "platform/ui/text_metrics.h"
+#include "ui_bench_screen.h"
 
 namespace {
 
-constexpr Vector2i SCREEN{1280, 720};
-
-struct Screen {
-    RenderWindow window;
-    Canvas canvas;
-    CanvasRenderer renderer;
-    SceneTree tree;
-    std::unique_ptr<Gui> gui;
+struct Screen : UiBenchScreen {
     ChatPanel* chat = nullptr;
     int n = 0;
 
     explicit Screen(int lines) {
-        set_log_sink([](const LogRecord&) {});
-        RenderWindow::Settings s;
-        s.size = SCREEN;
-        window.open(RenderWindow::Mode::OFFSCREEN, s);
-        canvas.set_renderer(window.renderer());
-        canvas.set_viewport_size(window.get_size());
-        TextMetrics::set(nullptr);  // the fonts the renderer draws with
-        gui = std::make_unique<Gui>(tree);
-        gui->set_window_size(Vector2(SCREEN.x, SCREEN.y));
-        auto* ui = tree.get_root()->add_child(std::make_unique<CanvasLayer>("UI"));
         chat = ui->add_child(std::make_unique<ChatPanel>());
         chat->toggle_visible();
         chat->get_tabs()->set_current_tab(ChatPanel::GAME_TAB);
@@ -48,12 +24,6 @@ struct Screen {
     }
     void append() {
         chat->receive_message("game", "", "You catch a [b]trout[/b]. Line " + std::to_string(n++));
-    }
-    void draw() {
-        tree.step(1.0 / 60.0);
-        window.begin_frame(Color(0, 0, 0, 1));
-        renderer.render(tree.get_root(), canvas);
-        window.present();
     }
 };
 
