@@ -178,6 +178,7 @@ public:
     void _on_equipment_toggled();
     void _on_char_panel_closed();
     void _on_quests_toggled();
+    void _on_echo_panel_toggled();
     // The chat window opened or closed: the item panels move to its line; an open shop closes.
     void _on_chat_visibility_changed();
     const String& get_active_spell() const { return _character.active_spell_id; }

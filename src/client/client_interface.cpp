@@ -13,6 +13,7 @@
 #include "client/ui/cutscene_player.h"
 #include "client/ui/dialogue_box.h"
 #include "client/ui/echo_hotbar_panel.h"
+#include "client/ui/echo_panel.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/minimap.h"
@@ -65,6 +66,7 @@ void Client::register_interface_scenes() {
     CutsceneActors::register_scenes();
     TipPopup::register_scene();
     NoteReader::register_scene();
+    EchoPanel::register_scene();
     register_panel<CharacterPanel>(CHARACTER_PANEL_SCENE);
     register_panel<BankPanel>(BANK_WINDOW_SCENE);
     register_panel<ShopPanel>(SHOP_WINDOW_SCENE);
@@ -116,8 +118,8 @@ void Client::build_interface() {
         hud->toast_posted.connect(this,
                                   [this](const String& m) { post_game_message(Markup::escape_markup(m)); });
         hud->will_button_pressed.connect(this, &Client::_on_will_button_pressed);
-        // echo_panel_toggled -> _on_echo_panel_toggled and dash_activated -> _on_dash_activated
-        // join with those handlers.
+        hud->echo_panel_toggled.connect(this, &Client::_on_echo_panel_toggled);
+        // dash_activated -> _on_dash_activated joins with that handler.
         hud->auto_retaliate_toggled.connect(this, [this](bool on) { _world_state.auto_retaliate = on; });
         hud->set_auto_retaliate(_world_state.auto_retaliate);
         // The server flips its own flag: the new state is not sent.
@@ -184,7 +186,14 @@ void Client::build_interface() {
 
     // 12. Skills panel, with the HUD's skills_panel_toggled: joins with its panel.
     // 13. Masteries panel: joins with its panel.
-    // 14. Echo panel (echo_equip_confirmed -> send_echo_equip): joins with its panel.
+    // 14. Echo panel.
+    if (!_panels.echo_panel.get()) {
+        if (EchoPanel* echoes = add_panel<EchoPanel>(EchoPanel::SCENE)) {
+            _panels.echo_panel = echoes;
+            echoes->echo_equip_confirmed.connect(
+                this, [nh](int slot, const String& id) { nh->send_echo_equip(slot, id); });
+        }
+    }
 
     // 15. Character panel.
     CharacterPanel* character = _panels.character_panel.get();
@@ -504,7 +513,8 @@ void Client::_on_will_picker_item_selected(int hotbar_slot, const String& type, 
 void Client::_close_menus(const Node* keep) {
     if (CharacterPanel* c = _panels.character_panel.get(); c && c != keep) c->hide();
     if (QuestJournal* j = _panels.quest_journal.get(); j && j != keep) j->hide();
-    // The skills and settings panels and the echo panel join here with them.
+    if (EchoPanel* e = _panels.echo_panel.get(); e && e != keep) e->close();
+    // The settings panel joins here with the others.
 }
 
 void Client::toggle_character_view(const String& view) {
@@ -536,6 +546,13 @@ void Client::_on_chat_visibility_changed() {
     if (CharacterPanel* character = _panels.character_panel.get()) character->notify_chat_state(open);
     // The skills and settings panels slide with it once they exist.
     if (ShopPanel* shop = _panels.shop_window.get(); shop && open) shop->force_close();
+}
+
+void Client::_on_echo_panel_toggled() {
+    EchoPanel* echoes = _panels.echo_panel.get();
+    if (!echoes) return;
+    if (!echoes->is_open()) _close_menus(echoes);
+    echoes->toggle();
 }
 
 void Client::_on_quests_toggled() {

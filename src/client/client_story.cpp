@@ -15,6 +15,7 @@
 #include "client/ui/character_panel.h"
 #include "client/ui/cutscene_player.h"
 #include "client/ui/dialogue_box.h"
+#include "client/ui/echo_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/npc_dialogue_panel.h"
 #include "client/ui/quest_journal.h"
@@ -108,6 +109,8 @@ void Client::_on_echo_state(const Dictionary& payload) {
     Array unlocked;
     for (const String& id : state.unlocked) unlocked.push_back(id);
     _character.echoes_unlocked = std::move(unlocked);
+    // The window reads the payload through the same parser, so both agree on it.
+    if (EchoPanel* echoes = _panels.echo_panel.get()) echoes->apply_echo_state(payload);
 }
 
 void Client::free_ref(NodeRef<Node>& ref) {

@@ -9,6 +9,7 @@ class ChatPanel;
 class CharacterPanel;
 class CutscenePlayer;
 class DialogueBox;
+class EchoPanel;
 class HUD;
 class HotbarPanel;
 class Minimap;
@@ -36,6 +37,7 @@ struct InterfacePanels {
     NodeRef<CutscenePlayer> cutscene_player;
     NodeRef<TipPopup> tip_popup;
     NodeRef<NoteReader> note_reader;
+    NodeRef<EchoPanel> echo_panel;
     NodeRef<CharacterPanel> character_panel;
     NodeRef<BankPanel> bank_window;
     NodeRef<ShopPanel> shop_window;

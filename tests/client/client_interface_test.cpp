@@ -17,6 +17,7 @@
 #include "client/ui/chat_panel.h"
 #include "client/ui/cutscene_player.h"
 #include "client/ui/dialogue_box.h"
+#include "client/ui/echo_panel.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/minimap.h"
@@ -90,25 +91,13 @@ TEST_F(InterfaceTest, WorldEntryCreatesEachPanelOnceInItsOrderUnderTheInterfaceL
     enter_world();
     const InterfacePanels& p = panels();
     const std::vector<Node*> expected = {
-        p.hud.get(),
-        p.dialogue_box.get(),
-        p.quest_journal.get(),
-        p.quest_tracker.get(),
-        p.cutscene_player.get(),
-        p.tip_popup.get(),
-        p.note_reader.get(),
-        p.character_panel.get(),
-        p.bank_window.get(),
-        p.shop_window.get(),
-        p.crafting_window.get(),
-        p.trade_window.get(),
-        p.xp_drops.get(),
-        p.chat.get(),
-        p.npc_dialogue.get(),
-        p.context_menu.get(),
-        p.hotbar.get(),
-        p.will_bar.get(),
-        p.will_picker.get(),
+        p.hud.get(),           p.dialogue_box.get(),    p.quest_journal.get(),
+        p.quest_tracker.get(), p.cutscene_player.get(), p.tip_popup.get(),
+        p.note_reader.get(),   p.echo_panel.get(),      p.character_panel.get(),
+        p.bank_window.get(),   p.shop_window.get(),     p.crafting_window.get(),
+        p.trade_window.get(),  p.xp_drops.get(),        p.chat.get(),
+        p.npc_dialogue.get(),  p.context_menu.get(),    p.hotbar.get(),
+        p.will_bar.get(),      p.will_picker.get(),
     };
     std::vector<Node*> children;
     for (const auto& c : client->get_ui()->get_children()) children.push_back(c.get());
@@ -180,6 +169,8 @@ TEST_F(InterfaceTest, EveryPanelSignalThatIsARequestSendsItsMessage) {
          [](NetworkHandler& n) { n.send_open_shop("fishing_shop"); }},
         {"bond", [&] { p.cutscene_player->cutscene_event_fired.emit("bond"); },
          [](NetworkHandler& n) { n.send_quest_interact("wisp"); }},
+        {"echo equip", [&] { p.echo_panel->echo_equip_confirmed.emit(1, "grit"); },
+         [](NetworkHandler& n) { n.send_echo_equip(1, "grit"); }},
     };
     for (const Case& c : cases) {
         sent.clear();
@@ -328,6 +319,15 @@ TEST_F(InterfaceTest, TheBarsButtonsOpenOneMenuAtATime) {
     EXPECT_FALSE(character->is_visible()) << "opening the journal closes the other menus";
     click(p.hud->get_button("QuestsButton"));
     EXPECT_FALSE(journal->is_visible());
+
+    click(p.hud->get_button("EchoButton"));
+    EXPECT_TRUE(p.echo_panel->is_open());
+    click(p.hud->get_button("QuestsButton"));
+    EXPECT_FALSE(p.echo_panel->is_open()) << "the journal closes the echo window";
+    click(p.hud->get_button("EchoButton"));
+    EXPECT_FALSE(journal->is_visible()) << "and the echo window the journal";
+    click(p.hud->get_button("EchoButton"));
+    EXPECT_FALSE(p.echo_panel->is_open());
 
     click(p.hud->get_button("QuestsButton"));
     p.hotbar->assign_slot_requested.emit(1);
@@ -545,6 +545,11 @@ TEST_F(InterfaceTest, WillPointsAndEchoResultsReachTheWillBar) {
     // One equipped entry: the first slot holds it, the second is empty; numbers are skipped.
     nh->echo_state_received.emit(Dictionary{{"echo_slots_equipped", Array{"relentless"}},
                                             {"echoes_unlocked", Array{"relentless", 4, "grit"}}});
+    const EchoPanel* echoes = panels().echo_panel.get();
+    EXPECT_EQ(echoes->get_equipped()[0], "relentless")
+        << "the echo window reads the state as the client does";
+    EXPECT_EQ(echoes->get_equipped()[1], "");
+    EXPECT_EQ(echoes->get_unlocked(), (std::vector<String>{"relentless", "grit"}));
     will->set_slot(0, "echo", "relentless");
     will->set_slot(1, "echo", "grit");
     nh->echo_charge_changed_received.emit("relentless", true);
