@@ -9,6 +9,8 @@
 #include "client/network_handler.h"
 #include "client/ui/character_select.h"
 #include "client/ui/login_screen.h"
+#include "client/world/day_night.h"
+#include "client/world/sun_light.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/net/remote_calls.h"
@@ -26,6 +28,8 @@ void Client::register_scenes() {
     SceneRegistry::register_scene(String(LocalPlayer::SCENE), [] { return std::make_unique<LocalPlayer>(); });
     SceneRegistry::register_scene(String(RemotePlayer::SCENE),
                                   [] { return std::make_unique<RemotePlayer>(); });
+    DayNight::register_scene();
+    SunLight::register_scene();
     for (const String& scene : enemy_scenes()) {
         SceneRegistry::register_scene(scene, [] { return std::make_unique<Goblin>(); });
     }

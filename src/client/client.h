@@ -35,6 +35,7 @@
 #include "shared/xp_totals.h"
 
 class Camera2D;
+class DayNight;
 class CharacterSelect;
 class ZoneRenderer;
 struct CombatZoneInfo;
@@ -196,6 +197,8 @@ public:
     void clear_world_tint() override;
     // The override tint in force; none while the time of day rules.
     const std::optional<Color>& get_world_tint() const { return _story.world_tint; }
+    // The time of day, once world entry made it.
+    DayNight* get_day_night() const;
     Node* get_entities_layer() override { return _entities; }
     Camera2D* get_local_camera() override;
     Node2D* get_local_player() override;

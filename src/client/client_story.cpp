@@ -26,6 +26,7 @@
 #include "client/ui/will_hotbar_panel.h"
 #include "client/ui/will_picker.h"
 #include "client/ui/xp_drops.h"
+#include "client/world/day_night.h"
 #include "client/world/props/zone_prop.h"
 #include "platform/core/input_event.h"
 #include "platform/core/log.h"
@@ -125,13 +126,20 @@ Node* Client::get_ground_item(int ground_id) const {
 
 // ---- what the cutscene player asks of the client ----
 
-// The time of day takes the override once it exists; until then the tint is only kept.
+// The tint is also kept here, so a scene that tints before the day-night node exists still
+// knows what it asked for.
 void Client::set_world_tint(const Color& colour) {
     _story.world_tint = colour;
+    if (DayNight* day_night = get_day_night()) day_night->set_override(colour);
 }
 
 void Client::clear_world_tint() {
     _story.world_tint.reset();
+    if (DayNight* day_night = get_day_night()) day_night->clear_override();
+}
+
+DayNight* Client::get_day_night() const {
+    return dynamic_cast<DayNight*>(_overlays.day_night.get());
 }
 
 Node2D* Client::get_local_player() {

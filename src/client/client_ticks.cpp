@@ -12,6 +12,7 @@
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/tip_popup.h"
+#include "client/world/day_night.h"
 #include "client/world/zone_renderer.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
@@ -138,7 +139,7 @@ void Client::_on_entity_info(const Dictionary& payload) {
 
 void Client::_on_tick_state(const Dictionary& payload) {
     if (!_world_state.local_player.get()) return;
-    // The day-night cycle refreshes here once its node is built.
+    if (DayNight* day_night = get_day_night()) day_night->refresh();
 
     const Variant& player_list = payload.get("p");
     const std::vector<PlayerTickRecord> players = TickCodec::players(player_list);
@@ -182,7 +183,7 @@ void Client::apply_local_record(const PlayerTickRecord& record, int hp_max) {
     stream_zones_around(tile);
     update_roofs_for_tile(tile);
     const bool underground = WorldMap::is_underground(WorldMap::world_to_zone_id(tile));
-    // The underground look is the day-night node's once it is built.
+    if (DayNight* day_night = get_day_night()) day_night->set_underground(underground);
     _update_camera_bounds(tile);
     _check_bonfire_reached(tile);
     player->update_hp(record.hp, hp_max);

@@ -10,6 +10,9 @@
 #include "client/network_handler.h"
 #include "client/recorded_sends.h"
 #include "client/ui/panel_fixture.h"
+#include "client/world/day_night.h"
+#include "client/world/sun_light.h"
+#include "client/world/zone_renderer.h"
 #include "platform/render/camera_2d.h"
 #include "shared/net_msg.h"
 #include "shared/tick_codec.h"
@@ -361,6 +364,44 @@ TEST_F(TicksTest, StandingAtTheBonfireAtDuskReportsItOnceFromTheTicks) {
         if (s.type == NetMsg::MSG_QUEST_INTERACT && s.payload.get_string("target", "") == "bonfire")
             ++reports;
     EXPECT_EQ(reports, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TicksTest, WorldEntryAddsTheDayAndSunUnderTheWorldAndTicksDriveThem) {
+    enter_world();
+    DayNight* day = client->get_day_night();
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->get_parent(), client->get_world());
+    auto* sun = dynamic_cast<SunLight*>(client->get_world()->get_node_or_null("Sun"));
+    ASSERT_NE(sun, nullptr);
+
+    // Each tick reapplies the tint, so a clock that moved between ticks shows on the next one.
+    day->hold_time(0.5);
+    day->color = Color(0, 1, 0);
+    stand(HOME);
+    EXPECT_NE(day->color, Color(0, 1, 0));
+    EXPECT_FALSE(day->is_underground());
+
+    const Vector2i mine = WorldMap::local_to_world("cinderforgemine", {20, 20});
+    stand(mine);
+    EXPECT_TRUE(day->is_underground());
+    EXPECT_EQ(day->color, DayNight::UNDERGROUND_LIGHT);
+    EXPECT_EQ(day->get_darkness(), 1.0);
+    frame();
+    EXPECT_EQ(sun->energy, 0.0) << "no sun underground";
+    stand(HOME);
+    EXPECT_FALSE(day->is_underground());
+
+    // The cutscene's tint goes through the day's override.
+    client->set_world_tint(Color(0.2f, 0.1f, 0.3f));
+    EXPECT_TRUE(day->has_override());
+    client->clear_world_tint();
+    for (int i = 0; i < 200 && day->has_override(); ++i) frame();
+    EXPECT_FALSE(day->has_override());
+    day->hold_time(-1.0);
 }
 
 }  // namespace

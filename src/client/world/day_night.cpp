@@ -6,7 +6,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/input_event.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/tween.h"
 
@@ -37,7 +39,17 @@ double g_sun_shadow_alpha = DayNight::SHADOW_ALPHA;
 
 }  // namespace
 
-DayNight::DayNight(String name) : CanvasModulate(std::move(name)), day_gradient(default_day_gradient()) {}
+DayNight::DayNight(String name) : CanvasModulate(std::move(name)), day_gradient(default_day_gradient()) {
+    set_process_unhandled_input(true);
+}
+
+void DayNight::register_scene() {
+    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<DayNight>(); });
+}
+
+DayNight* DayNight::find(const SceneTree* tree) {
+    return tree ? dynamic_cast<DayNight*>(tree->get_first_node_in_group(GROUP)) : nullptr;
+}
 
 DayNight::~DayNight() {
     stop_animation();
@@ -75,7 +87,7 @@ double DayNight::clock_offset() {
 
 double DayNight::day_time() const {
     if (_held >= 0.0) return _held;
-    const double now = local_time() + g_offset;
+    const double now = local_time() + g_offset + _ff_seconds;
     return sun_time(wrap01(now / DAY_LENGTH_SEC));
 }
 
@@ -162,6 +174,27 @@ void DayNight::clear_override(double seconds) {
     _animation->tween_property<Color>([this] { return _override_tint; },
                                       [this](const Color& c) { set_override_tint(c); }, target, seconds);
     _animation->tween_callback(finish);
+}
+
+void DayNight::_unhandled_input(const InputEvent& event) {
+    if (event.type != InputEvent::Type::KEY || event.key != Key::F6 || event.echo) return;
+    set_fast_forward(event.pressed);
+}
+
+void DayNight::set_fast_forward(bool on) {
+    if (on == _fast_forward) return;
+    _fast_forward = on;
+    set_process(on);
+    if (!on) {
+        _ff_seconds = 0.0;
+        apply();
+    }
+}
+
+void DayNight::_process(double delta) {
+    if (!_fast_forward) return;
+    _ff_seconds += FF_SECONDS_PER_SEC * delta;
+    apply();
 }
 
 void DayNight::set_underground(bool on) {

@@ -12,6 +12,7 @@
 #include "platform/render/canvas_modulate.h"
 #include "platform/render/gradient.h"
 
+class SceneTree;
 class Tween;
 
 class DayNight : public CanvasModulate {
@@ -27,6 +28,10 @@ public:
     static constexpr double DAWN = 0.25;
     static constexpr double DUSK = 0.75;
     static constexpr const char* GROUP = "day_night";
+    static constexpr const char* SCENE = "client/world/DayNight";
+    static void register_scene();
+    // The tree's day-night node (the first of its group), or null.
+    static DayNight* find(const SceneTree* tree);
 
     // Local Unix seconds. The default reads the running tree's clock (the wall clock without one).
     using Clock = std::function<double()>;
@@ -60,6 +65,10 @@ public:
     void refresh() { apply(); }
     // Freezes the sun time at t; a negative t releases it.
     void hold_time(double t);
+    // While F6 is held the day runs at FF_SECONDS_PER_SEC; on release the clock is the
+    // server's again.
+    bool is_fast_forwarding() const { return _fast_forward; }
+    double get_fast_forward_seconds() const { return _ff_seconds; }
 
     // The values the sun-shadow drawing reads, set on every apply.
     static Vector2 sun_shadow_global();
@@ -67,6 +76,8 @@ public:
 
 protected:
     void _enter_tree() override;
+    void _process(double delta) override;
+    void _unhandled_input(const InputEvent& event) override;
 
 private:
     void apply();
@@ -74,7 +85,11 @@ private:
     Color gradient_tint() const;
     void stop_animation();
 
+    void set_fast_forward(bool on);
+
     double _held = -1.0;
+    double _ff_seconds = 0.0;
+    bool _fast_forward = false;
     bool _underground = false;
     bool _override = false;
     Color _override_tint;  // the override's current colour; underground still wins

@@ -19,6 +19,8 @@ public:
     double texture_scale = 1.0;
     Vector2 offset;
     std::shared_ptr<Texture> texture;
+    // Light occluders in the world stop this light (their far side stays dark).
+    bool shadow_enabled = false;
 
     // A white disc whose alpha at distance d from the centre is (1 - d / radius)^2, the
     // usual soft falloff for lamps and glows; `size` pixels square.

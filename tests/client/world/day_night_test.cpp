@@ -6,6 +6,11 @@
 #include <cmath>
 #include <limits>
 
+#include "client/world/night_light.h"
+#include "client/world/sun_light.h"
+#include "platform/core/input_event.h"
+#include "platform/core/rng.h"
+#include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "support/log_capture.h"
 
@@ -233,6 +238,112 @@ TEST_F(DayNightTest, WithoutAGradientLogsAndLeavesTheWorldAlone) {
     EXPECT_TRUE(log.has(LogLevel::ERROR, "[DayNight] No day_gradient assigned — cannot tint the world."));
     expect_color_near(night->color, before, "untouched");
     EXPECT_EQ(DayNight::sun_shadow_alpha_global(), alpha);
+}
+
+TEST_F(DayNightTest, HoldingF6RunsAWholeDayInTenSecondsAndReleaseSnapsBack) {
+    server_at_cycle(0.0);
+    night->refresh();
+    const double start = night->day_time();
+    tree.push_input(InputEvent::key_event(Key::F6, true));
+    tree.push_input(InputEvent::key_event(Key::F6, true, true));  // a repeat changes nothing
+    ASSERT_TRUE(night->is_fast_forwarding());
+    std::vector<double> seen;
+    for (int i = 0; i < 100; ++i) {
+        tree.step(0.1);
+        seen.push_back(night->day_time());
+    }
+    EXPECT_NEAR(night->get_fast_forward_seconds(), DAY, 1e-6);
+    EXPECT_NEAR(night->day_time(), start, 1e-6) << "a whole day has gone round";
+    // On the way it went through noon, dusk and midnight, and the tint followed every frame.
+    EXPECT_NEAR(seen[37], DayNight::sun_time(0.38), 1e-6);
+    EXPECT_NEAR(night->get_darkness(), 1.0 - std::sin(std::numbers::pi * start), 1e-6);
+    tree.step(0.05);
+    expect_color_near(night->color, DayNight::default_day_gradient().sample(night->day_time()),
+                      "tinted every frame");
+
+    tree.push_input(InputEvent::key_event(Key::F6, false));
+    EXPECT_FALSE(night->is_fast_forwarding());
+    EXPECT_EQ(night->get_fast_forward_seconds(), 0.0);
+    EXPECT_NEAR(night->day_time(), start, 1e-6) << "back on the server's clock";
+    expect_color_near(night->color, DayNight::default_day_gradient().sample(start), "applied on release");
+    tree.step(1.0);
+    EXPECT_NEAR(night->day_time(), start, 1e-6) << "no fast-forward after release";
+}
+
+TEST_F(DayNightTest, SceneIsRegisteredAndFindsTheGroupMember) {
+    DayNight::register_scene();
+    SunLight::register_scene();
+    EXPECT_NE(dynamic_cast<DayNight*>(SceneRegistry::instantiate(DayNight::SCENE).get()), nullptr);
+    EXPECT_NE(dynamic_cast<SunLight*>(SceneRegistry::instantiate(SunLight::SCENE).get()), nullptr);
+    EXPECT_EQ(DayNight::find(&tree), night);
+    EXPECT_EQ(DayNight::find(nullptr), nullptr);
+}
+
+TEST_F(DayNightTest, NightLightsGrowWithTheDarknessAndTheSunFadesWithIt) {
+    auto* lamp = tree.get_root()->add_child(std::make_unique<NightLight>());
+    lamp->night_energy = 2.0;
+    auto* sun = tree.get_root()->add_child(std::make_unique<SunLight>());
+    EXPECT_NE(lamp->texture, nullptr) << "a lamp without a texture gets the soft disc";
+    struct Case {
+        const char* what;
+        double cycle;
+        bool underground;
+        double lamp, sun;
+    };
+    const double dawn_dark = 1.0 - std::sin(std::numbers::pi * 0.25);
+    const Case cases[] = {
+        {"noon", 0.375, false, 0.0, 0.4},
+        {"dawn", 0.0, false, 2.0 * dawn_dark, 0.4 * (1.0 - dawn_dark)},
+        {"midnight", 0.875, false, 2.0, 0.0},
+        {"underground at noon", 0.375, true, 2.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        server_at_cycle(c.cycle);
+        night->set_underground(c.underground);
+        tree.step(0.016);
+        EXPECT_NEAR(lamp->energy, c.lamp, 1e-5) << c.what;
+        EXPECT_NEAR(sun->energy, c.sun, 1e-5) << c.what;
+    }
+    // Without a day-night node lamps burn at full night energy and the sun at full day energy.
+    night->set_underground(false);
+    server_at_cycle(0.375);
+    night->queue_free();
+    tree.step(0.016);
+    tree.step(0.016);
+    EXPECT_NEAR(lamp->energy, 2.0, 1e-9);
+    EXPECT_NEAR(sun->energy, 0.4, 1e-9);
+}
+
+TEST_F(DayNightTest, FlickerStaysInItsBoundsAndLampsStartApart) {
+    ScriptedRng rng{0.25, 0.75};
+    Rng::set_global(&rng);
+    auto* a = tree.get_root()->add_child(std::make_unique<NightLight>("A"));
+    auto* b = tree.get_root()->add_child(std::make_unique<NightLight>("B"));
+    Rng::set_global(nullptr);
+    EXPECT_DOUBLE_EQ(a->get_flicker_time(), 25.0);
+    EXPECT_DOUBLE_EQ(b->get_flicker_time(), 75.0);
+    server_at_cycle(0.875);
+    struct Case {
+        double flicker, lo, hi;
+    };
+    // The factor is 1 + (sin 11t + sin 23t) / 2 x flicker, so within 1 +- flicker; never below 0.
+    const Case cases[] = {{0.0, 1.0, 1.0}, {0.2, 0.8, 1.2}, {1.5, 0.0, 2.5}};
+    for (const Case& c : cases) {
+        a->flicker = c.flicker;
+        double lo = 10.0, hi = -10.0;
+        for (int i = 0; i < 600; ++i) {
+            tree.step(0.01);
+            lo = std::min(lo, a->energy);
+            hi = std::max(hi, a->energy);
+        }
+        EXPECT_GE(lo, c.lo - 1e-9) << c.flicker;
+        EXPECT_LE(hi, c.hi + 1e-9) << c.flicker;
+        if (c.flicker > 0.0) {
+            EXPECT_GT(hi - lo, c.flicker) << "it does flicker";
+        }
+    }
+    EXPECT_NE(a->energy, b->energy) << "b is steady, a flickers";
+    EXPECT_DOUBLE_EQ(b->get_flicker_time(), 75.0) << "a steady light's flicker clock stands still";
 }
 
 }  // namespace
