@@ -119,6 +119,7 @@ void Client::connect_network_signals() {
     nh->insufficient_coins_received.connect(this, &Client::_on_insufficient_coins);
     nh->resource_depleted_received.connect(this, &Client::_on_resource_depleted);
     nh->resource_respawned_received.connect(this, &Client::_on_resource_respawned);
+    nh->farm_state_received.connect(this, &Client::_on_farm_state);
 }
 
 Node* Client::add_scene_once(Node* parent, std::string_view scene_path, std::string_view node_name) {

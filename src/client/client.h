@@ -40,10 +40,12 @@ class CharacterSelect;
 class ZoneRenderer;
 struct CombatZoneInfo;
 class ClickHandler;
+class Decor;
 class GroundItem;
 class LoginScreen;
 class NetworkHandler;
 class RemoteCalls;
+class ShopNpc;
 
 class Client : public Node, public CutsceneHost {
 public:
@@ -146,7 +148,6 @@ public:
     // What the minimap shows: empty without a local player.
     std::optional<MinimapView> _minimap_view() const;
     void show_examine(const String& text);
-    void _read_item(int slot);
     void _on_item_action_requested(int slot, const String& action);
     void _on_craft_window_requested(const String& station, const String& group);
     void _on_dialogue_advanced();
@@ -256,6 +257,37 @@ public:
     // ---- resources (client_resources.cpp) ----
     void _on_resource_depleted(const String& node_id, Vector2i tile, bool snapshot);
     void _on_resource_respawned(const String& node_id, Vector2i tile);
+
+    // ---- gathering, cooking and pickpocketing (client_gathering.cpp) ----
+    // Each gathering request goes out at once when the player stands within reach of the world
+    // tile; otherwise the player walks there and the first still tick sends it. Only one kind
+    // of gathering waits at a time. All do nothing before world entry.
+    void request_fish(Vector2i tile, const String& method = "");
+    void request_chop(Vector2i tile);
+    void request_mine(Vector2i tile);
+    void request_pick(Vector2i tile);
+    void request_cook();
+    // `npc` is a villager of the group "shop_npc"; anything else is ignored.
+    void request_pickpocket(Node* npc);
+    // The tile a node stands on, from its world position (zone-local until it is reparented).
+    static Vector2i node_tile(const Node2D& node);
+
+    // ---- farm patches (client_farming.cpp) ----
+    // The options of the patch under a world tile, "Inspect" last; none without a patch.
+    std::vector<String> farm_options(Vector2i world_tile) const;
+    // `label` is one of farm_options(world_tile); "" takes the first.
+    void request_farm(Vector2i world_tile, const String& label);
+    void _on_farm_state(const Array& patches);
+    // Patch id -> the server's last view of it.
+    const Dictionary& get_farm_views() const { return _world_state.farm_patches; }
+
+    // ---- reading (client_reading.cpp) ----
+    // The readable item in an inventory slot, in the note window; any other slot is refused.
+    void _read_item(int slot);
+    void show_note(const String& title, const String& text);
+    // A decor with a note title opens as a note; any other is read as a sign.
+    void read_decor(const Decor* decor);
+    void read_sign(const String& text);
     // ---- requests and targeting (client_requests.cpp) ----
     static constexpr Color OUTLINE_FRIENDLY{1.0f, 0.92f, 0.3f, 1.0f};
     static constexpr Color OUTLINE_HOSTILE{1.0f, 0.25f, 0.2f, 1.0f};
@@ -356,9 +388,18 @@ private:
     void apply_local_record(const PlayerTickRecord& record, int hp_max);
     void apply_remote_record(const PlayerTickRecord& record, int hp_max, const PlayerInfo* info);
     void apply_enemy_record(const EnemyTickRecord& record, const EnemyInfo& info);
+    enum class Gather { FISH, CHOP, MINE, PICK };
+    void request_gather(Gather kind, Vector2i tile, const String& method);
+    // Sends the gathering request; a chop also starts shaking the tree's canopy.
+    void send_gather(Gather kind, Vector2i tile, const String& method);
+    void send_pickpocket_of(const ShopNpc& npc);
     void release_pending_requests();
     void release_pickpocket();
     void release_farm();
+    // The player's tile clamped into the request's patch, in world tiles.
+    Vector2i nearest_farm_tile(const FarmRequest& request) const;
+    // Every patch prop of the id shows the kept view, if there is one.
+    void show_farm_view(const String& patch_id);
     void step_chop_shake();
     void start_chop_shake(Vector2i tile);
     void stop_chop_shake();

@@ -382,20 +382,9 @@ void Client::_on_minimap_walk_requested(Vector2i tile) {
     request_move(tile);
 }
 
+// Examine texts come from zone files as well as the catalogue: shown as written.
 void Client::show_examine(const String& text) {
-    if (!text.empty()) post_game_message(text);
-}
-
-void Client::_read_item(int slot) {
-    const std::optional<InventoryItem>& entry = _character.inventory.slot(slot);
-    if (!entry) return;
-    const ItemDefinition& row = ItemDB::find(entry->item_id);
-    if (row.read_text.empty()) {
-        log_warning(TAG, str_format("%s has nothing to read", entry->item_id.c_str()));
-        return;
-    }
-    if (NoteReader* reader = _panels.note_reader.get())
-        reader->show_note(ItemDB::item_name(entry->item_id), String(row.read_text));
+    if (!text.empty()) post_game_message(Markup::escape_markup(text));
 }
 
 void Client::_on_item_action_requested(int slot, const String& action) {

@@ -71,6 +71,7 @@ void Client::request_move(Vector2i tile) {
     if (NoteReader* note = _panels.note_reader.get(); note && note->is_open()) note->close();
     if (!_world_state.local_player.get()) return;
     _requests.drop_for_move();
+    stop_chop_shake();
     set_dash_mode(false);
     _close_world_windows();
     _network_handler->send_move(tile);

@@ -21,7 +21,6 @@
 #include "shared/activity.h"
 #include "shared/constants.h"
 #include "shared/enemy_db.h"
-#include "shared/farming_db.h"
 #include "shared/station_db.h"
 #include "shared/tick_codec.h"
 #include "shared/world_map.h"
@@ -299,27 +298,24 @@ void Client::release_pending_requests() {
     if (r.fish) {
         const FishRequest fish = *r.fish;
         r.fish.reset();
-        if (chebyshev(here, fish.tile) <= reach) nh->send_fish_start(fish.tile, fish.method);
+        if (chebyshev(here, fish.tile) <= reach) send_gather(Gather::FISH, fish.tile, fish.method);
     }
     if (r.chop) {
         const Vector2i tile = *r.chop;
         r.chop.reset();
-        if (chebyshev(here, tile) <= reach) {
-            nh->send_chop(tile);
-            start_chop_shake(tile);
-        }
+        if (chebyshev(here, tile) <= reach) send_gather(Gather::CHOP, tile, "");
     }
     if (r.mine) {
         const Vector2i tile = *r.mine;
         r.mine.reset();
-        if (chebyshev(here, tile) <= reach) nh->send_mine(tile);
+        if (chebyshev(here, tile) <= reach) send_gather(Gather::MINE, tile, "");
     }
     release_pickpocket();
     release_farm();
     if (r.pick) {
         const Vector2i tile = *r.pick;
         r.pick.reset();
-        if (chebyshev(here, tile) <= reach) nh->send_pick(tile);
+        if (chebyshev(here, tile) <= reach) send_gather(Gather::PICK, tile, "");
     }
 }
 
@@ -331,27 +327,18 @@ void Client::release_pickpocket() {
     const auto* body = dynamic_cast<const Node2D*>(villager);
     const auto* npc = dynamic_cast<const ShopNpc*>(villager);
     if (!body || !npc) return;
-    const Vector2 at = body->get_global_position() / static_cast<double>(Constants::TILE_SIZE);
-    const Vector2i tile(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)));
-    if (chebyshev(_world_state.local_tile, tile) > Constants::RESOURCE_INTERACT_RANGE) {
+    if (chebyshev(_world_state.local_tile, node_tile(*body)) > Constants::RESOURCE_INTERACT_RANGE) {
         post_game_message("They moved away.");
         return;
     }
-    if (const SceneTree* tree = get_tree())
-        _character.last_busy_msec = static_cast<int64_t>(tree->get_ticks_msec());
-    _network_handler->send_pickpocket(String(npc->get_home_key()));
+    send_pickpocket_of(*npc);
 }
 
 void Client::release_farm() {
     if (!_requests.farm) return;
     const FarmRequest farm = *_requests.farm;
     _requests.farm.reset();
-    // Patches lie in zone-local tiles of the zone the player stands in.
-    const Rect2i rect = FarmingDB::rect(farm.patch);
-    const Vector2i here = WorldMap::world_to_local(_world_state.local_tile);
-    const Vector2i nearest(std::clamp(here.x, rect.position.x, rect.position.x + rect.size.x - 1),
-                           std::clamp(here.y, rect.position.y, rect.position.y + rect.size.y - 1));
-    if (chebyshev(here, nearest) > Constants::RESOURCE_INTERACT_RANGE) {
+    if (chebyshev(_world_state.local_tile, nearest_farm_tile(farm)) > Constants::RESOURCE_INTERACT_RANGE) {
         post_game_message("You can't reach that.");
         return;
     }

@@ -16,6 +16,7 @@
 #include "platform/net/remote_calls.h"
 #include "platform/render/camera_2d.h"
 #include "services/audio_manager.h"
+#include "shared/world_map.h"
 
 namespace {
 constexpr const char* TAG = "Client";
@@ -54,11 +55,33 @@ void Client::start_zone_streaming() {
     _world->stream_around(_world_state.entry.tile);
 }
 
-// Quest props, bond runes and farm patch views of the zone are refreshed by their concerns.
-void Client::_on_zone_loaded(const String& /*zone_id*/) {}
+// A zone's props come in showing nothing of the character: its quest props, bond runes and
+// farm patches are told now.
+void Client::_on_zone_loaded(const String& /*zone_id*/) {
+    refresh_quest_props();
+    refresh_bond();
+    for (const auto& [patch_id, view] : _world_state.farm_patches) show_farm_view(patch_id.as_string());
+}
 
-// The ground items and energy orbs of the zone are freed by their concern.
-void Client::_on_zone_left(const String& /*zone_id*/) {}
+// Ground items and energy orbs live in the entities layer, not in their zone: the ones standing
+// in the zone left go with it, and so do entries whose view is already gone.
+void Client::_on_zone_left(const String& zone_id) {
+    const auto drop_in_zone = [&](std::unordered_map<int, NodeRef<Node>>& views) {
+        for (auto it = views.begin(); it != views.end();) {
+            Node* view = it->second.get();
+            const auto* body = dynamic_cast<const Node2D*>(view);
+            const bool gone = !view;
+            if (!gone && !(body && WorldMap::world_to_zone_id(node_tile(*body)) == zone_id)) {
+                ++it;
+                continue;
+            }
+            if (view) view->queue_free();
+            it = views.erase(it);
+        }
+    };
+    drop_in_zone(_world_state.ground_items);
+    drop_in_zone(_world_state.energy_orbs);
+}
 
 void Client::load_zone_resources() {
     _click_handler->load_all_zone_resources();

@@ -28,9 +28,10 @@ struct StationRequest {
 };
 
 struct FarmRequest {
-    FarmPatchRecord patch;
+    FarmPatchRecord patch;  // in zone-local tiles of `zone`
     String action;
     String seed;
+    String zone;
 };
 
 struct PendingRequests {

@@ -212,14 +212,14 @@ TEST_F(TicksTest, PendingRequestsReleaseOnceOnAStillTickOrDropWithTheirMessage) 
         {"farm near",
          {-3, 1},
          [](PendingRequests& r, Vector2i t) {
-             r.farm = FarmRequest{patch_at(t), "plant", "potato_seed"};
+             r.farm = FarmRequest{patch_at(t), "plant", "potato_seed", "town"};
          },
          [](NetworkHandler& n, Vector2i) { n.send_farm_action("p1", "plant", "potato_seed"); },
          ""},
         {"farm far",
          {2, 0},
          [](PendingRequests& r, Vector2i t) {
-             r.farm = FarmRequest{patch_at(t), "rake", ""};
+             r.farm = FarmRequest{patch_at(t), "rake", "", "town"};
          },
          nullptr,
          "You can't reach that."},

@@ -14,7 +14,7 @@ TEST(PendingRequests, AWalkDropsEverythingButShopAndTalk) {
     r.pick = Vector2i(4, 4);
     r.pickpocket = &villager;
     r.station = StationRequest{StationRecord{}, "town", {5, 5}, "bread"};
-    r.farm = FarmRequest{FarmPatchRecord{}, "plant", "potato_seed"};
+    r.farm = FarmRequest{FarmPatchRecord{}, "plant", "potato_seed", "town"};
 
     r.drop_for_move();
     EXPECT_FALSE(r.fish || r.chop || r.mine || r.pick || r.station || r.farm);

@@ -9,6 +9,8 @@
 #include "platform/core/vector2.h"
 #include "platform/core/vector2i.h"
 
+class Decor;
+
 class ClickActions {
 public:
     virtual ~ClickActions() = default;
@@ -44,7 +46,7 @@ public:
     virtual void request_cast_spell(int enemy_id) = 0;
     virtual void request_station(Vector2i tile) = 0;
     virtual void request_farm(Vector2i tile, const String& action) = 0;
-    virtual void read_decor(const String& text) = 0;
+    virtual void read_decor(const Decor* decor) = 0;
     virtual void show_examine(const String& text) = 0;
     virtual void request_fish(Vector2i tile, const String& method) = 0;
     virtual void request_chop(Vector2i tile) = 0;

@@ -154,7 +154,7 @@ void ClickHandler::left_click(Vector2i tile, Vector2 world, Vector2 press_point)
     if (Decor* sign = sign_at(tile)) {
         a.show_click(world, true, sprite_of(sign), false);
         if (!sign->sign_text.empty())
-            a.read_decor(sign->sign_text);
+            a.read_decor(sign);
         else
             a.show_examine(sign->examine_text);
         return;

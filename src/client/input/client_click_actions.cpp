@@ -1,5 +1,5 @@
-// Forwarding to the client. The gathering, station, farm and reading requests belong to their
-// own parts of the client; until a part exists its clicks are logged and go nowhere.
+// Forwarding to the client. Stations belong to their own part of the client; until it exists
+// their clicks are logged and go nowhere.
 #include "client/input/client_click_actions.h"
 
 #include "client/client.h"
@@ -53,9 +53,8 @@ String ClientClickActions::ground_item_label(int ground_id) const {
 String ClientClickActions::ground_item_examine(int ground_id) const {
     return _client.ground_item_examine(ground_id);
 }
-std::vector<String> ClientClickActions::farm_options(Vector2i /*tile*/) const {
-    not_yet("Farm options");
-    return {};
+std::vector<String> ClientClickActions::farm_options(Vector2i tile) const {
+    return _client.farm_options(tile);
 }
 
 void ClientClickActions::vibrate_tap() {
@@ -86,26 +85,26 @@ void ClientClickActions::request_cast_spell(int enemy_id) {
 void ClientClickActions::request_station(Vector2i /*tile*/) {
     not_yet("A station");
 }
-void ClientClickActions::request_farm(Vector2i /*tile*/, const String& /*action*/) {
-    not_yet("A farm patch");
+void ClientClickActions::request_farm(Vector2i tile, const String& action) {
+    _client.request_farm(tile, action);
 }
-void ClientClickActions::read_decor(const String& text) {
-    _client.show_examine(text);
+void ClientClickActions::read_decor(const Decor* decor) {
+    _client.read_decor(decor);
 }
 void ClientClickActions::show_examine(const String& text) {
     _client.show_examine(text);
 }
-void ClientClickActions::request_fish(Vector2i /*tile*/, const String& /*method*/) {
-    not_yet("Fishing");
+void ClientClickActions::request_fish(Vector2i tile, const String& method) {
+    _client.request_fish(tile, method);
 }
-void ClientClickActions::request_chop(Vector2i /*tile*/) {
-    not_yet("Chopping");
+void ClientClickActions::request_chop(Vector2i tile) {
+    _client.request_chop(tile);
 }
-void ClientClickActions::request_mine(Vector2i /*tile*/) {
-    not_yet("Mining");
+void ClientClickActions::request_mine(Vector2i tile) {
+    _client.request_mine(tile);
 }
-void ClientClickActions::request_pick(Vector2i /*tile*/) {
-    not_yet("Picking");
+void ClientClickActions::request_pick(Vector2i tile) {
+    _client.request_pick(tile);
 }
 void ClientClickActions::request_loot(int ground_id) {
     _client.request_loot(ground_id);

@@ -35,7 +35,7 @@ public:
     void request_cast_spell(int enemy_id) override;
     void request_station(Vector2i tile) override;
     void request_farm(Vector2i tile, const String& action) override;
-    void read_decor(const String& text) override;
+    void read_decor(const Decor* decor) override;
     void show_examine(const String& text) override;
     void request_fish(Vector2i tile, const String& method) override;
     void request_chop(Vector2i tile) override;

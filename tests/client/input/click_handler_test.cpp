@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "client/world/props/decor.h"
 #include "platform/core/content_files.h"
 #include "platform/core/scene_tree.h"
 #include "shared/station_db.h"
@@ -77,7 +78,9 @@ struct FakeActions : ClickActions {
     void request_cast_spell(int id) override { calls.push_back("cast " + std::to_string(id)); }
     void request_station(Vector2i t) override { calls.push_back("station " + xy(t)); }
     void request_farm(Vector2i t, const String& a) override { calls.push_back("farm " + xy(t) + " " + a); }
-    void read_decor(const String& text) override { calls.push_back("read " + text); }
+    void read_decor(const Decor* decor) override {
+        calls.push_back("read " + (decor ? decor->sign_text : ""));
+    }
     void show_examine(const String& text) override { calls.push_back("examine " + text); }
     void request_fish(Vector2i t, const String& m) override { calls.push_back("fish " + xy(t) + " " + m); }
     void request_chop(Vector2i t) override { calls.push_back("chop " + xy(t)); }
