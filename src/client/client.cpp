@@ -25,6 +25,7 @@ void Client::register_scenes() {
                                   [] { return std::make_unique<CharacterSelect>(); });
     register_interface_scenes();
     register_story_scenes();
+    register_combat_scenes();
     SceneRegistry::register_scene(String(LocalPlayer::SCENE), [] { return std::make_unique<LocalPlayer>(); });
     SceneRegistry::register_scene(String(RemotePlayer::SCENE),
                                   [] { return std::make_unique<RemotePlayer>(); });
@@ -110,6 +111,7 @@ void Client::connect_network_signals() {
     connect_story_signals();
     nh->tick_state_received.connect(this, &Client::_on_tick_state);
     nh->entity_info_received.connect(this, &Client::_on_entity_info);
+    connect_combat_signals();
     nh->inventory_update_received.connect(this, &Client::_on_inventory_update);
     nh->shop_data_received.connect(this, &Client::_on_shop_data);
     nh->trade_update_received.connect(this, &Client::_on_trade_update);

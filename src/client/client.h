@@ -34,6 +34,7 @@
 #include "shared/player_tick_record.h"
 #include "shared/xp_totals.h"
 
+class Avatar;
 class Camera2D;
 class DayNight;
 class CharacterSelect;
@@ -254,6 +255,51 @@ public:
     int64_t now_msec() const;
     void set_last_busy_msec(int64_t msec) { _character.last_busy_msec = msec; }
 
+    // ---- combat (client_combat.cpp) ----
+    static constexpr std::array<std::string_view, 4> PROJECTILE_STYLES = {"will", "archery", "ranged",
+                                                                          "magic"};
+    static constexpr std::string_view SPELL_PROJECTILE_SCENE = "client/entities/SpellProjectile";
+    static constexpr int SPECIAL_ORBS_HOVERING = 8;
+    // The hovering ring's width: a diameter.
+    static constexpr double SPECIAL_ORB_RING_PX = 34.0;
+    static constexpr double SPECIAL_ORB_RING_SQUASH = 0.7;
+    static constexpr double SPECIAL_ORB_RAISE_PX = 16.0;
+    static constexpr double BEAM_MOUTH_UP_PX = 22.0;
+    static constexpr double BEAM_MOUTH_OUT_PX = 16.0;
+    static constexpr double ENEMY_PROJECTILE_RAISE_PX = 12.0;
+    static constexpr int SPECIAL_CHARGE_TICKS = 2;
+    static constexpr int SPECIAL_SWEEP_TICKS = 8;
+    // What one special attack may ask for, whatever the payload says: at most 12 s of charge or
+    // sweep, 32 flying orbs and 64 sweep ends; tiles far outside any world are pulled in.
+    static constexpr int64_t SPECIAL_MAX_TICKS = 20;
+    static constexpr size_t SPECIAL_MAX_RAYS = 32;
+    static constexpr size_t SPECIAL_MAX_ENDS = 64;
+    static constexpr double SPECIAL_TILE_LIMIT = 65536.0;
+    // The projectile, beam and orb scenes that combat places in the world.
+    static void register_combat_scenes();
+    // Combat flagging for the attacker, then the target; hits and misses alike.
+    void _on_combat_activity(const Dictionary& payload);
+    void _on_combat_hit_sfx(const Dictionary& payload);
+    void _on_combat_hit_auto_retaliate(const Dictionary& payload);
+    void _on_combat_hit_hitsplat(const Dictionary& payload);
+    // Hits and misses alike: an enemy attacker turns to the player it attacks and swings.
+    void _on_combat_hit_attack_anim(const Dictionary& payload);
+    void _on_combat_hit_projectile(const Dictionary& payload);
+    void _on_combat_miss_projectile(const Dictionary& payload);
+    void _on_combat_miss_sfx(const Dictionary& payload);
+    void _on_combat_miss_hitsplat(const Dictionary& payload);
+    void _on_enemy_died(int enemy_id);
+    void _on_player_died(int peer_id);
+    void _on_energy_orb_spawn(int orb_id, Vector2i tile, int tier);
+    void _on_energy_absorbed(int orb_id, int wp_restored);
+    void _on_enemy_special(const Dictionary& payload);
+    void _on_energy_axe_sweep(const Dictionary& payload);
+    Node* get_energy_orb(int orb_id) const;
+    size_t energy_orb_count() const { return _world_state.energy_orbs.size(); }
+    // Whether a running axe is still on its way to the tree.
+    bool is_axe_marked(const String& node_id) const { return _world_state.axe_sweep_trees.has(node_id); }
+    void set_auto_retaliate(bool on) { _world_state.auto_retaliate = on; }
+
     // ---- resources (client_resources.cpp) ----
     void _on_resource_depleted(const String& node_id, Vector2i tile, bool snapshot);
     void _on_resource_respawned(const String& node_id, Vector2i tile);
@@ -426,6 +472,20 @@ private:
     // Ids in ascending order, so "the first enemy" is the same on every run.
     std::vector<int> sorted_enemy_ids() const;
 
+    // ---- combat ----
+    void connect_combat_signals();
+    // The avatar of a peer: the local one for the local peer id, else a shown remote one.
+    Avatar* player_avatar(int peer_id) const;
+    // The shown view of a "player" or "enemy" id, else nullptr.
+    Node2D* combatant_view(const String& type, int id) const;
+    void spawn_combat_projectile(const Dictionary& payload);
+    void show_hitsplat_on(const Dictionary& payload, bool hit);
+    // A new node of the scene in the entities layer, or nullptr when it is not that type.
+    template <typename T>
+    T* add_effect(std::string_view scene);
+    void play_sound(std::string_view name) const;
+    void unmark_axe_tree(const String& node_id);
+
     // ---- interface ----
     template <typename T>
     T* add_panel(std::string_view scene_path, Node* parent = nullptr);
@@ -478,6 +538,7 @@ private:
         std::unordered_map<int, NodeRef<Node>> ground_items;
         std::unordered_map<int, NodeRef<Node>> energy_orbs;
         Dictionary farm_patches;
+        // Node id -> the number of running axes still on their way to that tree.
         Dictionary axe_sweep_trees;
         NodeRef<Node> tutorial_wisp;
         NodeRef<Node> guardian;
@@ -518,6 +579,11 @@ private:
     struct StoryState {
         std::optional<Color> world_tint;
     } _story;
+
+    // Bound to the client's own state: slots tracking it drop before that state goes, even while
+    // the node's children are freed by the base destructor.
+    struct CombatLife : sigc::trackable {
+    } _combat_life;
 
     // Overlays made at world entry.
     struct Overlays {

@@ -4,13 +4,14 @@
 
 #include <memory>
 
+#include "client/entities/projectile.h"
 #include "platform/core/node_2d.h"
 
 class CpuParticles2D;
 class PointLight2D;
 class Sprite2D;
 
-class FireballProjectile : public Node2D {
+class FireballProjectile : public Node2D, public Projectile {
 public:
     static constexpr const char* SCENE = "client/entities/FireballProjectile";
     // Makes SCENE instantiable by path.
@@ -25,7 +26,7 @@ public:
     // Builds CastFlash, Core, InnerCore, EmberTrail, ImpactFlash, ImpactEmbers and GlowLight.
     explicit FireballProjectile(String name = "FireballProjectile");
 
-    void launch(Vector2 from, Node2D* target);
+    void launch(Vector2 from, Node2D* target) override;
     Phase get_phase() const { return _phase; }
     Vector2 get_destination() const { return _destination; }
 

@@ -46,16 +46,17 @@ public:
     void setup(int enemy_id, Vector2i tile, int hp_current, int hp_max);
     void snap_to_tile(Vector2i tile);
     void update_hp(int current, int maximum);
-    void flag_combat() { _bar.flag_combat(); }
-    void show_hitsplat(int amount, Color colour);
-    void face_toward(Vector2 world_point);
+    // Combat presentation calls these; test stand-ins record them.
+    virtual void flag_combat() { _bar.flag_combat(); }
+    virtual void show_hitsplat(int amount, Color colour);
+    virtual void face_toward(Vector2 world_point);
     Vector2 facing_vector() const;
     void turn_to(Vector2 world_point) override;
-    void play_attack();
+    virtual void play_attack();
     // False when no step has an animation for the current facing.
-    bool play_steps(const std::vector<Step>& steps);
+    virtual bool play_steps(const std::vector<Step>& steps);
     bool is_busy() const { return !_step_stem.empty(); }
-    void play_death();
+    virtual void play_death();
 
     const String& get_facing() const { return _facing; }
     Vector2i get_last_tile() const { return _last_tile; }

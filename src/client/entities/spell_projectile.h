@@ -2,11 +2,12 @@
 // target is gone.
 #pragma once
 
+#include "client/entities/projectile.h"
 #include "platform/core/color.h"
 #include "platform/core/node_2d.h"
 #include "platform/render/canvas_drawable.h"
 
-class SpellProjectile : public Node2D, public CanvasDrawable {
+class SpellProjectile : public Node2D, public CanvasDrawable, public Projectile {
 public:
     static constexpr const char* SCENE = "client/entities/SpellProjectile";
     // Makes SCENE instantiable by path.
@@ -17,7 +18,7 @@ public:
     explicit SpellProjectile(String name = "SpellProjectile");
 
     // Starts at `from` and flies at the target, held weakly.
-    void launch(Vector2 from, Node2D* target);
+    void launch(Vector2 from, Node2D* target) override;
     bool has_landed() const { return _landed; }
 
     Color color{0.6f, 0.85f, 1.0f, 1.0f};

@@ -29,8 +29,9 @@ public:
     // The per-tick move: snaps on the first tile, a repeat or a long jump; glides otherwise.
     virtual void snap_to_tile(Vector2i tile);
     void update_hp(int current, int maximum);
-    void flag_combat() { _bar.flag_combat(); }
-    void show_hitsplat(int amount, Color colour);
+    // Combat presentation calls these; test stand-ins record them.
+    virtual void flag_combat() { _bar.flag_combat(); }
+    virtual void show_hitsplat(int amount, Color colour);
     void set_activity(int activity, int facing);
     bool is_busy() const;
     // Jumps to the destination (the origin is not used) with a squash.

@@ -45,6 +45,8 @@ public:
     // Index into the loop or fade textures shown now.
     int get_texture_index() const { return _texture_index; }
     bool is_fading() const { return _fading; }
+    bool is_sweeping() const { return _sweeping; }
+    size_t get_end_count() const { return _ends.size(); }
 
 protected:
     void _process(double delta) override;
