@@ -1,6 +1,6 @@
 // A walk across eight zone borders of the placeholder world, five times round, on the software
 // renderer at 1280 x 720, each zone topped up to 300 props: main-thread frame times (worst
-// frame near a crossing, p99), the step of frames that attach a prepared zone, the centre
+// frame near a crossing, p99), the step of frames that attach a slice of a prepared zone, the centre
 // loaded at once (the mine, never a neighbour), resident memory per attached zone and the
 // drift of memory from loop to loop.
 #include <benchmark/benchmark.h>
@@ -106,6 +106,7 @@ void BM_WalkAcrossEightBorders(benchmark::State& state) {
         double per_zone_mb = 0;
         Vector2i tile = legs.front();
         std::vector<double> centre_loads;
+        int attaches = 0;
         // Main-thread work of one frame: the tick's stream_around, the tree's step, the draw.
         auto frame = [&](bool crossing) {
             const auto t0 = std::chrono::steady_clock::now();
@@ -114,6 +115,7 @@ void BM_WalkAcrossEightBorders(benchmark::State& state) {
             const int after_stream = world->get_attach_count();
             camera->position = WorldMap::tile_center(tile);
             const auto t1 = std::chrono::steady_clock::now();
+            const bool was_attaching = !world->get_attaching_zone().empty();
             tree.step(1.0 / 60.0);
             const auto t2 = std::chrono::steady_clock::now();
             window.begin_frame(Color(0, 0, 0, 1));
@@ -124,7 +126,10 @@ void BM_WalkAcrossEightBorders(benchmark::State& state) {
             frames.push_back(ms(t0, t3));
             if (crossing) crossing_frames.push_back(ms(t0, t3));
             if (after_stream != before) centre_loads.push_back(ms(t0, t1));
-            if (world->get_attach_count() != after_stream) attach_steps.push_back(ms(t1, t2));
+            // Every frame that adds a slice of a background zone, the first and the last included.
+            if (was_attaching || world->get_attach_count() != after_stream)
+                attach_steps.push_back(ms(t1, t2));
+            if (world->get_attach_count() != after_stream) ++attaches;
         };
         for (int i = 0; i < 120; ++i) frame(false);
         per_zone_mb = (resident_mb() - base_mb) / std::max<size_t>(1, world->get_attached_zones().size());
@@ -148,7 +153,8 @@ void BM_WalkAcrossEightBorders(benchmark::State& state) {
         state.counters["worst_frame_ms"] = *std::max_element(crossing_frames.begin(), crossing_frames.end());
         state.counters["worst_attach_step_ms"] =
             attach_steps.empty() ? 0.0 : *std::max_element(attach_steps.begin(), attach_steps.end());
-        state.counters["attaches"] = static_cast<double>(attach_steps.size());
+        state.counters["attaches"] = attaches;
+        state.counters["attach_frames"] = static_cast<double>(attach_steps.size());
         state.counters["worst_centre_at_once_ms"] =
             centre_loads.empty() ? 0.0 : *std::max_element(centre_loads.begin(), centre_loads.end());
         state.counters["mb_per_zone"] = per_zone_mb;

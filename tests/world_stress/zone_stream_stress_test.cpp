@@ -5,6 +5,7 @@
 #include <random>
 
 #include "client/world/zone_renderer_support.h"
+#include "client/world/zone_scene_paths.h"
 #include "support/log_capture.h"
 
 using zone_test::FakeZones;
@@ -14,6 +15,10 @@ using zone_test::World;
 TEST(ZoneStreamStress, CentreChangesWhileWorkersFinishAtRandom) {
     auto zones = std::make_shared<FakeZones>();
     zones->max_delay_us = 800;
+    // Half the zones are big enough to attach over several frames, so centre changes also catch
+    // attaches half done.
+    for (size_t i = 0; i < ZONE_SCENE_PATHS.size(); i += 2)
+        zones->prop_counts[String(ZONE_SCENE_PATHS[i].scene)] = 3 * ZoneRenderer::ATTACH_NODES_PER_FRAME;
     const std::vector<String> ids = WorldMap::get_all_zone_ids();
     std::mt19937 engine(12345);
     LogCapture quiet;
@@ -32,6 +37,11 @@ TEST(ZoneStreamStress, CentreChangesWhileWorkersFinishAtRandom) {
                     ++roots[child->get_name()];
             for (const auto& [name, n] : roots) ASSERT_EQ(n, 1) << name;
             ASSERT_EQ(roots.size(), w.renderer->get_attached_zones().size());
+            // A zone being attached is whole only once its attach ends.
+            const String attaching = w.renderer->get_attaching_zone();
+            if (!attaching.empty()) {
+                ASSERT_TRUE(w.renderer->is_zone_loaded(attaching));
+            }
         }
         w.settle(400);
         EXPECT_FALSE(w.renderer->is_background_busy());
@@ -39,7 +49,8 @@ TEST(ZoneStreamStress, CentreChangesWhileWorkersFinishAtRandom) {
         int loads = 0;
         for (const auto& [path, n] : zones->loads) loads += n;
         EXPECT_EQ(w.renderer->get_attach_count() + w.renderer->get_freed_unattached_count(), loads);
-        EXPECT_EQ(loaded_signals, w.renderer->get_attach_count());
+        // Every attach signals once it is whole, unless an unload cut it short.
+        EXPECT_EQ(loaded_signals + w.renderer->get_abandoned_attach_count(), w.renderer->get_attach_count());
     }
     // And the renderer freed with work in flight, over and over.
     for (int i = 0; i < 20; ++i) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <typeinfo>
 
 #include "client/world/props/building.h"
 #include "client/world/zone_scene_paths.h"
@@ -101,6 +103,48 @@ void add_occluders(const String& zone_id, Node2D& root) {
             holder->add_child(std::move(occ));
         }
     }
+}
+
+// A plain grouping node (an object layer of the zone file): its children can enter the tree
+// one by one, while a prop's own children must enter with it.
+bool is_container(const Node& node) {
+    return typeid(node) == typeid(Node2D) || typeid(node) == typeid(Node);
+}
+
+int subtree_size(const Node& node) {
+    int n = 1;
+    for (const auto& child : node.get_children()) n += subtree_size(*child);
+    return n;
+}
+
+void take_children(Node& parent, std::vector<ZonePiece>& out) {
+    std::vector<std::unique_ptr<Node>> children;
+    // From the back, so that taking a long list apart stays linear.
+    while (parent.get_child_count() > 0) children.push_back(parent.remove_child(parent.get_child(-1)));
+    std::reverse(children.begin(), children.end());
+    for (auto& child : children) {
+        Node* raw = child.get();
+        const bool container = is_container(*raw);
+        out.push_back(
+            ZonePiece{NodeRef<Node>(&parent), std::move(child), container ? 1 : subtree_size(*raw)});
+        if (container) take_children(*raw, out);
+    }
+}
+
+// Adds pieces from `next` on while they fit in `budget` nodes (always at least one); true when
+// none are left. Pieces come in tree order, so each one's parent is already back.
+bool add_pieces(std::vector<ZonePiece>& pieces, size_t& next, int budget) {
+    int used = 0;
+    while (next < pieces.size() && (used == 0 || pieces[next].nodes <= budget - used)) {
+        ZonePiece& piece = pieces[next++];
+        used += piece.nodes;
+        if (Node* parent = piece.parent.get()) {
+            parent->add_child_node(std::move(piece.node));
+        } else {
+            piece.node.reset();
+        }
+    }
+    return next >= pieces.size();
 }
 
 class PoolRunner : public ZoneTaskRunner {
@@ -261,13 +305,18 @@ void ZoneRenderer::start_preparing(const String& zone_id, std::unique_ptr<Node2D
     _preparing[zone_id] = _pool->add_task([holder, hand_back, zone_id] {
         if (hand_back->cancelled) return;
         PreparedZone prepared = prepare(zone_id, std::move(*holder));
+        split_into_pieces(prepared);
         std::lock_guard<std::mutex> lock(hand_back->mutex);
         hand_back->entries.emplace_back(zone_id, std::move(prepared));
     });
 }
 
 void ZoneRenderer::load_centre_now(const String& zone_id) {
-    if (_attached.count(zone_id)) return;
+    if (_attached.count(zone_id)) {
+        // The player stands in it now: whatever of it has not entered yet enters at once.
+        if (_attaching && _attaching->zone == zone_id) continue_attach(INT_MAX, true);
+        return;
+    }
     const String path = scene_path_of(zone_id);
     if (path.empty()) {
         log_error(TAG, str_format("No scene for zone '%s' — add it to ZONE_SCENE_PATHS", zone_id.c_str()));
@@ -346,6 +395,11 @@ PreparedZone ZoneRenderer::prepare(const String& zone_id, std::unique_ptr<Node2D
     return out;
 }
 
+void ZoneRenderer::split_into_pieces(PreparedZone& prepared) {
+    prepared.pieces.clear();
+    if (prepared.instance) take_children(*prepared.instance, prepared.pieces);
+}
+
 // ---- attaching and unloading ----
 
 void ZoneRenderer::attach(const String& zone_id, PreparedZone prepared, bool now) {
@@ -355,11 +409,30 @@ void ZoneRenderer::attach(const String& zone_id, PreparedZone prepared, bool now
         ++_freed_unattached;
         return;
     }
-    Node2D* root = add_child(std::move(prepared.instance));
-    _attached[zone_id] = root;
+    _attached[zone_id] = add_child(std::move(prepared.instance));
     ++_attach_count;
     for (auto& [tile, cell] : prepared.overlay) _overlay_cache[tile] = cell;
     for (auto& [id, tiles] : prepared.footprints) _footprints[id] = std::move(tiles);
+    if (now) {
+        size_t next = 0;
+        add_pieces(prepared.pieces, next, INT_MAX);
+        finish_attach(zone_id, true);
+        return;
+    }
+    _attaching = Attaching{zone_id, std::move(prepared.pieces), 0};
+    continue_attach(ATTACH_NODES_PER_FRAME, false);
+}
+
+void ZoneRenderer::continue_attach(int budget, bool now) {
+    if (!_attaching || !add_pieces(_attaching->pieces, _attaching->next, budget)) return;
+    const String zone_id = _attaching->zone;
+    _attaching.reset();
+    finish_attach(zone_id, now);
+}
+
+void ZoneRenderer::finish_attach(const String& zone_id, bool now) {
+    Node2D* root = get_zone_root(zone_id);
+    if (!root) return;
     std::vector<Node2D*> found;
     collect_movers(root, found);
     if (!entities_layer) {
@@ -393,6 +466,11 @@ void ZoneRenderer::unload(const String& zone_id) {
     if (it == _attached.end()) return;
     Node2D* root = it->second.get();
     _attached.erase(it);
+    if (_attaching && _attaching->zone == zone_id) {
+        // Its pieces never entered the tree; they go with the attach.
+        _attaching.reset();
+        ++_abandoned_attaches;
+    }
     if (auto m = _movers.find(zone_id); m != _movers.end()) {
         for (auto& ref : m->second)
             if (Node2D* n = ref.get()) n->queue_free();
@@ -414,7 +492,11 @@ void ZoneRenderer::unload(const String& zone_id) {
 void ZoneRenderer::_process(double /*delta*/) {
     poll_loads();
     collect_preparations();
-    if (_mover_queue.empty()) attach_one_prepared();
+    if (_attaching) {
+        continue_attach(ATTACH_NODES_PER_FRAME, false);
+    } else if (_mover_queue.empty()) {
+        attach_one_prepared();
+    }
     move_movers(MOVERS_PER_FRAME);
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -29,11 +30,22 @@ struct OverlayCell {
     int alt = 0;
 };
 
+// A subtree taken off a prepared zone to enter the tree in a later slice, under `parent`
+// (the zone root or a container that is added back before it).
+struct ZonePiece {
+    NodeRef<Node> parent;
+    std::unique_ptr<Node> node;
+    int nodes = 1;  // the size of the subtree entering with it
+};
+
 // A zone built off the tree, waiting to be attached.
 struct PreparedZone {
     std::unique_ptr<Node2D> instance;                    // placed at the zone's pixel origin, not in any tree
     std::unordered_map<Vector2i, OverlayCell> overlay;   // by world tile
     std::map<String, std::vector<Vector2i>> footprints;  // node id -> world tiles
+    // Filled by split_into_pieces: the instance's contents in tree order; empty means the
+    // instance is whole.
+    std::vector<ZonePiece> pieces;
 };
 
 struct CombatZoneInfo {
@@ -65,6 +77,9 @@ public:
     static constexpr int KEEP_DISTANCE = 2;
     static constexpr int MOVERS_PER_FRAME = 150;
     static constexpr int WORKER_THREADS = 2;
+    // Nodes of a background zone that enter the tree per frame: a zone is attached over a few
+    // frames so that no frame pays for all of its props' start-up.
+    static constexpr int ATTACH_NODES_PER_FRAME = 256;
 
     // Without a runner, the renderer runs its tasks on WORKER_THREADS threads of its own.
     explicit ZoneRenderer(std::shared_ptr<ZoneSource> source,
@@ -97,6 +112,10 @@ public:
     // Builds a zone off the tree: places it, hides its combat layer, records its overlay cells,
     // reads its resource placements and adds its light occluders. Any thread.
     static PreparedZone prepare(const String& zone_id, std::unique_ptr<Node2D> instance);
+    // Takes the instance apart for attaching in slices: every child of the root and of the plain
+    // grouping nodes below it becomes a piece, in tree order; other nodes keep their subtree.
+    // Any thread, on an instance outside every tree.
+    static void split_into_pieces(PreparedZone& prepared);
     // The zone-local base tile of a resource node id ("zone:x:y"); false when it does not parse.
     static bool parse_node_id(std::string_view node_id, String& zone_id, Vector2i& tile);
 
@@ -108,6 +127,8 @@ public:
     size_t get_mover_queue_length() const { return _mover_queue.size(); }
     bool is_depleted(const String& node_id) const { return _depleted.count(node_id) != 0; }
     bool is_background_busy() const { return !_pending.empty() || !_preparing.empty(); }
+    // The zone whose nodes are still entering the tree a slice a frame, "" for none.
+    String get_attaching_zone() const { return _attaching ? _attaching->zone : String(); }
     // Blocks until every background load and preparation has run (their results are collected
     // by the next frames as usual).
     void finish_background_work();
@@ -117,6 +138,8 @@ public:
     // prepared zones freed without ever being attached.
     int get_attach_count() const { return _attach_count; }
     int get_freed_unattached_count() const { return _freed_unattached; }
+    // Attaches cut short by an unload before the zone was whole (no zone_loaded for them).
+    int get_abandoned_attach_count() const { return _abandoned_attaches; }
 
 protected:
     void _process(double delta) override;
@@ -142,6 +165,11 @@ private:
         String zone;
         NodeRef<Node2D> node;
     };
+    struct Attaching {
+        String zone;
+        std::vector<ZonePiece> pieces;
+        size_t next = 0;
+    };
     struct Shake {
         NodeRef<TileMapLayer> layer;
         std::shared_ptr<Tween> thump;
@@ -154,6 +182,10 @@ private:
     void load_centre_now(const String& zone_id);
     void start_preparing(const String& zone_id, std::unique_ptr<Node2D> root);
     void attach(const String& zone_id, PreparedZone prepared, bool now);
+    // Adds pieces of the zone being attached until `budget` nodes entered (at least one piece);
+    // finishes the attach when none are left.
+    void continue_attach(int budget, bool now);
+    void finish_attach(const String& zone_id, bool now);
     void unload(const String& zone_id);
     void move_movers(size_t count);
     void forget_depleted_of(const String& zone_id);
@@ -179,7 +211,9 @@ private:
     std::unordered_map<Vector2i, OverlayCell> _overlay_cache;
     std::map<String, std::vector<Vector2i>> _footprints;
     std::map<String, Shake> _shakes;
+    std::optional<Attaching> _attaching;  // one zone at a time
     int _attach_count = 0;
+    int _abandoned_attaches = 0;
     int _freed_unattached = 0;
     // Last: destroyed first, so its threads are joined before anything they might touch goes.
     std::unique_ptr<ZoneTaskRunner> _pool;

@@ -136,13 +136,13 @@ struct World {
         renderer = tree.get_root()->add_child(std::make_unique<ZoneRenderer>(source, std::move(manual)));
         renderer->entities_layer = entities;
     }
-    // Frames until nothing loads, prepares, waits or moves (bounded).
+    // Frames until nothing loads, prepares, waits, attaches or moves (bounded).
     void settle(int max_frames = 50) {
         for (int i = 0; i < max_frames; ++i) {
             renderer->finish_background_work();
             tree.step(1.0 / 60.0);
             if (!renderer->is_background_busy() && renderer->list_prepared().empty() &&
-                renderer->get_mover_queue_length() == 0)
+                renderer->get_attaching_zone().empty() && renderer->get_mover_queue_length() == 0)
                 return;
         }
     }

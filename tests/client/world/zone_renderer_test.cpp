@@ -4,6 +4,7 @@
 
 #include "client/game_zone_source.h"
 #include "placeholder_world.h"
+#include "platform/render/sprite_2d.h"
 #include "render/render_fixture.h"
 #include "support/log_capture.h"
 #include "zone_renderer_support.h"
@@ -162,6 +163,126 @@ TEST(ZoneRenderer, MoverBudgetHoldsTheNextAttachAndSkipsFreedNodes) {
     EXPECT_TRUE(w.renderer->is_zone_loaded(order[1]));
 }
 
+namespace {
+
+// The town is up with its four neighbours waiting in the table, each big enough to attach over
+// three frames (604 nodes: three layers, the props' holder and 600 props).
+std::vector<String> four_big_neighbours_waiting(World& w) {
+    for (const char* zone : {"NorthfieldsZone", "CinderforgeZone", "KingsfordNWZone", "KingsfordSWZone"})
+        w.source->prop_counts[str_format("client/world/zones/%s", zone)] = 600;
+    w.renderer->stream_around(tile_in("town"));
+    w.renderer->finish_background_work();
+    w.tree.step(1.0 / 60.0);
+    w.renderer->finish_background_work();
+    return w.renderer->list_prepared();
+}
+
+}  // namespace
+
+TEST(ZoneRenderer, ABigZoneEntersOverFramesBeforeItsNodesMoveAndTheNextAttach) {
+    World w;
+    const std::vector<String> order = four_big_neighbours_waiting(w);
+    ASSERT_EQ(order.size(), 4u);
+    std::vector<String> loaded;
+    w.renderer->zone_loaded.connect([&](const String& id) { loaded.push_back(id); });
+    const size_t town_props = w.entities->get_child_count();
+    int frames = 0;
+    do {
+        w.tree.step(1.0 / 60.0);
+        ++frames;
+        if (!w.renderer->get_attaching_zone().empty()) {
+            // Half in: attached, not yet signalled, nothing queued, the next zone still waits.
+            EXPECT_EQ(w.renderer->get_attaching_zone(), order[0]);
+            EXPECT_TRUE(w.renderer->is_zone_loaded(order[0]));
+            EXPECT_TRUE(loaded.empty());
+            EXPECT_EQ(w.renderer->get_mover_queue_length(), 0u);
+            EXPECT_EQ(w.renderer->list_prepared().size(), 3u);
+        }
+    } while (!w.renderer->get_attaching_zone().empty() && frames < 10);
+    EXPECT_EQ(frames, 3);  // 256 + 256 + 92 nodes
+    EXPECT_EQ(loaded, std::vector<String>{order[0]});
+    EXPECT_EQ(w.renderer->get_mover_queue_length(), 600u - ZoneRenderer::MOVERS_PER_FRAME);
+    // The zone came back whole and in its order.
+    Node2D* root = w.renderer->get_zone_root(order[0]);
+    std::vector<String> names;
+    for (const auto& child : root->get_children()) names.push_back(child->get_name());
+    EXPECT_EQ(names, (std::vector<String>{"GroundLayer", "OverlayLayer", "CombatZoneLayer", "Props"}));
+    while (w.renderer->get_mover_queue_length() > 0) w.tree.step(1.0 / 60.0);
+    ASSERT_EQ(w.entities->get_child_count(), town_props + 600);
+    for (int i : {0, 1, 299, 599})
+        EXPECT_EQ(w.entities->get_child(static_cast<int>(town_props) + i)->get_name(),
+                  str_format("Prop%d", i));
+    EXPECT_EQ(w.renderer->get_attaching_zone(), "");
+    // Only now does the next zone start.
+    w.tree.step(1.0 / 60.0);
+    EXPECT_EQ(w.renderer->get_attaching_zone(), order[1]);
+}
+
+TEST(ZoneRenderer, AHalfAttachedZoneFinishesAtOnceAsCentreOrGoesWhenUnloaded) {
+    for (bool centre : {true, false}) {
+        SCOPED_TRACE(centre ? "becomes the centre" : "falls out of range");
+        World w;
+        const std::vector<String> order = four_big_neighbours_waiting(w);
+        ASSERT_FALSE(order.empty());
+        int loaded = 0;
+        w.renderer->zone_loaded.connect([&](const String& id) { loaded += id == order[0]; });
+        w.tree.step(1.0 / 60.0);
+        ASSERT_EQ(w.renderer->get_attaching_zone(), order[0]);
+        const size_t before = w.entities->get_child_count();
+        String to = order[0];
+        if (!centre) {
+            for (const String& id : WorldMap::get_all_zone_ids())
+                if (WorldMap::zone_distance(id, order[0]) > ZoneRenderer::KEEP_DISTANCE) to = id;
+            ASSERT_NE(to, order[0]);
+        }
+        w.renderer->stream_around(tile_in(to));
+        EXPECT_EQ(w.renderer->get_attaching_zone(), "");
+        if (centre) {
+            // Whole, signalled and every node moved in the same call.
+            EXPECT_EQ(loaded, 1);
+            EXPECT_EQ(w.renderer->get_mover_queue_length(), 0u);
+            EXPECT_EQ(w.entities->get_child_count(), before + 600);
+        } else {
+            EXPECT_EQ(loaded, 0);
+            EXPECT_FALSE(w.renderer->is_zone_loaded(order[0]));
+            EXPECT_EQ(w.renderer->get_abandoned_attach_count(), 1);
+        }
+        w.settle();
+        EXPECT_EQ(w.renderer->get_attaching_zone(), "");
+    }
+}
+
+TEST(ZoneRenderer, PiecesKeepEachPropWithItsChildrenAndComeInTreeOrder) {
+    auto root = std::make_unique<Node2D>("TownZone");
+    root->add_child(std::make_unique<TileMapLayer>("GroundLayer"));
+    auto* group = root->add_child(std::make_unique<Node2D>("Objects"));
+    auto* inner = group->add_child(std::make_unique<Node2D>("Inner"));
+    inner->add_child(std::make_unique<Node2D>("Loose"));
+    auto* prop = group->add_child(std::make_unique<Sprite2D>("Tree"));
+    prop->add_child(std::make_unique<Sprite2D>("Shadow"))->add_child(std::make_unique<Node2D>("Deep"));
+    PreparedZone prepared;
+    prepared.instance = std::move(root);
+    ZoneRenderer::split_into_pieces(prepared);
+    EXPECT_EQ(prepared.instance->get_child_count(), 0u);
+    struct Want {
+        const char* name;
+        const char* parent;
+        int nodes;
+    };
+    const std::vector<Want> want = {
+        {"GroundLayer", "TownZone", 1}, {"Objects", "TownZone", 1}, {"Inner", "Objects", 1},
+        {"Loose", "Inner", 1},          {"Tree", "Objects", 3},
+    };
+    ASSERT_EQ(prepared.pieces.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].name);
+        EXPECT_EQ(prepared.pieces[i].node->get_name(), want[i].name);
+        ASSERT_NE(prepared.pieces[i].parent.get(), nullptr);
+        EXPECT_EQ(prepared.pieces[i].parent.get()->get_name(), want[i].parent);
+        EXPECT_EQ(prepared.pieces[i].nodes, want[i].nodes);
+    }
+}
+
 TEST(ZoneRenderer, UnwantedPreparedZonesAreFreedAndTheNextAttachedInOneFrame) {
     World w;
     w.renderer->stream_around(tile_in("town"));
@@ -237,8 +358,9 @@ TEST(ZoneRenderer, PlaceholderWorldStreamsAroundTheTown) {
     renderer->entities_layer = entities;
     renderer->stream_around(tile_in("town"));
     ASSERT_TRUE(renderer->is_zone_loaded("town"));
-    for (int i = 0; i < 200 && (renderer->is_background_busy() || !renderer->list_prepared().empty() ||
-                                renderer->get_mover_queue_length() > 0);
+    for (int i = 0;
+         i < 200 && (renderer->is_background_busy() || !renderer->list_prepared().empty() ||
+                     !renderer->get_attaching_zone().empty() || renderer->get_mover_queue_length() > 0);
          ++i) {
         renderer->finish_background_work();
         tree.step(1.0 / 60.0);
