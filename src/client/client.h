@@ -182,6 +182,7 @@ public:
     void _on_char_panel_closed();
     void _on_quests_toggled();
     void _on_echo_panel_toggled();
+    void _on_skills_toggled();
     // The chat window opened or closed: the item panels move to its line; an open shop closes.
     void _on_chat_visibility_changed();
     const String& get_active_spell() const { return _character.active_spell_id; }
@@ -204,6 +205,8 @@ public:
     Node* get_entities_layer() override { return _entities; }
     Camera2D* get_local_camera() override;
     Node2D* get_local_player() override;
+    // The Will bar and Dash follow the points; at none left the guardian flickers.
+    void _on_will_update(int wp_current, int wp_max);
     void _on_insufficient_wp();
     void _on_will_button_pressed();
     void request_cast_spell(int enemy_id);

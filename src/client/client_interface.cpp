@@ -16,6 +16,7 @@
 #include "client/ui/echo_panel.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
+#include "client/ui/mastery_panel.h"
 #include "client/ui/minimap.h"
 #include "client/ui/note_reader.h"
 #include "client/ui/npc_dialogue_panel.h"
@@ -23,11 +24,13 @@
 #include "client/ui/quest_list_row.h"
 #include "client/ui/quest_tracker.h"
 #include "client/ui/shop_panel.h"
+#include "client/ui/skill_panel.h"
 #include "client/ui/smithing_panel.h"
 #include "client/ui/tip_popup.h"
 #include "client/ui/trade_panel.h"
 #include "client/ui/will_hotbar_panel.h"
 #include "client/ui/will_picker.h"
+#include "client/ui/will_tutorial.h"
 #include "client/ui/world_context_menu.h"
 #include "client/ui/xp_drops.h"
 #include "platform/core/log.h"
@@ -59,6 +62,7 @@ void Client::register_interface_scenes() {
     HUD::register_scene();
     Minimap::register_scene();
     DialogueBox::register_scene();
+    WillTutorial::register_scene();
     QuestJournal::register_scene();
     QuestListRow::register_scene();
     QuestTracker::register_scene();
@@ -66,6 +70,8 @@ void Client::register_interface_scenes() {
     CutsceneActors::register_scenes();
     TipPopup::register_scene();
     NoteReader::register_scene();
+    SkillPanel::register_scene();
+    MasteryPanel::register_scene();
     EchoPanel::register_scene();
     register_panel<CharacterPanel>(CHARACTER_PANEL_SCENE);
     register_panel<BankPanel>(BANK_WINDOW_SCENE);
@@ -143,7 +149,8 @@ void Client::build_interface() {
         }
     }
 
-    // 4. Will tutorial: joins with its panel.
+    // 4. Will tutorial: nothing listens to its end.
+    if (!_panels.will_tutorial.get()) _panels.will_tutorial = add_panel<WillTutorial>(WillTutorial::SCENE);
 
     // 5. Quest journal, and the HUD's button for it.
     if (!_panels.quest_journal.get()) _panels.quest_journal = add_panel<QuestJournal>(QuestJournal::SCENE);
@@ -184,8 +191,12 @@ void Client::build_interface() {
         cutscene->cutscene_finished.connect(this, &Client::_on_cutscene_finished);
     }
 
-    // 12. Skills panel, with the HUD's skills_panel_toggled: joins with its panel.
-    // 13. Masteries panel: joins with its panel.
+    // 12. Skills panel, and the HUD's button for it.
+    if (!_panels.skills.get()) _panels.skills = add_panel<SkillPanel>(SkillPanel::SCENE);
+    if (hud) hud->skills_panel_toggled.connect(this, &Client::_on_skills_toggled);
+
+    // 13. Masteries panel: its key is the client's.
+    if (!_panels.masteries.get()) _panels.masteries = add_panel<MasteryPanel>(MasteryPanel::SCENE);
     // 14. Echo panel.
     if (!_panels.echo_panel.get()) {
         if (EchoPanel* echoes = add_panel<EchoPanel>(EchoPanel::SCENE)) {
@@ -500,6 +511,7 @@ void Client::_on_will_picker_item_selected(int hotbar_slot, const String& type, 
 // ---- the panel family: one menu open at a time ----
 
 void Client::_close_menus(const Node* keep) {
+    if (SkillPanel* s = _panels.skills.get(); s && s != keep) s->hide();
     if (CharacterPanel* c = _panels.character_panel.get(); c && c != keep) c->hide();
     if (QuestJournal* j = _panels.quest_journal.get(); j && j != keep) j->hide();
     if (EchoPanel* e = _panels.echo_panel.get(); e && e != keep) e->close();
@@ -533,8 +545,16 @@ void Client::_on_chat_visibility_changed() {
     const ChatPanel* chat = _panels.chat.get();
     const bool open = chat && chat->is_visible();
     if (CharacterPanel* character = _panels.character_panel.get()) character->notify_chat_state(open);
-    // The skills and settings panels slide with it once they exist.
+    if (SkillPanel* skills = _panels.skills.get()) skills->notify_chat_state(open);
+    // The settings panel slides with it once it exists.
     if (ShopPanel* shop = _panels.shop_window.get(); shop && open) shop->force_close();
+}
+
+void Client::_on_skills_toggled() {
+    SkillPanel* skills = _panels.skills.get();
+    if (!skills) return;
+    if (!skills->is_visible()) _close_menus(skills);
+    skills->toggle_visible();
 }
 
 void Client::_on_echo_panel_toggled() {

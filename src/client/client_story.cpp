@@ -17,14 +17,17 @@
 #include "client/ui/dialogue_box.h"
 #include "client/ui/echo_panel.h"
 #include "client/ui/hud.h"
+#include "client/ui/mastery_panel.h"
 #include "client/ui/npc_dialogue_panel.h"
 #include "client/ui/quest_journal.h"
 #include "client/ui/quest_tracker.h"
 #include "client/ui/shop_panel.h"
+#include "client/ui/skill_panel.h"
 #include "client/ui/smithing_panel.h"
 #include "client/ui/trade_panel.h"
 #include "client/ui/will_hotbar_panel.h"
 #include "client/ui/will_picker.h"
+#include "client/ui/will_tutorial.h"
 #include "client/ui/xp_drops.h"
 #include "client/world/day_night.h"
 #include "client/world/props/zone_prop.h"
@@ -91,9 +94,7 @@ void Client::connect_story_signals() {
     nh->quest_update_received.connect(this, &Client::_on_quest_update);
     nh->dialogue_start_received.connect(this, &Client::_on_dialogue_start);
     nh->dialogue_end_received.connect(this, &Client::_on_dialogue_end);
-    nh->will_update_received.connect(this, [this](int current, int max) {
-        if (WillHotbarPanel* will = _panels.will_bar.get()) will->update_wp(current, max);
-    });
+    nh->will_update_received.connect(this, &Client::_on_will_update);
     nh->echo_state_received.connect(this, &Client::_on_echo_state);
     nh->echo_activated_received.connect(this, [this](const String& id, int wp) {
         if (WillHotbarPanel* will = _panels.will_bar.get()) will->notify_echo_activated(id, wp);
@@ -112,6 +113,7 @@ void Client::_on_echo_state(const Dictionary& payload) {
     _character.echoes_unlocked = std::move(unlocked);
     // The window reads the payload through the same parser, so both agree on it.
     if (EchoPanel* echoes = _panels.echo_panel.get()) echoes->apply_echo_state(payload);
+    if (MasteryPanel* masteries = _panels.masteries.get()) masteries->set_echoes_unlocked(state.unlocked);
 }
 
 void Client::free_ref(NodeRef<Node>& ref) {
@@ -155,6 +157,15 @@ Camera2D* Client::get_local_camera() {
 }
 
 // ---- Will ----
+
+void Client::_on_will_update(int wp_current, int wp_max) {
+    if (HUD* hud = _panels.hud.get()) hud->set_dash_wp_enabled(wp_current);
+    if (WillHotbarPanel* will = _panels.will_bar.get()) will->update_wp(wp_current, wp_max);
+    if (wp_current <= 0) {
+        if (auto* guardian = dynamic_cast<GuardianVisual*>(_world_state.guardian.get()))
+            guardian->will_empty_flicker();
+    }
+}
 
 void Client::_on_insufficient_wp() {
     play_sfx("ui_error");
@@ -213,7 +224,7 @@ void Client::_on_xp_gain(const String& skill, int total_xp) {
     }
     table.set(skill, total_xp);
     if (const std::string_view sound = gather_sound(skill); !sound.empty()) play_sfx(sound);
-    // The skills panel takes the total once it exists.
+    if (SkillPanel* skills = _panels.skills.get()) skills->update_skill(skill, total_xp);
     if (MasteryDB::is_mastery(skill)) {
         if (SmithingPanel* crafting = _panels.crafting_window.get(); crafting && crafting->is_visible())
             crafting->refresh(_character.inventory.to_entries(), mastery_levels());
@@ -227,7 +238,8 @@ void Client::_on_level_up(const String& skill, int level) {
     if (HUD* hud = _panels.hud.get())
         hud->show_toast(str_format("%s reached level %d!", XpDrops::skill_words(skill).c_str(), level));
     if (skill == "will") _character.will_level = level;
-    // The masteries panel takes a mastery's level once it exists.
+    if (MasteryPanel* masteries = _panels.masteries.get(); masteries && MasteryDB::is_mastery(skill))
+        masteries->set_mastery_level(skill, level);
 }
 
 void Client::_unhandled_input(const InputEvent& event) {
@@ -235,8 +247,11 @@ void Client::_unhandled_input(const InputEvent& event) {
     if (event.is_key_press(Key::J)) {
         _on_quests_toggled();
         if (SceneTree* tree = get_tree()) tree->set_input_as_handled();
+    } else if (event.is_key_press(Key::M)) {
+        // The masteries window is not one of the menus: its key alone opens and closes it.
+        if (MasteryPanel* masteries = _panels.masteries.get()) masteries->toggle();
+        if (SceneTree* tree = get_tree()) tree->set_input_as_handled();
     }
-    // M toggles the masteries panel once it exists.
 }
 
 // ---- quests ----
@@ -275,10 +290,10 @@ void Client::_handle_awakening_state(const String& state, const String& previous
         _spawn_guardian();
     } else if (state == "COMPLETE") {
         _spawn_guardian();
-        // Logging in with the quest done shows no tutorial. The Will tutorial panel shows it
-        // once it exists.
-        if (!previous.empty() && previous != "COMPLETE")
-            log_info(TAG, "The Will tutorial is due (no tutorial panel in this client)");
+        // Logging in with the quest done shows no tutorial.
+        if (WillTutorial* tutorial = _panels.will_tutorial.get();
+            tutorial && !previous.empty() && previous != "COMPLETE")
+            tutorial->show_tutorial();
     }
 }
 

@@ -8,7 +8,9 @@
 #include "client/ui/character_panel.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
+#include "client/ui/mastery_panel.h"
 #include "client/ui/shop_panel.h"
+#include "client/ui/skill_panel.h"
 #include "client/ui/will_hotbar_panel.h"
 #include "client/world/zone_renderer.h"
 #include "platform/core/log.h"
@@ -121,10 +123,14 @@ void Client::add_local_player() {
     if (Camera2D* camera = player->get_camera()) camera->make_current();
 }
 
-// The skills panel, once it exists, is handed every total as well.
+// The skills panel is handed every skill total, then every mastery total.
 void Client::keep_xp_totals() {
     _character.skill_xp = XpTotals::from_dict(_world_state.entry.skills);
     _character.mastery_xp = XpTotals::from_dict(_world_state.entry.mastery_xp);
+    if (SkillPanel* skills = _panels.skills.get()) {
+        for (const XpTotals* totals : {&_character.skill_xp, &_character.mastery_xp})
+            for (const auto& [name, xp] : totals->entries()) skills->update_skill(name, xp);
+    }
 }
 
 // Each panel that shows items gets the list; the hotbar also takes the hit points, and Dash
@@ -142,5 +148,7 @@ void Client::keep_will_level() {
     _character.will_level = _world_state.entry.will_level;
 }
 
-// The masteries panel, once it exists, takes the entry's mastery levels.
-void Client::push_mastery_levels() {}
+void Client::push_mastery_levels() {
+    if (MasteryPanel* masteries = _panels.masteries.get())
+        masteries->set_levels(_world_state.entry.masteries);
+}

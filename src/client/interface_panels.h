@@ -12,17 +12,20 @@ class DialogueBox;
 class EchoPanel;
 class HUD;
 class HotbarPanel;
+class MasteryPanel;
 class Minimap;
 class NoteReader;
 class NpcDialoguePanel;
 class QuestJournal;
 class QuestTracker;
 class ShopPanel;
+class SkillPanel;
 class SmithingPanel;
 class TipPopup;
 class TradePanel;
 class WillHotbarPanel;
 class WillPicker;
+class WillTutorial;
 class WorldContextMenu;
 class XpDrops;
 
@@ -32,11 +35,14 @@ struct InterfacePanels {
     // Held here for the client's own reads; it lives under the HUD and goes with it.
     NodeRef<Minimap> minimap;
     NodeRef<DialogueBox> dialogue_box;
+    NodeRef<WillTutorial> will_tutorial;
     NodeRef<QuestJournal> quest_journal;
     NodeRef<QuestTracker> quest_tracker;
     NodeRef<CutscenePlayer> cutscene_player;
     NodeRef<TipPopup> tip_popup;
     NodeRef<NoteReader> note_reader;
+    NodeRef<SkillPanel> skills;
+    NodeRef<MasteryPanel> masteries;
     NodeRef<EchoPanel> echo_panel;
     NodeRef<CharacterPanel> character_panel;
     NodeRef<BankPanel> bank_window;

@@ -20,6 +20,7 @@
 #include "client/ui/echo_panel.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
+#include "client/ui/mastery_panel.h"
 #include "client/ui/minimap.h"
 #include "client/ui/minimap_map.h"
 #include "client/ui/note_reader.h"
@@ -28,12 +29,14 @@
 #include "client/ui/quest_journal.h"
 #include "client/ui/quest_tracker.h"
 #include "client/ui/shop_panel.h"
+#include "client/ui/skill_panel.h"
 #include "client/ui/smithing_panel.h"
 #include "client/ui/spell_slot_button.h"
 #include "client/ui/tip_popup.h"
 #include "client/ui/trade_panel.h"
 #include "client/ui/will_hotbar_panel.h"
 #include "client/ui/will_picker.h"
+#include "client/ui/will_tutorial.h"
 #include "client/ui/world_context_menu.h"
 #include "client/ui/xp_drops.h"
 #include "platform/core/scene_registry.h"
@@ -91,12 +94,13 @@ TEST_F(InterfaceTest, WorldEntryCreatesEachPanelOnceInItsOrderUnderTheInterfaceL
     enter_world();
     const InterfacePanels& p = panels();
     const std::vector<Node*> expected = {
-        p.hud.get(),           p.dialogue_box.get(),    p.quest_journal.get(),
-        p.quest_tracker.get(), p.cutscene_player.get(), p.tip_popup.get(),
-        p.note_reader.get(),   p.echo_panel.get(),      p.character_panel.get(),
-        p.bank_window.get(),   p.shop_window.get(),     p.crafting_window.get(),
-        p.trade_window.get(),  p.xp_drops.get(),        p.chat.get(),
-        p.npc_dialogue.get(),  p.context_menu.get(),    p.hotbar.get(),
+        p.hud.get(),           p.dialogue_box.get(),  p.will_tutorial.get(),
+        p.quest_journal.get(), p.quest_tracker.get(), p.cutscene_player.get(),
+        p.tip_popup.get(),     p.note_reader.get(),   p.skills.get(),
+        p.masteries.get(),     p.echo_panel.get(),    p.character_panel.get(),
+        p.bank_window.get(),   p.shop_window.get(),   p.crafting_window.get(),
+        p.trade_window.get(),  p.xp_drops.get(),      p.chat.get(),
+        p.npc_dialogue.get(),  p.context_menu.get(),  p.hotbar.get(),
         p.will_bar.get(),      p.will_picker.get(),
     };
     std::vector<Node*> children;
@@ -236,11 +240,15 @@ TEST_F(InterfaceTest, OpeningTheChatMovesTheItemPanelsAndClosesTheShop) {
     click(p.hud->get_button("ChatButton"));
     EXPECT_TRUE(chat->is_visible());
     EXPECT_TRUE(p.character_panel->get_slide().is_chat_open());
+    EXPECT_TRUE(p.skills->get_slide().is_chat_open());
+    EXPECT_DOUBLE_EQ(p.skills->get_slide().bottom_margin(), 248.0)
+        << "the hidden skills window moves at once";
     EXPECT_FALSE(p.shop_window->is_visible());
 
     click(chat->get_close_button());
     EXPECT_FALSE(chat->is_visible());
     EXPECT_FALSE(p.character_panel->get_slide().is_chat_open());
+    EXPECT_FALSE(p.skills->get_slide().is_chat_open());
     p.shop_window->show_shop("fishing_shop", Array{});
     EXPECT_TRUE(p.shop_window->is_visible()) << "only opening the chat closes the shop";
 }
@@ -253,6 +261,7 @@ TEST_F(InterfaceTest, KeysTypedIntoTheChatAreNotShortcuts) {
     key(Key::J);
     key(Key::M);
     EXPECT_FALSE(panels().quest_journal->is_visible()) << "J in the chat input is a letter, not the journal";
+    EXPECT_FALSE(panels().masteries->is_visible());
     chat->get_input()->release_focus();
     key(Key::J);
     EXPECT_TRUE(panels().quest_journal->is_visible());
@@ -329,6 +338,17 @@ TEST_F(InterfaceTest, TheBarsButtonsOpenOneMenuAtATime) {
     click(p.hud->get_button("EchoButton"));
     EXPECT_FALSE(p.echo_panel->is_open());
 
+    click(p.hud->get_button("InventoryButton"));
+    click(p.hud->get_button("SkillsButton"));
+    EXPECT_TRUE(p.skills->is_visible());
+    EXPECT_FALSE(character->is_visible()) << "the skills window closes the other menus";
+    click(p.hud->get_button("EchoButton"));
+    EXPECT_FALSE(p.skills->is_visible()) << "and is closed by them";
+    click(p.hud->get_button("SkillsButton"));
+    click(p.hud->get_button("SkillsButton"));
+    EXPECT_FALSE(p.skills->is_visible());
+    EXPECT_FALSE(p.echo_panel->is_open());
+
     click(p.hud->get_button("QuestsButton"));
     p.hotbar->assign_slot_requested.emit(1);
     EXPECT_FALSE(journal->is_visible());
@@ -348,6 +368,24 @@ TEST_F(InterfaceTest, WorldEntryFillsTheHotbarAndDash) {
     EXPECT_EQ(hotbar->get_hp_label()->get_text(), "7/12");
     EXPECT_EQ(hotbar->held_quantity("bread"), 2);
     EXPECT_TRUE(panels().hud->get_dash_button()->is_disabled());
+}
+
+TEST_F(InterfaceTest, WorldEntryFillsTheSkillsAndMasteriesWindows) {
+    enter_world(Dictionary{{"skills", Dictionary{{"melee", 100}, {"hitpoints", 1154}, {"will", "lots"}}},
+                           {"mastery_xp", Dictionary{{"provisioning", 345}, {"woodcutting", 514'928}}},
+                           {"masteries", Dictionary{{"swordplay", 25}, {"fishing", 7}}}});
+    const SkillPanel* skills = panels().skills.get();
+    const auto shown = [skills](const char* row, const char* label) {
+        return skills->get_row(row)->get_node_as<Label>(label)->get_text();
+    };
+    EXPECT_EQ(shown("melee", "Bottom/XPLabel"), "17 / 91");
+    EXPECT_EQ(shown("hitpoints", "Top/LevelLabel"), "10");
+    EXPECT_EQ(shown("will", "Top/LevelLabel"), "1") << "a total that is not a number is skipped";
+    EXPECT_EQ(shown("cooking", "Bottom/XPLabel"), "0 / 397");
+    EXPECT_EQ(shown("woodcutting", "Bottom/XPLabel"), "MAX");
+    EXPECT_EQ(panels().masteries->get_level("swordplay"), 25);
+    EXPECT_EQ(panels().masteries->get_level("fishing"), 7);
+    EXPECT_FALSE(panels().will_tutorial->is_visible());
 }
 
 TEST_F(InterfaceTest, AMinimapWalkLeavesDashModeAndWalks) {

@@ -14,14 +14,21 @@
 #include "client/ui/cutscene_player.h"
 #include "client/ui/dialogue_box.h"
 #include "client/ui/hud.h"
+#include "client/ui/mastery_panel.h"
 #include "client/ui/panel_fixture.h"
 #include "client/ui/quest_journal.h"
 #include "client/ui/quest_tracker.h"
+#include "client/ui/skill_panel.h"
 #include "client/ui/trade_panel.h"
+#include "client/ui/will_hotbar_panel.h"
+#include "client/ui/will_tutorial.h"
 #include "client/ui/xp_drops.h"
+#include "client/vfx/wisp_orb.h"
 #include "client/world/props/zone_prop.h"
 #include "platform/core/scene_registry.h"
+#include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/progress_bar.h"
 #include "services/haptics.h"
 #include "services/settings_manager.h"
 #include "services/vibration_device.h"
@@ -146,6 +153,63 @@ TEST_F(StoryTest, ALevelUpToastsTheSkillsWordsAndItsLogCopyIsEscaped) {
     EXPECT_EQ(client->get_will_level(), 20);
 }
 
+TEST_F(StoryTest, WillPointsReachTheBarAndDashAndAnEmptyWillMakesTheGuardianFlicker) {
+    enter_world();
+    client->_spawn_guardian();
+    auto* guardian = dynamic_cast<GuardianVisual*>(client->get_guardian());
+    ASSERT_NE(guardian, nullptr);
+    Button* dash = panels().hud->get_dash_button();
+    struct Case {
+        int wp;
+        bool dash_enabled;
+        bool flickers;
+    };
+    const Case cases[] = {{Constants::DASH_WP_COST, true, false},
+                          {Constants::DASH_WP_COST - 1, false, false},
+                          {0, false, true},
+                          {-3, false, true}};
+    for (const Case& c : cases) {
+        guardian->get_orb()->set_color(Color(1, 1, 1));
+        client->get_network_handler()->will_update_received.emit(c.wp, 30);
+        EXPECT_EQ(panels().will_bar->get_wp_label()->get_text(), str_format("%d/30", c.wp));
+        EXPECT_EQ(!dash->is_disabled(), c.dash_enabled) << c.wp;
+        EXPECT_EQ(guardian->get_orb()->color == GuardianVisual::EMPTY_WILL_COLOR, c.flickers) << c.wp;
+    }
+}
+
+TEST_F(StoryTest, XpAndLevelUpsReachTheSkillsAndMasteriesWindows) {
+    enter_world();
+    SkillPanel* skills = panels().skills.get();
+    MasteryPanel* masteries = panels().masteries.get();
+    ASSERT_NE(skills, nullptr);
+    ASSERT_NE(masteries, nullptr);
+    client->_on_xp_gain("provisioning", 345);
+    EXPECT_EQ(skills->get_row("cooking")->get_node_as<Label>("Top/LevelLabel")->get_text(), "2");
+    client->_on_xp_gain("melee", 100);
+    EXPECT_EQ(skills->get_row("melee")->get_node_as<Label>("Bottom/XPLabel")->get_text(), "17 / 91");
+
+    client->_on_level_up("swordplay", 12);
+    EXPECT_EQ(masteries->get_level("swordplay"), 12);
+    client->_on_level_up("melee", 30);
+    EXPECT_EQ(masteries->get_level("melee"), 1) << "a skill is no mastery";
+}
+
+TEST_F(StoryTest, TheMKeyTogglesTheMasteriesWindowWithoutClosingTheMenus) {
+    enter_world();
+    MasteryPanel* masteries = panels().masteries.get();
+    panels().quest_journal->toggle();
+    tree.push_input(InputEvent::key_event(Key::M, true));
+    frame();
+    EXPECT_TRUE(masteries->is_visible());
+    EXPECT_TRUE(panels().quest_journal->is_visible()) << "the masteries window is not one of the menus";
+    tree.push_input(InputEvent::key_event(Key::M, true, /*repeat=*/true));
+    frame();
+    EXPECT_TRUE(masteries->is_visible()) << "a repeat is not a press";
+    tree.push_input(InputEvent::key_event(Key::M, true));
+    frame();
+    EXPECT_FALSE(masteries->is_visible());
+}
+
 TEST_F(StoryTest, TheJKeyTogglesTheJournalAsItsButtonDoes) {
     enter_world();
     tree.push_input(InputEvent::key_event(Key::J, true));
@@ -249,6 +313,35 @@ TEST_F(FirstQuestTest, CutsceneGuardianAndTrackerSwitchOffWithTheClockStepped) {
     reloaded.load_settings();
     EXPECT_FALSE(reloaded.show_quest_tracker());
     EXPECT_TRUE(reloaded.quest_tracker_chosen) << "the next start keeps the tracker off";
+}
+
+TEST_F(FirstQuestTest, TheWillTutorialComesOnlyWhenTheQuestIsCompletedDuringThisStay) {
+    struct Case {
+        std::vector<const char*> states;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{"MORNING", "COMPLETE"}, true},
+        {{"COMPLETE"}, false},
+        {{"COMPLETE", "COMPLETE"}, false},
+        {{"", "COMPLETE"}, false},
+    };
+    for (const Case& c : cases) {
+        enter_world();
+        WillTutorial* tutorial = panels().will_tutorial.get();
+        ASSERT_NE(tutorial, nullptr);
+        for (const char* state : c.states) quest(state);
+        EXPECT_EQ(tutorial->is_visible(), c.shown) << c.states.size() << " updates, first " << c.states[0];
+        tutorial->hide();
+        // A new stay in the world starts from nothing.
+        client->queue_free();
+        frame();
+        client = add(std::make_unique<Client>());
+        client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
+            sent.push_back({type, payload});
+            return true;
+        });
+    }
 }
 
 TEST_F(FirstQuestTest, AUserWhoChoseTheTrackerIsNeverOverridden) {
