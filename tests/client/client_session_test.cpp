@@ -11,19 +11,24 @@
 #include <thread>
 
 #include "client/client.h"
+#include "client/input/click_handler.h"
 #include "client/network_handler.h"
 #include "client/player/local_player.h"
 #include "client/ui/char_slot.h"
 #include "client/ui/character_create.h"
 #include "client/ui/character_select.h"
 #include "client/ui/login_screen.h"
+#include "client/world/zone_renderer.h"
+#include "placeholder_world.h"
 #include "platform/audio/audio_server.h"
 #include "platform/core/content_files.h"
+#include "platform/core/json.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/timer.h"
 #include "platform/net/remote_calls.h"
 #include "platform/render/text_renderer.h"
+#include "platform/render/tile_map_layer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
@@ -37,6 +42,7 @@
 #include "support/fake_audio_backend.h"
 #include "support/log_capture.h"
 #include "support/stub_scenario.h"
+#include "support/stub_scenario_trees.h"
 #include "support/stub_server.h"
 
 namespace {
@@ -661,6 +667,143 @@ TEST_F(SessionFixture, InCompanyASecondPlayerAppearsWalksAndLeavesAmongPacingEne
     EXPECT_FALSE(client()->has_player_info(other));
     // It comes back on the next cycle, with its row sent again.
     ASSERT_TRUE(pump_scenario([&] { return client()->get_remote_player(other) != nullptr; }));
+}
+
+namespace {
+
+// The placeholder world with one more tree in town, its trunk two tiles east of the plaza and its
+// crown drawn in the overlay alone, as the game's trees are.
+struct TreeWorldFixture : SessionFixture {
+    static constexpr Vector2i TRUNK_LOCAL = Constants::RESPAWN_TILE + Vector2i(2, 0);
+
+    void SetUp() override {
+        old_root = ContentFiles::root();
+        char tmpl[] = "/tmp/tree_world_XXXXXX";
+        const char* made = mkdtemp(tmpl);
+        ASSERT_NE(made, nullptr);
+        dir = made;
+        ASSERT_TRUE(PlaceholderWorld::write(dir));
+        plant_tree();
+        ContentFiles::set_root(dir);
+        SessionFixture::SetUp();
+    }
+    void TearDown() override {
+        ContentFiles::set_root(old_root);
+        std::filesystem::remove_all(dir);
+    }
+
+    static Variant read_json(const std::filesystem::path& path) {
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return Json::parse(text).value_or(Variant());
+    }
+    // The crown copies the cells of the town's first tree, three by two above the trunk.
+    void plant_tree() {
+        const std::filesystem::path zone_path =
+            std::filesystem::path(dir) / "client/world/zones/TownZone.tmj";
+        const std::filesystem::path resources_path = std::filesystem::path(dir) / "data/resources_town.json";
+        Variant zone = read_json(zone_path);
+        Variant resources = read_json(resources_path);
+        const int width = static_cast<int>(zone.as_dict().get_int("width", 0));
+        Array& layers = zone.dict_mut()["layers"].array_mut();
+        const Array& model = resources.as_array().get_dict(0).get_array("footprint");
+        ASSERT_EQ(model.size(), 7u);
+        Array footprint{Array{TRUNK_LOCAL.x, TRUNK_LOCAL.y}};
+        for (Variant& layer : layers) {
+            if (layer.as_dict().get_string("name", "") != "OverlayLayer") continue;
+            Array& cells = layer.dict_mut()["data"].array_mut();
+            for (size_t i = 1; i < model.size(); ++i) {
+                const Vector2i from(static_cast<int>(model[i].as_array().get_int(0)),
+                                    static_cast<int>(model[i].as_array().get_int(1)));
+                const Vector2i to =
+                    TRUNK_LOCAL + Vector2i(static_cast<int>(i - 1) % 3 - 1, static_cast<int>(i - 1) / 3 - 2);
+                cells[static_cast<size_t>(to.y * width + to.x)] =
+                    cells[static_cast<size_t>(from.y * width + from.x)];
+                footprint.push_back(Array{to.x, to.y});
+            }
+        }
+        resources.array_mut().push_back(Dictionary{{"x", TRUNK_LOCAL.x},
+                                                   {"y", TRUNK_LOCAL.y},
+                                                   {"type", "tree"},
+                                                   {"kind", "tree"},
+                                                   {"footprint", footprint}});
+        std::ofstream(zone_path) << Json::stringify(zone);
+        std::ofstream(resources_path) << Json::stringify(resources);
+    }
+
+    TileMapLayer* overlay() const {
+        Node2D* root = client()->get_world()->get_zone_root("town");
+        return root ? root->get_node_as<TileMapLayer>("OverlayLayer") : nullptr;
+    }
+    int crown_cells() const {
+        int n = 0;
+        for (int dy = -2; dy < 0; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                n += overlay()->get_cell_source_id(TRUNK_LOCAL + Vector2i(dx, dy)) >= 0;
+        return n;
+    }
+    bool anything_shaking_or_falling() const {
+        const Node2D* root = client()->get_world()->get_zone_root("town");
+        for (const auto& child : root->get_children())
+            if (child.get() != overlay() && dynamic_cast<const TileMapLayer*>(child.get()) &&
+                child->get_name() != "GroundLayer")
+                return true;
+        return false;
+    }
+
+    std::string dir;
+    std::string old_root;
+};
+
+}  // namespace
+
+TEST_F(TreeWorldFixture, ClickingATreeWalksThereChopsItAndTheCanopyFallsThenGrowsBack) {
+    StubScenario scenario(server);
+    StubTreeScenario trees(server);
+    auto pump_scenario = [&](const std::function<bool()>& done) {
+        return pump(
+            [&] {
+                scenario.poll();
+                trees.poll();
+                return done();
+            },
+            8000ms);
+    };
+    submit_login();
+    ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));
+    select()->get_slot(0)->get_play_button()->pressed.emit();
+    ASSERT_TRUE(pump_scenario([this] { return client()->is_world_entered(); }));
+    ASSERT_TRUE(pump_scenario([this] { return overlay() != nullptr; }));
+    ASSERT_EQ(crown_cells(), 6);
+    const int other_cells = static_cast<int>(overlay()->get_used_cells().size()) - 6;
+
+    // A click on the crown chops from the trunk, two tiles off: the player walks there first.
+    const Vector2i trunk = WorldMap::local_to_world("town", TRUNK_LOCAL);
+    const Vector2i crown = trunk + Vector2i(0, -1);
+    client()->get_click_handler()->left_click(crown, Vector2(crown.x * 32.0 + 16.0, crown.y * 32.0 + 16.0));
+    ASSERT_TRUE(pump_scenario([&] { return got(M::MSG_MOVE); }));
+    EXPECT_TRUE(calls_of(M::MSG_CHOP).empty());
+    ASSERT_TRUE(pump_scenario([&] { return got(M::MSG_CHOP); }));
+    EXPECT_EQ(calls_of(M::MSG_MOVE).size(), 1u);
+    EXPECT_EQ(client()->get_local_tile(), trunk);
+    const Dictionary chop = calls_of(M::MSG_CHOP)[0].payload();
+    EXPECT_EQ(Vector2i(static_cast<int>(chop.get_int("tile_x")), static_cast<int>(chop.get_int("tile_y"))),
+              trunk);
+    const String node_id = StubTreeScenario::node_id_of(trunk);
+    EXPECT_EQ(client()->get_chopping_node(), node_id);
+    EXPECT_TRUE(anything_shaking_or_falling()) << "the crown shakes while it is chopped";
+
+    // The server fells it: the crown topples and is gone, the rest of the canopy stays.
+    ASSERT_TRUE(pump_scenario([&] { return client()->get_world()->is_depleted(node_id); }));
+    EXPECT_EQ(client()->get_chopping_node(), "");
+    advance(1.0);
+    EXPECT_EQ(crown_cells(), 0);
+    EXPECT_FALSE(anything_shaking_or_falling());
+    EXPECT_EQ(static_cast<int>(overlay()->get_used_cells().size()), other_cells);
+
+    // And it grows back as it stood.
+    ASSERT_TRUE(pump_scenario([&] { return !client()->get_world()->is_depleted(node_id); }));
+    EXPECT_EQ(crown_cells(), 6);
 }
 
 TEST_F(SessionFixture, NoPeerAtAllIsAFailedConnection) {

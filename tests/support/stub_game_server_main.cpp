@@ -1,4 +1,5 @@
-// The stand-in game server with its default scenario, to try the client against by hand.
+// The stand-in game server with its default scenario and its trees, to try the client against
+// by hand.
 //   stub_game_server [--port 7777] [--log-calls]
 #include <charconv>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "platform/core/log.h"
 #include "shared/constants.h"
 #include "support/stub_scenario.h"
+#include "support/stub_scenario_trees.h"
 #include "support/stub_server.h"
 
 namespace {
@@ -62,10 +64,12 @@ int main(int argc, char** argv) {
     StubServer server(options);
     if (server.port() == 0) return 1;
     StubScenario scenario(server, /*company=*/true);
+    StubTreeScenario trees(server);
     size_t seen = 0;
     log_info("StubGameServer", str_format("Listening on %s.", server.url().c_str()));
     while (!g_stop) {
         scenario.poll();
+        trees.poll();
         if (log_calls) log_new_calls(server, seen);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
