@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "client/client.h"
 #include "client/cutscenes/cutscene_db_test_scope.h"
@@ -26,13 +29,16 @@
 #include "client/vfx/wisp_orb.h"
 #include "client/world/props/zone_prop.h"
 #include "platform/core/scene_registry.h"
+#include "platform/render/label_2d.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
 #include "services/haptics.h"
 #include "services/settings_manager.h"
 #include "services/vibration_device.h"
+#include "shared/farming_db.h"
 #include "shared/net_msg.h"
+#include "shared/tick_codec.h"
 #include "shared/world_map.h"
 
 namespace {
@@ -445,6 +451,56 @@ TEST_F(StoryTest, SableStandsOnHerTileAndLeaves) {
     SceneRegistry::unregister_scene(String(Client::SABLE_SCENE));
 }
 
+TEST_F(StoryTest, FullSpawnAndDropPayloadsPlaceEachViewAndTheirDespawnsFreeOnlyIt) {
+    SceneRegistry::register_scene(String(Client::SABLE_SCENE),
+                                  [] { return std::make_unique<Node2D>("Sable"); });
+    enter_world();
+    client->_on_entity_spawn(
+        dict({{"type", "wisp"}, {"tile_x", 210}, {"tile_y", 415}, {"extra", "ignored"}}));
+    client->_on_entity_spawn(dict({{"type", "sable"}, {"tile_x", 211}, {"tile_y", 416}}));
+    for (int id : {41, 42})
+        client->_on_item_drop(dict({{"ground_id", id},
+                                    {"item_id", "copper_ore"},
+                                    {"quantity", 3},
+                                    {"tile", dict({{"x", 212}, {"y", 417}})}}));
+    auto* wisp = dynamic_cast<Node2D*>(client->get_tutorial_wisp());
+    auto* sable = dynamic_cast<Node2D*>(client->get_sable());
+    auto* ore = dynamic_cast<GroundItem*>(client->get_ground_item(41));
+    ASSERT_NE(wisp, nullptr);
+    ASSERT_NE(sable, nullptr);
+    ASSERT_NE(ore, nullptr);
+    EXPECT_EQ(wisp->position, Vector2(32 * 210 + 16, 32 * 415 + 16)) << "the tile's centre";
+    EXPECT_EQ(sable->position, Vector2(32 * 211 + 16, 32 * 416 + 24));
+    EXPECT_EQ(ore->position, Vector2(32 * 212 + 8, 32 * 417 + 8));
+    EXPECT_EQ(ore->item_id, "copper_ore");
+    EXPECT_EQ(ore->get_label()->text, "Copper Ore×3");
+    for (Node* n : {static_cast<Node*>(wisp), static_cast<Node*>(sable), static_cast<Node*>(ore)})
+        EXPECT_EQ(n->get_parent(), client->get_entities());
+
+    struct Case {
+        Dictionary despawn;
+        std::function<bool()> gone;
+    };
+    const Case cases[] = {
+        {dict({{"type", "ground_item"}, {"ground_id", 41}}), [&] { return !client->get_ground_item(41); }},
+        {dict({{"type", "wisp"}, {"tile_x", 1}}), [&] { return !client->get_tutorial_wisp(); }},
+        {dict({{"type", "sable"}}), [&] { return !client->get_sable(); }},
+    };
+    for (const Case& c : cases) {
+        client->_on_entity_despawn(c.despawn);
+        EXPECT_TRUE(c.gone()) << c.despawn.get_string("type", "");
+    }
+    EXPECT_NE(client->get_ground_item(42), nullptr) << "the other stack stays";
+    frame();
+    size_t left = 0;
+    for (const auto& child : client->get_entities()->get_children())
+        left += dynamic_cast<GroundItem*>(child.get()) || dynamic_cast<TutorialWisp*>(child.get()) ||
+                child->get_name() == "Sable";
+    EXPECT_EQ(left, 1u) << "despawned views leave the world";
+    EXPECT_TRUE(sent.empty());
+    SceneRegistry::unregister_scene(String(Client::SABLE_SCENE));
+}
+
 TEST_F(StoryTest, HostileSpawnAndDespawnPayloadsChangeNothing) {
     enter_world();
     const Dictionary payloads[] = {{},
@@ -490,6 +546,42 @@ TEST_F(StoryTest, ClosingTheWorldWindowsCancelsAnOpenTrade) {
     EXPECT_FALSE(panels().dialogue_box->is_visible());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, M::MSG_OPEN_TRADE);
+}
+
+TEST_F(StoryTest, WalkingDashingAndWalkingToAFarmPatchCloseTheWorldWindows) {
+    // A 3 x 2 town patch away from the player, so the farm request walks.
+    const Vector2i home{200, 420};
+    const Vector2i patch{210, 420};
+    const Vector2i local = WorldMap::world_to_local(patch);
+    std::filesystem::create_directories(std::filesystem::path(content_dir()) / "data");
+    std::ofstream(std::filesystem::path(content_dir()) / "data/farm_patches_town.json")
+        << str_format(R"([{"id": "plot", "x": %d, "y": %d}])", local.x, local.y);
+    FarmingDB::clear_cache();
+    enter_world();
+    PackedInt32Array tick;
+    TickCodec::put_player(tick, client->get_local_peer_id(), home, 10, false, false);
+    client->_on_tick_state(Dictionary{{"p", tick}, {"e", PackedInt32Array{}}});
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+    };
+    const Case cases[] = {
+        {"walk", [&] { client->request_move(home + Vector2i(1, 0)); }},
+        {"dash", [&] { client->request_dash(home + Vector2i(2, 0)); }},
+        {"farm", [&] { client->request_farm(patch, "Hoe"); }},
+    };
+    for (const Case& c : cases) {
+        panels().trade_window->show_trade("Bob");
+        client->_on_dialogue_start(dict({{"text", "hi"}}));
+        sent.clear();
+        c.request();
+        EXPECT_FALSE(panels().trade_window->is_visible()) << c.name;
+        EXPECT_FALSE(panels().dialogue_box->is_visible()) << c.name;
+        ASSERT_FALSE(sent.empty()) << c.name;
+        EXPECT_EQ(sent[0].type, M::MSG_OPEN_TRADE) << c.name << ": the trade is cancelled first";
+        EXPECT_EQ(sent[0].payload.get_int("target_peer_id", -1), 0) << c.name;
+    }
+    FarmingDB::clear_cache();
 }
 
 }  // namespace
