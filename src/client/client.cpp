@@ -122,6 +122,7 @@ void Client::connect_network_signals() {
     nh->resource_depleted_received.connect(this, &Client::_on_resource_depleted);
     nh->resource_respawned_received.connect(this, &Client::_on_resource_respawned);
     nh->farm_state_received.connect(this, &Client::_on_farm_state);
+    nh->puzzle_state_received.connect(this, &Client::_on_puzzle_state);
 }
 
 Node* Client::add_scene_once(Node* parent, std::string_view scene_path, std::string_view node_name) {

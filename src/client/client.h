@@ -366,6 +366,21 @@ public:
     String enemy_examine(int enemy_id) const;
     void show_click(Vector2 world, bool is_action, Node* target_sprite = nullptr, bool hostile = false);
 
+    // ---- the context menu and stations (client_stations.cpp) ----
+    // Opens the menu at the clicked tile's top-left corner on screen, about the action tile.
+    void _on_context_menu_requested(Vector2i tile, Vector2i action_tile, const std::vector<String>& options);
+    // The menu's choice: `index` tells equal labels apart; -1 acts on the label alone.
+    void _on_context_option_selected(const String& label, Vector2i tile, int index = -1);
+    // Uses the station at the tile at once when in reach and standing, else walks to it and
+    // keeps the request for the first still tick. `recipe_id`: "" uses it, "cook" cooks, any
+    // other crafts that recipe.
+    void request_station(Vector2i world_tile, const String& recipe_id = "");
+    // Also called for a pending station request released in reach.
+    void _use_station(const StationRequest& request);
+    bool station_in_reach(const StationRequest& request) const;
+    // Turns the dials of one puzzle to the positions the server sent.
+    void _on_puzzle_state(const String& puzzle_id, const Dictionary& dials);
+
     // ---- children and state ----
     NetworkHandler* get_network_handler() const { return _network_handler; }
     ZoneRenderer* get_world() const { return _world; }
@@ -459,9 +474,6 @@ private:
     CombatZoneInfo tile_combat_info(Vector2i tile) const;
     void thump_canopy(const String& node_id);
     void shake_canopy(const String& node_id, bool start);
-    // Using a station is the context actions' (each type's own request); until then a
-    // released station request does nothing more.
-    void use_station(const StationRequest& request);
     // The dialogue's opening: the local choice dialogue for an NPC that has one, else the
     // server's talk.
     void open_npc_talk(const String& npc_id);

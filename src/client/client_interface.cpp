@@ -6,6 +6,7 @@
 
 #include "client/client.h"
 #include "client/cutscenes/cutscene_actors.h"
+#include "client/input/click_handler.h"
 #include "client/network_handler.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
@@ -302,10 +303,17 @@ void Client::build_interface() {
         }
     }
 
-    // 26. World context menu; option_selected -> _on_context_option_selected and the click
-    // handler's context_menu_requested -> _on_context_menu_requested join with those handlers.
-    if (!_panels.context_menu.get())
-        _panels.context_menu = add_panel<WorldContextMenu>(WorldContextMenu::SCENE);
+    // 26. World context menu: the click handler asks for it, its choice comes back by index.
+    if (!_panels.context_menu.get()) {
+        if (WorldContextMenu* menu = add_panel<WorldContextMenu>(WorldContextMenu::SCENE)) {
+            _panels.context_menu = menu;
+            menu->option_index_selected.connect(this, [this](int index, const String& label, Vector2i tile) {
+                _on_context_option_selected(label, tile, index);
+            });
+            if (_click_handler)
+                _click_handler->context_menu_requested.connect(this, &Client::_on_context_menu_requested);
+        }
+    }
 
     // 27. Consumable hotbar; the character panel's hotbar_assigned fills its slots.
     HotbarPanel* hotbar = _panels.hotbar.get();

@@ -21,7 +21,6 @@
 #include "shared/activity.h"
 #include "shared/constants.h"
 #include "shared/enemy_db.h"
-#include "shared/station_db.h"
 #include "shared/tick_codec.h"
 #include "shared/world_map.h"
 
@@ -281,15 +280,8 @@ void Client::release_pending_requests() {
     if (r.station) {
         const StationRequest request = *r.station;
         r.station.reset();
-        const int range = (request.station.type == "bank" || request.station.type == "shop")
-                              ? Constants::NPC_TALK_RANGE
-                              : Constants::RESOURCE_INTERACT_RANGE;
-        int nearest = INT32_MAX;
-        for (const Vector2i local : StationDB::footprint(request.station)) {
-            nearest = std::min(nearest, chebyshev(here, WorldMap::local_to_world(request.zone, local)));
-        }
-        if (nearest <= range) {
-            use_station(request);
+        if (station_in_reach(request)) {
+            _use_station(request);
         } else {
             post_game_message("You can't reach that.");
         }
@@ -414,8 +406,6 @@ void Client::shake_canopy(const String& node_id, bool start) {
         _world->stop_canopy_shake(node_id, true);
     }
 }
-
-void Client::use_station(const StationRequest& /*request*/) {}
 
 void Client::open_npc_talk(const String& npc_id) {
     _network_handler->send_talk_npc(npc_id);

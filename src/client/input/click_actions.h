@@ -42,9 +42,12 @@ public:
     virtual void request_move(Vector2i tile) = 0;
     virtual void request_dash(Vector2i tile) = 0;
     virtual void request_talk(Vector2i npc_tile, const String& npc_id) = 0;
+    virtual void request_walk_to_shop(Vector2i npc_tile, const String& shop_id) = 0;
+    virtual void request_pickpocket(Node* npc) = 0;
     virtual void request_attack(int enemy_id) = 0;
     virtual void request_cast_spell(int enemy_id) = 0;
-    virtual void request_station(Vector2i tile) = 0;
+    // `recipe_id` "" uses the station as a click does; "cook" cooks; any other crafts that recipe.
+    virtual void request_station(Vector2i tile, const String& recipe_id) = 0;
     virtual void request_farm(Vector2i tile, const String& action) = 0;
     virtual void read_decor(const Decor* decor) = 0;
     virtual void show_examine(const String& text) = 0;

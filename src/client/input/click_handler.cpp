@@ -11,6 +11,7 @@
 #include "client/world/props/decor.h"
 #include "client/world/props/resource_node.h"
 #include "client/world/props/station.h"
+#include "client/world/sun_shadow.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_tree.h"
 #include "platform/render/animated_sprite_2d.h"
@@ -143,7 +144,7 @@ void ClickHandler::left_click(Vector2i tile, Vector2 world, Vector2 press_point)
     const Vector2i local = WorldMap::world_to_local(tile);
     if (!StationDB::at_tile(zone, local).empty()) {
         a.show_click(world, true, sprite_of(prop_at(tile)), false);
-        a.request_station(tile);
+        a.request_station(tile, "");
         return;
     }
     if (!farm_patch_at(tile).empty()) {
@@ -356,8 +357,9 @@ Node2D* ClickHandler::sprite_of(Node* node) {
     if (!node) return nullptr;
     for (const auto& child : node->get_children())
         if (auto* s = dynamic_cast<AnimatedSprite2D*>(child.get())) return s;
+    // A sun shadow is a sprite too, placed first; the outline belongs on what casts it.
     for (const auto& child : node->get_children())
-        if (auto* s = dynamic_cast<Sprite2D*>(child.get())) return s;
+        if (auto* s = dynamic_cast<Sprite2D*>(child.get()); s && !dynamic_cast<SunShadow*>(s)) return s;
     return nullptr;
 }
 

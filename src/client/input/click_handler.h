@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "client/input/click_actions.h"
@@ -66,6 +68,24 @@ public:
     // own (walking, dashing and the tile's verbs are the client's).
     bool run_menu_action(size_t index);
 
+    // ---- the chosen option (click_handler_choices.cpp) ----
+    // Which id an NPC needs to be the target of a menu choice.
+    enum class NpcNeed { TALK, SHOP, PICKPOCKET };
+    // How far from the chosen tile an NPC may stand and still be the one meant.
+    static constexpr int NPC_CHOICE_RANGE = 2;
+    // The option chosen from the last menu: it is marked where the menu opened, then the menu's
+    // own action at `index` runs, or when there is none the action its label names on `tile`.
+    void choose_option(int index, const String& label, Vector2i tile);
+    void mark_option(const String& label);
+    void act_on_option(const String& label, Vector2i tile);
+    // Offers a station's options at a tile, as a right click on it does.
+    void open_station_menu(Vector2i tile, const StationRecord& station);
+    // The member of "shop_npc" nearest the tile (within NPC_CHOICE_RANGE) that has the id the
+    // choice needs; ties go to the earlier member of the group.
+    Node2D* nearest_npc(Vector2i tile, NpcNeed need) const;
+    // The station recipe whose "<verb> <label>" is the label: {station type, recipe id}.
+    static std::optional<std::pair<String, String>> station_recipe_for(std::string_view label);
+
     bool is_pressing() const { return _pressing; }
     Vector2i get_press_tile() const { return _press_tile; }
     static Vector2i tile_of(Vector2 world);
@@ -84,6 +104,8 @@ protected:
 
 private:
     void start_press(Vector2 world);
+    // The shop_npc member at the chosen tile when the label needs one; true when it was acted on.
+    bool act_on_npc(const String& label, Vector2i tile);
     Vector2 to_world(Vector2 screen) const;
 
     ClickActions* _actions = nullptr;

@@ -1,18 +1,8 @@
-// Forwarding to the client. Stations belong to their own part of the client; until it exists
-// their clicks are logged and go nowhere.
+// Forwarding to the client.
 #include "client/input/client_click_actions.h"
 
 #include "client/client.h"
-#include "platform/core/log.h"
 #include "services/haptics.h"
-
-namespace {
-constexpr const char* TAG = "ClickHandler";
-
-void not_yet(const char* what) {
-    log_info(TAG, str_format("%s is not handled by this client yet.", what));
-}
-}  // namespace
 
 bool ClientClickActions::is_in_dash_mode() const {
     return _client.is_in_dash_mode();
@@ -76,14 +66,20 @@ void ClientClickActions::request_dash(Vector2i tile) {
 void ClientClickActions::request_talk(Vector2i npc_tile, const String& npc_id) {
     _client._on_npc_talk_requested(npc_tile, npc_id);
 }
+void ClientClickActions::request_walk_to_shop(Vector2i npc_tile, const String& shop_id) {
+    _client.request_walk_to_shop(npc_tile, shop_id);
+}
+void ClientClickActions::request_pickpocket(Node* npc) {
+    _client.request_pickpocket(npc);
+}
 void ClientClickActions::request_attack(int enemy_id) {
     _client.request_attack(enemy_id);
 }
 void ClientClickActions::request_cast_spell(int enemy_id) {
     _client.request_cast_spell(enemy_id);
 }
-void ClientClickActions::request_station(Vector2i /*tile*/) {
-    not_yet("A station");
+void ClientClickActions::request_station(Vector2i tile, const String& recipe_id) {
+    _client.request_station(tile, recipe_id);
 }
 void ClientClickActions::request_farm(Vector2i tile, const String& action) {
     _client.request_farm(tile, action);

@@ -31,9 +31,11 @@ public:
     void request_move(Vector2i tile) override;
     void request_dash(Vector2i tile) override;
     void request_talk(Vector2i npc_tile, const String& npc_id) override;
+    void request_walk_to_shop(Vector2i npc_tile, const String& shop_id) override;
+    void request_pickpocket(Node* npc) override;
     void request_attack(int enemy_id) override;
     void request_cast_spell(int enemy_id) override;
-    void request_station(Vector2i tile) override;
+    void request_station(Vector2i tile, const String& recipe_id) override;
     void request_farm(Vector2i tile, const String& action) override;
     void read_decor(const Decor* decor) override;
     void show_examine(const String& text) override;

@@ -12,7 +12,11 @@ WorldContextMenu::WorldContextMenu() : Control("WorldContextMenu") {
     _popup->hide();
     _popup->index_pressed.connect(this, [this](int index) {
         if (index < 0 || index >= _popup->get_item_count()) return;
-        option_selected.emit(_popup->get_item_text(index), _tile);
+        const String label = _popup->get_item_text(index);
+        const Vector2i tile = _tile;
+        // A listener may open the next menu at once; both signals carry this choice.
+        option_index_selected.emit(index, label, tile);
+        option_selected.emit(label, tile);
     });
 }
 

@@ -27,6 +27,8 @@ public:
 
     // The chosen entry's label and the menu's tile.
     Signal<const String&, Vector2i> option_selected;
+    // The same choice with its index first, for a listener that tells equal labels apart.
+    Signal<int, const String&, Vector2i> option_index_selected;
 
 private:
     PopupMenu* _popup = nullptr;
