@@ -160,9 +160,12 @@ inline String login_lines(int port) {
 }
 
 // Starts the stand-in server on any free port (calls logged) and returns that port, 0 when it
-// did not say within 5 s.
-inline int start_stub_server(Child& stub, const fs::path& stub_bin, const fs::path& dir) {
-    if (!stub.start({stub_bin.string(), "--port", "0", "--log-calls"}, dir, dir / "stub.log", {})) return 0;
+// did not say within 5 s. `extra` goes after the standard arguments (a scenario, say).
+inline int start_stub_server(Child& stub, const fs::path& stub_bin, const fs::path& dir,
+                             const std::vector<String>& extra = {}) {
+    std::vector<String> argv{stub_bin.string(), "--port", "0", "--log-calls"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    if (!stub.start(argv, dir, dir / "stub.log", {})) return 0;
     int port = 0;
     for (int i = 0; i < 250 && port == 0; ++i) {
         const String log = read_file(dir / "stub.log");

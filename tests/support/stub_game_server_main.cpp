@@ -1,10 +1,11 @@
-// The stand-in game server with its default scenario and its trees, to try the client against
-// by hand.
-//   stub_game_server [--port 7777] [--log-calls]
+// The stand-in game server with its default scenario and its trees, or with a fight in place of
+// the default scenario, to try the client against by hand.
+//   stub_game_server [--port 7777] [--log-calls] [--scenario fight]
 #include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "platform/core/log.h"
 #include "shared/constants.h"
 #include "support/stub_scenario.h"
+#include "support/stub_scenario_fight.h"
 #include "support/stub_scenario_trees.h"
 #include "support/stub_server.h"
 
@@ -42,10 +44,16 @@ int main(int argc, char** argv) {
     StubServer::Options options;
     options.port = Constants::SERVER_PORT;
     bool log_calls = false;
+    bool fight = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--log-calls") {
             log_calls = true;
+            continue;
+        }
+        if (arg == "--scenario" && i + 1 < argc && std::string_view(argv[i + 1]) == "fight") {
+            fight = true;
+            ++i;
             continue;
         }
         if (arg == "--port" && i + 1 < argc) {
@@ -55,7 +63,9 @@ int main(int argc, char** argv) {
                 options.port <= 65535)
                 continue;
         }
-        std::fprintf(stderr, "usage: stub_game_server [--port N] [--log-calls]  (port 0: any free port)\n");
+        std::fprintf(
+            stderr,
+            "usage: stub_game_server [--port N] [--log-calls] [--scenario fight]  (port 0: any free port)\n");
         return 2;
     }
     std::signal(SIGINT, on_signal);
@@ -63,12 +73,20 @@ int main(int argc, char** argv) {
 
     StubServer server(options);
     if (server.port() == 0) return 1;
-    StubScenario scenario(server, /*company=*/true);
+    // The fight is its own scenario; without it, the default one with company.
+    std::optional<StubScenario> scenario;
+    std::optional<StubFightScenario> fight_scenario;
+    if (fight) {
+        fight_scenario.emplace(server);
+    } else {
+        scenario.emplace(server, /*company=*/true);
+    }
     StubTreeScenario trees(server);
     size_t seen = 0;
     log_info("StubGameServer", str_format("Listening on %s.", server.url().c_str()));
     while (!g_stop) {
-        scenario.poll();
+        if (scenario) scenario->poll();
+        if (fight_scenario) fight_scenario->poll();
         trees.poll();
         if (log_calls) log_new_calls(server, seen);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

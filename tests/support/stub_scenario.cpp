@@ -31,14 +31,7 @@ StubScenario::StubScenario(StubServer& server, bool company)
     const Dictionary character{{"id", CHARACTER_ID}, {"name", "Wanderer"}, {"combat_level", 3}};
     _server.answer(NetMsg::MSG_LOGIN,
                    {{NetMsg::MSG_CHARACTER_LIST, Dictionary{{"characters", Array{character}}}}});
-    const Dictionary login_ok{{"session_token", "stub-session"},
-                              {"zone", String(Constants::RESPAWN_ZONE)},
-                              {"tile", Dictionary{{"x", START_TILE.x}, {"y", START_TILE.y}}},
-                              {"username", "Wanderer"},
-                              {"hp_current", PLAYER_HP},
-                              {"hp_max", PLAYER_HP}};
-    _server.answer(NetMsg::MSG_SELECT_CHARACTER, {{NetMsg::MSG_LOGIN_OK, login_ok}});
-    _server.answer(NetMsg::MSG_CREATE_CHARACTER, {{NetMsg::MSG_LOGIN_OK, login_ok}});
+    answer_world_entry(_server, login_ok());
     _server.answer(NetMsg::MSG_RECONNECT, {{NetMsg::MSG_RECONNECT_OK, Dictionary{}}});
     _server.answer(NetMsg::MSG_LOGOUT, {{NetMsg::MSG_LOGGED_OUT, Dictionary{}}});
 }
@@ -73,6 +66,20 @@ void StubScenario::poll() {
     PackedInt32Array players;
     TickCodec::put_player(players, PLAYER_PEER_ID, _tile, PLAYER_HP, stepping, false);
     _server.send(NetMsg::MSG_TICK_STATE, Dictionary{{"p", players}, {"e", PackedInt32Array{}}});
+}
+
+Dictionary StubScenario::login_ok() {
+    return Dictionary{{"session_token", "stub-session"},
+                      {"zone", String(Constants::RESPAWN_ZONE)},
+                      {"tile", Dictionary{{"x", START_TILE.x}, {"y", START_TILE.y}}},
+                      {"username", "Wanderer"},
+                      {"hp_current", PLAYER_HP},
+                      {"hp_max", PLAYER_HP}};
+}
+
+void StubScenario::answer_world_entry(StubServer& server, const Dictionary& login_ok) {
+    server.answer(NetMsg::MSG_SELECT_CHARACTER, {{NetMsg::MSG_LOGIN_OK, login_ok}});
+    server.answer(NetMsg::MSG_CREATE_CHARACTER, {{NetMsg::MSG_LOGIN_OK, login_ok}});
 }
 
 Vector2i StubScenario::other_tile(int k) {

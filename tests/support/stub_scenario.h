@@ -33,6 +33,10 @@ public:
     // Scripts `server`'s answers; the server must outlive the scenario.
     explicit StubScenario(StubServer& server, bool company = false);
 
+    // What entering the world answers with, and the answer itself (a scenario may vary it).
+    static Dictionary login_ok();
+    static void answer_world_entry(StubServer& server, const Dictionary& login_ok);
+
     // Where the other player stands on company tick `k` of a cycle.
     static Vector2i other_tile(int k);
 
