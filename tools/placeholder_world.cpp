@@ -12,6 +12,7 @@
 
 #include "client/world/zone_names.h"
 #include "client/world/zone_scene_paths.h"
+#include "placeholder_will_icons.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/variant.h"
@@ -576,6 +577,8 @@ bool PlaceholderWorld::write(const std::string& dir) {
     if (!write_text(root / TILESET_FILE, Json::stringify(Variant(tileset_json()), true))) return false;
     if (!write_text(root / COMBAT_FILE, Json::stringify(Variant(combat_tileset_json()), true))) return false;
     for (const auto& [path, img] : prop_images())
+        if (!write_png(root / path, img)) return false;
+    for (const auto& [path, img] : PlaceholderWillIcons::images())
         if (!write_png(root / path, img)) return false;
     int index = 0;
     for (const ZoneScenePath& zs : ZONE_SCENE_PATHS) {

@@ -1,6 +1,8 @@
 // The path is formed from the table row's own id, never from the caller's text.
 #include "client/ui/will_icons.h"
 
+#include <set>
+
 #include "platform/core/content_files.h"
 #include "platform/core/log.h"
 #include "platform/render/texture_cache.h"
@@ -9,6 +11,14 @@
 #include "shared/spell_db.h"
 
 namespace {
+
+constexpr const char* TAG = "WillIcons";
+
+// Paths already reported missing; slots redraw often and each would report again.
+std::set<std::string>& reported() {
+    static std::set<std::string> paths;
+    return paths;
+}
 
 std::string_view catalogue_id(std::string_view type, std::string_view id) {
     if (type == "spell") {
@@ -33,6 +43,15 @@ std::string WillIcons::icon_path(std::string_view type, std::string_view id) {
 
 std::shared_ptr<Texture> WillIcons::lookup(std::string_view type, std::string_view id) {
     const std::string path = icon_path(type, id);
-    if (path.empty() || !ContentFiles::exists(path)) return nullptr;
+    if (path.empty()) return nullptr;
+    if (!ContentFiles::exists(path)) {
+        if (reported().insert(path).second)
+            log_warning(TAG, str_format("No icon at %s; its name is shown instead", path.c_str()));
+        return nullptr;
+    }
     return TextureCache::find(path);
+}
+
+void WillIcons::forget_missing() {
+    reported().clear();
 }

@@ -12,6 +12,9 @@ class WillIcons {
 public:
     // "assets/will/<id>.png" for an id in its table ("spell", "buff" or "echo"), else "".
     static std::string icon_path(std::string_view type, std::string_view id);
-    // The icon, or nullptr when the id is unknown or its file is missing.
+    // The icon, or nullptr when the id is unknown or its file is missing; a missing file of a
+    // known id is reported once for the whole program.
     static std::shared_ptr<Texture> lookup(std::string_view type, std::string_view id);
+    // Forgets which missing icons were reported (tests).
+    static void forget_missing();
 };

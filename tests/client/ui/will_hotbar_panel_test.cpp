@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "client/ui/spell_slot_button.h"
 #include "client/ui/will_icons.h"
 #include "hud_fixture.h"
+#include "placeholder_will_icons.h"
 #include "platform/render/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/texture_rect.h"
+#include "shared/buff_db.h"
 #include "shared/echo_db.h"
+#include "shared/spell_db.h"
 
 namespace {
 
@@ -156,6 +161,7 @@ TEST_F(WillBarTest, AnIconReplacesTheNameButAnEchoKeepsItsStatusLine) {
     img.fill(Color(0.2f, 0.9f, 0.3f));
     write_png("assets/will/bolt_i.png", img);
     write_png("assets/will/relentless.png", img);
+    WillIcons::forget_missing();
     WillHotbarPanel* bar = make_bar();
     bar->set_slot(0, "spell", "bolt_i");
     bar->set_slot(1, "echo", "relentless");
@@ -165,6 +171,11 @@ TEST_F(WillBarTest, AnIconReplacesTheNameButAnEchoKeepsItsStatusLine) {
     EXPECT_EQ(label_of(bar, 1), "0/3");
     EXPECT_EQ(label_of(bar, 2), "Energ");
     EXPECT_FALSE(bar->get_slot_button(2)->get_icon_rect()->get_texture());
+    bar->update_wp(3, 10);
+    bar->notify_active_spell("lance_i");
+    EXPECT_EQ(logs.count_containing("[WillIcons] No icon at assets/will/lance_i.png"), 1u)
+        << "once, however often it redraws";
+    EXPECT_EQ(logs.count_containing("[WillIcons]"), 1u);
     bar->set_slot(0, "", "");
     EXPECT_FALSE(bar->get_slot_button(0)->get_icon_rect()->get_texture()) << "an emptied slot drops its icon";
 }
@@ -176,6 +187,23 @@ TEST(WillIconsTest, PathsComeOnlyFromCatalogueIds) {
     EXPECT_EQ(WillIcons::icon_path("spell", "../../etc/passwd"), "");
     EXPECT_EQ(WillIcons::icon_path("buff", "bolt_i"), "") << "an id of another table";
     EXPECT_EQ(WillIcons::icon_path("item", "grit"), "");
+}
+
+TEST(WillIconsTest, ThePlaceholderWorldDrawsADistinctIconForEveryTableId) {
+    const auto icons = PlaceholderWillIcons::images();
+    std::set<std::string> paths;
+    std::set<std::vector<uint8_t>> pictures;
+    for (const auto& [path, img] : icons) {
+        paths.insert(path);
+        pictures.insert(img.data());
+        EXPECT_EQ(img.get_size(), Vector2i(PlaceholderWillIcons::SIZE, PlaceholderWillIcons::SIZE)) << path;
+    }
+    std::set<std::string> expected;
+    for (const SpellDefinition& row : SpellDB::SPELLS) expected.insert(WillIcons::icon_path("spell", row.id));
+    for (const BuffDefinition& row : BuffDB::BUFFS) expected.insert(WillIcons::icon_path("buff", row.id));
+    for (const EchoDefinition& row : EchoDB::ECHOES) expected.insert(WillIcons::icon_path("echo", row.id));
+    EXPECT_EQ(paths, expected);
+    EXPECT_EQ(pictures.size(), icons.size()) << "no two icons are the same picture";
 }
 
 }  // namespace
