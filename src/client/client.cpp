@@ -112,6 +112,8 @@ void Client::connect_network_signals() {
     nh->tick_state_received.connect(this, &Client::_on_tick_state);
     nh->entity_info_received.connect(this, &Client::_on_entity_info);
     connect_combat_signals();
+    nh->buff_applied_received.connect(this, &Client::_on_buff_applied);
+    nh->buff_removed_received.connect(this, &Client::_on_buff_removed);
     nh->inventory_update_received.connect(this, &Client::_on_inventory_update);
     nh->shop_data_received.connect(this, &Client::_on_shop_data);
     nh->trade_update_received.connect(this, &Client::_on_trade_update);
@@ -119,6 +121,7 @@ void Client::connect_network_signals() {
     nh->loot_taken_received.connect(this, &Client::_on_loot_taken);
     nh->inventory_full_received.connect(this, &Client::_on_inventory_full);
     nh->insufficient_coins_received.connect(this, &Client::_on_insufficient_coins);
+    nh->player_dashed_received.connect(this, &Client::_on_player_dashed);
     nh->resource_depleted_received.connect(this, &Client::_on_resource_depleted);
     nh->resource_respawned_received.connect(this, &Client::_on_resource_respawned);
     nh->farm_state_received.connect(this, &Client::_on_farm_state);

@@ -231,7 +231,6 @@ public:
     Node* get_sable() const { return _world_state.sable.get(); }
     Node* get_ground_item(int ground_id) const;
     bool is_auto_retaliate() const { return _world_state.auto_retaliate; }
-    bool is_dash_mode() const { return _world_state.dash_mode; }
 
     // ---- items (client_items.cpp) ----
     void _on_inventory_update(const Array& inventory, const Dictionary& equipment);
@@ -349,6 +348,8 @@ public:
     bool is_in_dash_mode() const { return _world_state.dash_mode; }
     void request_walk_to_shop(Vector2i npc_tile, const String& shop_id);
     void _on_npc_talk_requested(Vector2i npc_tile, const String& npc_id);
+    // The one way a talk opens, at once or on arrival: the NPC's local choice dialogue when it
+    // has one, else the server's talk; the chat and the shop make way first.
     void _open_npc_dialogue(const String& npc_id);
     void _cancel_npc_presses();
     void request_attack(int enemy_id);
@@ -380,6 +381,12 @@ public:
     bool station_in_reach(const StationRequest& request) const;
     // Turns the dials of one puzzle to the positions the server sent.
     void _on_puzzle_state(const String& puzzle_id, const Dictionary& dials);
+
+    // ---- buffs (client_buffs.cpp) ----
+    void _on_buff_applied(const String& buff_id);
+    void _on_buff_removed(const String& buff_id);
+    // The guardian's glow for a buff, by the id's prefix: 0 melee, 1 ranged, 2 magic.
+    static int buff_glow_category(std::string_view buff_id);
 
     // ---- children and state ----
     NetworkHandler* get_network_handler() const { return _network_handler; }
@@ -474,9 +481,6 @@ private:
     CombatZoneInfo tile_combat_info(Vector2i tile) const;
     void thump_canopy(const String& node_id);
     void shake_canopy(const String& node_id, bool start);
-    // The dialogue's opening: the local choice dialogue for an NPC that has one, else the
-    // server's talk.
-    void open_npc_talk(const String& npc_id);
     // ---- items ----
     void show_item_gains(const InventoryList& before, const InventoryList& after);
     void push_inventory(const Dictionary* equipment);

@@ -126,7 +126,7 @@ void Client::build_interface() {
                                   [this](const String& m) { post_game_message(Markup::escape_markup(m)); });
         hud->will_button_pressed.connect(this, &Client::_on_will_button_pressed);
         hud->echo_panel_toggled.connect(this, &Client::_on_echo_panel_toggled);
-        // dash_activated -> _on_dash_activated joins with that handler.
+        hud->dash_activated.connect(this, &Client::_on_dash_activated);
         hud->auto_retaliate_toggled.connect(this, [this](bool on) { _world_state.auto_retaliate = on; });
         hud->set_auto_retaliate(_world_state.auto_retaliate);
         // The server flips its own flag: the new state is not sent.
@@ -396,8 +396,7 @@ std::optional<MinimapView> Client::_minimap_view() const {
 }
 
 void Client::_on_minimap_walk_requested(Vector2i tile) {
-    _world_state.dash_mode = false;
-    if (HUD* hud = _panels.hud.get()) hud->set_dash_mode(false);
+    set_dash_mode(false);
     request_move(tile);
 }
 

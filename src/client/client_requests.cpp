@@ -6,10 +6,12 @@
 
 #include "client/client.h"
 #include "client/debug/path_debugger.h"
-#include "client/entities/enemy_target.h"
 #include "client/entities/ground_item.h"
 #include "client/entities/shop_npc.h"
+#include "client/input/click_handler.h"
+#include "client/input/frame_hit_box.h"
 #include "client/network_handler.h"
+#include "client/ui/chat_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/note_reader.h"
 #include "client/ui/npc_dialogue_panel.h"
@@ -20,7 +22,6 @@
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/render/animated_sprite_2d.h"
-#include "platform/render/sprite_frames.h"
 #include "shared/constants.h"
 #include "shared/enemy_db.h"
 #include "shared/examine_db.h"
@@ -29,7 +30,6 @@
 namespace {
 constexpr const char* TAG = "Client";
 constexpr double TILE_PX = 32.0;
-constexpr double HIT_BOX_CAP = 64.0;
 
 Vector2i tile_of(const Node2D& node) {
     const Vector2 p = node.get_global_position();
@@ -41,29 +41,15 @@ int chebyshev(Vector2i a, Vector2i b) {
 }
 
 bool is_dying(const Node* node) {
-    const auto* target = dynamic_cast<const EnemyTarget*>(node);
-    return target && target->is_dying();
+    const auto* view = dynamic_cast<const Goblin*>(node);
+    return view && view->is_dying();
 }
 
-// The enemy's sprite box: its current frame's size times its scale (each side at most 64 px),
-// centred on the sprite's position plus its scaled offset.
-bool sprite_holds(const Node* node, Vector2 world) {
-    if (!node) return false;
-    const AnimatedSprite2D* sprite = nullptr;
+const AnimatedSprite2D* sprite_of(const Node* node) {
+    if (!node) return nullptr;
     for (const auto& child : node->get_children())
-        if ((sprite = dynamic_cast<const AnimatedSprite2D*>(child.get()))) break;
-    if (!sprite || !sprite->get_sprite_frames()) return false;
-    const SpriteFrames& frames = *sprite->get_sprite_frames();
-    const String& anim = sprite->get_animation();
-    if (!frames.has_animation(anim) || sprite->get_frame() >= frames.get_frame_count(anim)) return false;
-    const std::shared_ptr<Texture>& image = frames.get_frame_texture(anim, sprite->get_frame());
-    if (!image) return false;
-    const Vector2 scale = sprite->scale;
-    const double w = std::min(image->get_size().x * std::abs(scale.x), HIT_BOX_CAP);
-    const double h = std::min(image->get_size().y * std::abs(scale.y), HIT_BOX_CAP);
-    const Vector2 c =
-        sprite->get_global_position() + Vector2(sprite->offset.x * scale.x, sprite->offset.y * scale.y);
-    return std::abs(world.x - c.x) <= w / 2.0 && std::abs(world.y - c.y) <= h / 2.0;
+        if (const auto* sprite = dynamic_cast<const AnimatedSprite2D*>(child.get())) return sprite;
+    return nullptr;
 }
 }  // namespace
 
@@ -80,6 +66,13 @@ void Client::request_move(Vector2i tile) {
 
 void Client::set_dash_mode(bool on) {
     _world_state.dash_mode = on;
+    if (LocalPlayer* player = _world_state.local_player.get()) {
+        if (on) {
+            player->enter_dash_mode();
+        } else {
+            player->exit_dash_mode();
+        }
+    }
     if (HUD* hud = _panels.hud.get()) hud->set_dash_mode(on);
 }
 
@@ -90,17 +83,23 @@ void Client::request_dash(Vector2i tile) {
     _network_handler->send_dash(tile);
 }
 
+// While walking the dash runs along the path already taken (no tile); standing, the button
+// arms or disarms dash mode so the next click dashes.
 void Client::_on_dash_activated() {
     if (_world_state.moving) {
-        _network_handler->send_dash({-1, -1});
+        request_dash({-1, -1});
         return;
     }
     set_dash_mode(!_world_state.dash_mode);
 }
 
-void Client::_on_player_dashed(int peer_id, Vector2i /*from*/, Vector2i /*to*/) {
-    // The avatars play the dash themselves once they exist; the HUD leaves dash mode now.
-    if (peer_id == _connection.local_peer_id) set_dash_mode(false);
+void Client::_on_player_dashed(int peer_id, Vector2i from, Vector2i to) {
+    if (peer_id == _connection.local_peer_id) {
+        if (LocalPlayer* player = _world_state.local_player.get()) player->play_dash_trail(from, to);
+        set_dash_mode(false);
+        return;
+    }
+    if (RemotePlayer* other = get_remote_player(peer_id)) other->play_dash_trail(from, to);
 }
 
 void Client::request_walk_to_shop(Vector2i npc_tile, const String& shop_id) {
@@ -126,6 +125,7 @@ void Client::_on_npc_talk_requested(Vector2i npc_tile, const String& npc_id) {
 }
 
 void Client::_open_npc_dialogue(const String& npc_id) {
+    if (ChatPanel* chat = _panels.chat.get(); chat && chat->is_visible()) chat->toggle_visible();
     if (ShopPanel* shop = _panels.shop_window.get(); shop && shop->is_visible()) shop->force_close();
     if (NpcDialoguePanel* panel = _panels.npc_dialogue.get(); panel && panel->has_dialogue(npc_id)) {
         panel->show_dialogue(npc_id);
@@ -228,7 +228,9 @@ std::vector<int> Client::get_enemies_at_point(Vector2 world) const {
     std::vector<int> ids;
     for (int id : sorted_enemy_ids()) {
         const Node* node = enemy_node(id);
-        if (!is_dying(node) && sprite_holds(node, world)) ids.push_back(id);
+        const AnimatedSprite2D* sprite = sprite_of(node);
+        if (!is_dying(node) && sprite && frame_hit_box_holds(*sprite, world, ClickHandler::HIT_BOX_CAP, true))
+            ids.push_back(id);
     }
     return ids;
 }
@@ -241,23 +243,24 @@ std::vector<int> Client::get_enemies_clicked(Vector2i tile, Vector2 world) const
 }
 
 String Client::enemy_label(int enemy_id) const {
-    const auto* target = dynamic_cast<const EnemyTarget*>(enemy_node(enemy_id));
-    if (!target) {
+    const Goblin* view = get_enemy_view(enemy_id);
+    if (!view) {
         log_error(TAG, str_format("enemy_label: no enemy %d", enemy_id));
         return {};
     }
-    const String name(target->get_display_name());
-    const int level = EnemyDB::get_enemy_def(target->get_enemy_type()).level;
+    const String& name = view->display_name;
+    const int level =
+        EnemyDB::has_enemy(view->enemy_type) ? EnemyDB::get_enemy_def(view->enemy_type).level : 0;
     return level > 0 ? str_format("%s (level %d)", name.c_str(), level) : name;
 }
 
 String Client::enemy_examine(int enemy_id) const {
-    const auto* target = dynamic_cast<const EnemyTarget*>(enemy_node(enemy_id));
-    if (!target) {
+    const Goblin* view = get_enemy_view(enemy_id);
+    if (!view) {
         log_error(TAG, str_format("enemy_examine: no enemy %d", enemy_id));
         return {};
     }
-    return ExamineDB::enemy(target->get_enemy_type(), target->get_display_name());
+    return ExamineDB::enemy(view->enemy_type, view->display_name);
 }
 
 // ---- the click marker ----

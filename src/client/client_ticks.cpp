@@ -275,7 +275,7 @@ void Client::release_pending_requests() {
     if (r.dialogue && chebyshev(here, r.dialogue->npc_tile) <= Constants::NPC_TALK_RANGE) {
         const String npc_id = r.dialogue->npc_id;
         r.dialogue.reset();
-        open_npc_talk(npc_id);
+        _open_npc_dialogue(npc_id);
     }
     if (r.station) {
         const StationRequest request = *r.station;
@@ -407,6 +407,3 @@ void Client::shake_canopy(const String& node_id, bool start) {
     }
 }
 
-void Client::open_npc_talk(const String& npc_id) {
-    _network_handler->send_talk_npc(npc_id);
-}

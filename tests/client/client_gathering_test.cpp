@@ -177,10 +177,10 @@ TEST_F(GatheringTest, ANewGatheringReplacesTheOneWaiting) {
 TEST_F(GatheringTest, WalkingToGatherLeavesDashModeAndOtherApproachesBehind) {
     enter_world();
     client->_on_dash_activated();
-    ASSERT_TRUE(client->is_dash_mode());
+    ASSERT_TRUE(client->is_in_dash_mode());
     client->pending_requests().farm = FarmRequest{FarmPatchRecord{"plot"}, "hoe", "", "town"};
     client->request_mine(HOME + Vector2i(3, 3));
-    EXPECT_FALSE(client->is_dash_mode());
+    EXPECT_FALSE(client->is_in_dash_mode());
     EXPECT_FALSE(pending().farm.has_value());
     EXPECT_TRUE(pending().mine.has_value());
 }

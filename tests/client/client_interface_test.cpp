@@ -392,7 +392,7 @@ TEST_F(InterfaceTest, AMinimapWalkLeavesDashModeAndWalks) {
     enter_world_with_player();
     panels().hud->set_dash_mode(true);
     panels().minimap->walk_requested.emit(Vector2i(5, 6));
-    EXPECT_FALSE(client->is_dash_mode());
+    EXPECT_FALSE(client->is_in_dash_mode());
     EXPECT_EQ(panels().hud->get_dash_button()->modulate, Color(1, 1, 1, 1));
     EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_move(Vector2i(5, 6)); }));
 }

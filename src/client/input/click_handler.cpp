@@ -2,12 +2,12 @@
 #include "client/input/click_handler.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "client/client.h"
 #include "client/entities/shop_npc.h"
 #include "client/entities/talk_npc.h"
 #include "client/input/client_click_actions.h"
+#include "client/input/frame_hit_box.h"
 #include "client/world/props/decor.h"
 #include "client/world/props/resource_node.h"
 #include "client/world/props/station.h"
@@ -17,7 +17,6 @@
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/camera_2d.h"
 #include "platform/render/sprite_2d.h"
-#include "platform/render/sprite_frames.h"
 #include "shared/constants.h"
 #include "shared/craft_db.h"
 #include "shared/examine_db.h"
@@ -335,20 +334,10 @@ Node2D* ClickHandler::npc_at(Vector2 world) const {
     for (Node* n : tree->get_nodes_in_group(ShopNpc::GROUP)) {
         auto* npc = dynamic_cast<Node2D*>(n);
         if (!npc || !dynamic_cast<ShopNpc*>(n)) continue;
-        AnimatedSprite2D* sprite = nullptr;
+        const AnimatedSprite2D* sprite = nullptr;
         for (const auto& child : npc->get_children())
-            if ((sprite = dynamic_cast<AnimatedSprite2D*>(child.get()))) break;
-        if (!sprite || !sprite->get_sprite_frames()) continue;
-        const SpriteFrames& frames = *sprite->get_sprite_frames();
-        const String& anim = sprite->get_animation();
-        if (!frames.has_animation(anim) || frames.get_frame_count(anim) <= 0) continue;
-        const std::shared_ptr<Texture>& image = frames.get_frame_texture(anim, sprite->get_frame());
-        if (!image) continue;
-        const Vector2i size = image->get_size();
-        const double w = std::min(static_cast<double>(size.x), HIT_BOX_CAP);
-        const double h = std::min(static_cast<double>(size.y), HIT_BOX_CAP);
-        const Vector2 c = sprite->get_global_position();
-        if (std::abs(world.x - c.x) <= w / 2.0 && std::abs(world.y - c.y) <= h / 2.0) return npc;
+            if ((sprite = dynamic_cast<const AnimatedSprite2D*>(child.get()))) break;
+        if (sprite && frame_hit_box_holds(*sprite, world, HIT_BOX_CAP, false)) return npc;
     }
     return nullptr;
 }

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "client/entities/shop_npc.h"
 #include "client/input/click_fixture.h"
+#include "platform/render/animated_sprite_2d.h"
+#include "platform/render/image.h"
+#include "platform/render/sprite_frames.h"
+#include "platform/render/texture.h"
 #include "shared/station_db.h"
 #include "shared/world_map.h"
 #include "support/log_capture.h"
@@ -230,6 +235,36 @@ TEST_F(ClickHandlerTest, ResourceLoaderLogsEachBadFileAndLaterEntriesWin) {
     EXPECT_EQ(tile->type, "ore");
     EXPECT_EQ(tile->kind, "copper");
     EXPECT_EQ(tiles.size(), 1u);
+}
+
+// A villager stand-in: its sprite is one 32 px cell of a 128 px sheet, as villager sheets are cut.
+struct SheetNpc : Node2D, ShopNpc {
+    explicit SheetNpc(Vector2 at) : Node2D("SheetNpc") {
+        position = at;
+        add_to_group(GROUP);
+        auto frames = std::make_shared<SpriteFrames>();
+        frames->add_animation("idle_down");
+        frames->add_frame("idle_down", Texture::from_image(Image(128, 128, Color(1, 1, 1, 1))), 1.0, -1,
+                          Rect2(32, 0, 32, 32));
+        auto* sprite = add_child(std::make_unique<AnimatedSprite2D>("Sprite"));
+        sprite->set_sprite_frames(frames);
+        sprite->play("idle_down");
+    }
+    std::string_view get_npc_id() const override { return "baker"; }
+    std::string_view get_shop_id() const override { return ""; }
+};
+
+TEST_F(ClickHandlerTest, AnNpcIsHitOnItsFrameCellAndTalkedToOnItsTile) {
+    const Vector2 at = centre_of({8, 3});
+    handler->get_parent()->add_child(std::make_unique<SheetNpc>(at));
+    EXPECT_NE(handler->npc_at(at + Vector2(15, -15)), nullptr);
+    // Outside the 32 px cell, though well inside the sheet (or a 64 px box).
+    EXPECT_EQ(handler->npc_at(at + Vector2(20, 0)), nullptr);
+    EXPECT_EQ(handler->npc_at(at + Vector2(0, -20)), nullptr);
+
+    handler->left_click({8, 4}, at + Vector2(5, 12));
+    EXPECT_EQ(fake.requests(), std::vector<std::string>{"talk 8,3 baker"});
+    EXPECT_EQ(fake.markers, std::vector<std::string>{"action"});
 }
 
 TEST(StationOptions, ByType) {
