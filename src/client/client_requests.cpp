@@ -29,12 +29,6 @@
 
 namespace {
 constexpr const char* TAG = "Client";
-constexpr double TILE_PX = 32.0;
-
-Vector2i tile_of(const Node2D& node) {
-    const Vector2 p = node.get_global_position();
-    return {static_cast<int>(p.x / TILE_PX), static_cast<int>(p.y / TILE_PX)};
-}
 
 int chebyshev(Vector2i a, Vector2i b) {
     return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
@@ -156,7 +150,7 @@ int Client::get_ground_item_at_tile(Vector2i tile) const {
 std::vector<int> Client::get_ground_items_at_tile(Vector2i tile) const {
     std::vector<int> ids;
     for (const auto& [id, ref] : _world_state.ground_items)
-        if (const auto* item = dynamic_cast<const Node2D*>(ref.get()); item && tile_of(*item) == tile)
+        if (const auto* item = dynamic_cast<const Node2D*>(ref.get()); item && node_tile(*item) == tile)
             ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     return ids;
@@ -210,7 +204,8 @@ std::vector<int> Client::sorted_enemy_ids() const {
 
 int Client::get_enemy_at_tile(Vector2i tile) const {
     for (int id : sorted_enemy_ids())
-        if (const auto* e = dynamic_cast<const Node2D*>(enemy_node(id)); e && tile_of(*e) == tile) return id;
+        if (const auto* e = dynamic_cast<const Node2D*>(enemy_node(id)); e && node_tile(*e) == tile)
+            return id;
     return -1;
 }
 
@@ -219,7 +214,7 @@ std::vector<int> Client::get_enemies_at_tile(Vector2i tile) const {
     for (int id : sorted_enemy_ids()) {
         const Node* node = enemy_node(id);
         const auto* e = dynamic_cast<const Node2D*>(node);
-        if (e && !is_dying(node) && tile_of(*e) == tile) ids.push_back(id);
+        if (e && !is_dying(node) && node_tile(*e) == tile) ids.push_back(id);
     }
     return ids;
 }

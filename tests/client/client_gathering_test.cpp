@@ -16,6 +16,7 @@
 #include "client/ui/panel_fixture.h"
 #include "client/world/props/decor.h"
 #include "client/world/props/farm_patch.h"
+#include "platform/render/sprite_2d.h"
 #include "platform/ui/label.h"
 #include "shared/farming_db.h"
 #include "shared/net_msg.h"
@@ -412,6 +413,71 @@ TEST_F(GatheringTest, FarmViewsAreKeptByIdAndShownByThePatchesOfThatId) {
     client->_on_zone_loaded("town");
     EXPECT_FALSE(again->get_weeds()->is_visible());
     EXPECT_TRUE(other->get_weeds()->is_visible());
+}
+
+TEST_F(GatheringTest, APatchGoesThroughItsStatesAsTheServerReportsThem) {
+    enter_world();
+    const Vector2i corner = HOME + Vector2i(1, 0);
+    patch_at(corner);
+    hold({entry("potato_seed", 2)});
+    auto* plot = client->get_entities()->add_child(std::make_unique<FarmPatch>("Plot"));
+    plot->patch_id = "plot";
+    struct Step {
+        const char* state;
+        bool weeds;
+        bool wet;
+        std::vector<String> options;
+    };
+    const std::vector<Step> steps = {
+        {"untilled", true, false, {"Hoe", "Inspect"}},
+        {"tilled", false, false, {"Water", "Inspect"}},
+        {"watered", false, true, {"Plant Potato Seed", "Inspect"}},
+        {"growing", false, true, {"Inspect"}},
+        {"grown", false, true, {"Harvest", "Inspect"}},
+        {"untilled", true, false, {"Hoe", "Inspect"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.state);
+        client->_on_farm_state(
+            Array{Dictionary{{"id", "plot"}, {"state", step.state}, {"stage", 2}, {"seed", "potato_seed"}}});
+        EXPECT_EQ(plot->get_weeds()->is_visible(), step.weeds);
+        EXPECT_EQ(plot->get_bed()->modulate.r == FarmPatch::WET_TINT.r, step.wet);
+        EXPECT_EQ(client->farm_options(corner), step.options);
+    }
+}
+
+TEST_F(GatheringTest, OnlyALiveFellingEndsTheChoppingOfThatTree) {
+    enter_world();
+    const Vector2i tree = HOME + Vector2i(0, -1);
+    client->request_chop(tree);
+    const String id = client->get_chopping_node();
+    ASSERT_FALSE(id.empty());
+    client->_on_resource_depleted("town:1:1", {0, 0}, false);
+    EXPECT_EQ(client->get_chopping_node(), id) << "another tree";
+    client->_on_resource_depleted(id, tree, true);
+    EXPECT_EQ(client->get_chopping_node(), id) << "a snapshot";
+    client->_on_resource_depleted(id, tree, false);
+    EXPECT_EQ(client->get_chopping_node(), "");
+}
+
+TEST_F(GatheringTest, AZoneComingInTakesTheBondStateAndTheQuestStates) {
+    enter_world();
+    hold({entry("stilling_fork", 1)});
+    auto* rune = client->get_entities()->add_child(std::make_unique<Node2D>("Rune"));
+    rune->add_to_group("bond_rune");
+    ASSERT_TRUE(rune->is_visible());
+    client->_on_quest_update("garrows_apprentice", "FORGE", {});
+    // What the new zone brings shows as it would have, had it been there all along.
+    auto* ore_cart = client->get_entities()->add_child(std::make_unique<Decor>());
+    ore_cart->quest = "garrows_apprentice";
+    ore_cart->shown_until = "FORGE";
+    ore_cart->add_to_group("quest_prop");
+    ASSERT_TRUE(ore_cart->is_visible());
+    client->_on_zone_loaded("town");
+    EXPECT_FALSE(rune->is_visible());
+    EXPECT_FALSE(ore_cart->is_visible());
+    hold({entry("logs", 1)});
+    EXPECT_TRUE(rune->is_visible());
 }
 
 // ---- reading ----
