@@ -88,6 +88,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<InputScript> script = headless ? nullptr : InputScript::from_environment();
 
     GameLoop loop(tree, window);
+    // The feedback form's screenshot and context read the screen through it.
+    ScreenSource::install(&loop);
     double delta = 1.0 / 60.0;
     while (!g_interrupted && loop.run_frame(delta)) {
         // The interface is designed at 1280 x 720 and scales with the window (cheap when unchanged).

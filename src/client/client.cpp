@@ -122,10 +122,12 @@ void Client::connect_network_signals() {
     nh->inventory_full_received.connect(this, &Client::_on_inventory_full);
     nh->insufficient_coins_received.connect(this, &Client::_on_insufficient_coins);
     nh->player_dashed_received.connect(this, &Client::_on_player_dashed);
+    connect_chat_signals();
     nh->resource_depleted_received.connect(this, &Client::_on_resource_depleted);
     nh->resource_respawned_received.connect(this, &Client::_on_resource_respawned);
     nh->farm_state_received.connect(this, &Client::_on_farm_state);
     nh->puzzle_state_received.connect(this, &Client::_on_puzzle_state);
+    connect_echo_signals();
 }
 
 Node* Client::add_scene_once(Node* parent, std::string_view scene_path, std::string_view node_name) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -160,11 +161,9 @@ public:
     void _on_hotbar_assign_requested(int hotbar_slot);
     void _on_hotbar_use_requested(int hotbar_slot, const String& item_id, int inv_slot);
     void _on_minimap_walk_requested(Vector2i tile);
-    void _on_feedback_send_requested(const Dictionary& report);
+    void _on_settings_toggled();
     void _on_use_spell_requested(const String& spell_id);
     void _on_use_echo_requested(const String& echo_id);
-    // Keeps the equipped echoes, open slots and unlocked echoes the server reports.
-    void _on_echo_state(const Dictionary& payload);
     // Opens the Will picker for the slot with the Will level and the unlocked echoes.
     void open_will_picker(int hotbar_slot);
     // The Will picker's choice: for an echo, where it is equipped (see echo_slot_for).
@@ -183,8 +182,6 @@ public:
     void _on_quests_toggled();
     void _on_echo_panel_toggled();
     void _on_skills_toggled();
-    // The chat window opened or closed: the item panels move to its line; an open shop closes.
-    void _on_chat_visibility_changed();
     const String& get_active_spell() const { return _character.active_spell_id; }
 
     // ---- story: Will, XP, quests, dialogue, spawns and the camera (client_story.cpp) ----
@@ -231,6 +228,42 @@ public:
     Node* get_sable() const { return _world_state.sable.get(); }
     Node* get_ground_item(int ground_id) const;
     bool is_auto_retaliate() const { return _world_state.auto_retaliate; }
+
+    // ---- echoes (client_echoes.cpp) ----
+    // Keeps the equipped echoes, open slots and unlocked echoes the server reports.
+    void _on_echo_state(const Dictionary& payload);
+    void _on_echo_unlocked(const String& echo_id);
+    // Slots 0 and 1 take the id; the echo window hears of any slot.
+    void _on_echo_equipped(int slot_index, const String& echo_id);
+    void _on_echo_equip_failed(const String& reason);
+    void _on_echo_activated(const String& echo_id, int wp_current);
+    void _on_echo_activation_failed(const String& echo_id, const String& reason);
+    void _on_echo_charge_changed(const String& echo_id, bool is_charged);
+    void request_echo_equip(int slot_index, const String& echo_id);
+    const std::array<String, 2>& get_echo_slots() const { return _character.echo_slots; }
+    int get_echo_slots_available() const { return _character.echo_slots_available; }
+    const std::vector<String>& get_echoes_unlocked() const { return _character.echoes_unlocked; }
+
+    // ---- chat, feedback commands and PvP notices (client_chat.cpp) ----
+    void _on_chat_message(const Dictionary& payload);
+    // A feedback command opens the feedback form; anything else is chat for the server.
+    void _on_chat_sent(const String& message, const String& channel, const String& target);
+    // The text after a feedback command that starts the trimmed line (any case), trimmed; none
+    // when the line's first word is not one of FEEDBACK_COMMANDS.
+    static std::optional<String> feedback_command_text(std::string_view message);
+    // The chat window opened or closed: the side panels move to its line; an open shop closes.
+    void _on_chat_visibility_changed();
+    void _on_skulled();
+    void _on_skull_cleared();
+    void _on_pvp_death(const Dictionary& payload);
+
+    // ---- feedback (client_feedback.cpp) ----
+    // Opens the feedback form with a screenshot of the screen and the context; nothing without
+    // the form.
+    void open_feedback(const String& text);
+    // Version, platform, screen, frame rate, time of day and renderer, as strings.
+    Dictionary feedback_context() const;
+    void _on_feedback_send_requested(const Dictionary& report);
 
     // ---- items (client_items.cpp) ----
     void _on_inventory_update(const Array& inventory, const Dictionary& equipment);
@@ -512,6 +545,10 @@ private:
     // Opens the character panel on the view; hides it when it already shows that view.
     void toggle_character_view(const String& view);
 
+    // ---- echoes, chat ----
+    void connect_echo_signals();
+    void connect_chat_signals();
+
     // ---- story ----
     void connect_story_signals();
     void _handle_awakening_state(const String& state, const String& previous);
@@ -575,7 +612,7 @@ private:
         XpTotals skill_xp;
         XpTotals mastery_xp;
         int will_level = 1;
-        Array echoes_unlocked;
+        std::vector<String> echoes_unlocked;
         std::array<String, 2> echo_slots{"", ""};
         int echo_slots_available = 1;
         String active_spell_id;

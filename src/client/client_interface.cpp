@@ -15,6 +15,7 @@
 #include "client/ui/dialogue_box.h"
 #include "client/ui/echo_hotbar_panel.h"
 #include "client/ui/echo_panel.h"
+#include "client/ui/feedback_panel.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/mastery_panel.h"
@@ -24,6 +25,7 @@
 #include "client/ui/quest_journal.h"
 #include "client/ui/quest_list_row.h"
 #include "client/ui/quest_tracker.h"
+#include "client/ui/settings_panel.h"
 #include "client/ui/shop_panel.h"
 #include "client/ui/skill_panel.h"
 #include "client/ui/smithing_panel.h"
@@ -79,7 +81,9 @@ void Client::register_interface_scenes() {
     register_panel<ShopPanel>(SHOP_WINDOW_SCENE);
     register_panel<SmithingPanel>(CRAFTING_WINDOW_SCENE);
     register_panel<TradePanel>(TRADE_WINDOW_SCENE);
+    SettingsPanel::register_scene();
     XpDrops::register_scene();
+    FeedbackPanel::register_scene();
     ChatPanel::register_scene();
     NpcDialoguePanel::register_scene();
     WorldContextMenu::register_scene();
@@ -271,19 +275,37 @@ void Client::build_interface() {
         }
     }
 
-    // 20. Settings panel (logout_requested -> send_logout; feedback_requested hides it and
-    // opens the feedback panel): joins with its panel.
+    // 20. Settings panel; Feedback hides it and opens the feedback form.
+    if (!_panels.settings_panel.get()) {
+        if (SettingsPanel* settings = add_panel<SettingsPanel>(SettingsPanel::SCENE)) {
+            _panels.settings_panel = settings;
+            settings->logout_requested.connect(this, [nh] { nh->send_logout(); });
+            settings->feedback_requested.connect(this, [this] {
+                if (SettingsPanel* s = _panels.settings_panel.get()) s->hide();
+                open_feedback("");
+            });
+        }
+    }
 
     // 21. XP drops.
     if (!_panels.xp_drops.get()) _panels.xp_drops = add_panel<XpDrops>(XpDrops::SCENE);
 
-    // 22. Feedback panel: send_requested -> _on_feedback_send_requested joins with its panel.
-    // 23. The HUD's settings_toggled -> _on_settings_toggled joins with that handler.
-    // 24. Chat panel: its visibility, the HUD's chat_toggled and the game notices; chat_sent ->
-    // _on_chat_sent joins with that handler.
+    // 22. Feedback panel.
+    if (!_panels.feedback_panel.get()) {
+        if (FeedbackPanel* form = add_panel<FeedbackPanel>(FeedbackPanel::SCENE)) {
+            _panels.feedback_panel = form;
+            form->send_requested.connect(this, &Client::_on_feedback_send_requested);
+        }
+    }
+
+    // 23. The HUD's Settings button.
+    if (hud) hud->settings_toggled.connect(this, &Client::_on_settings_toggled);
+
+    // 24. Chat panel: what it sends, its visibility, the HUD's chat_toggled and the game notices.
     if (!_panels.chat.get()) {
         if (ChatPanel* chat = add_panel<ChatPanel>(ChatPanel::SCENE)) {
             _panels.chat = chat;
+            chat->chat_sent.connect(this, &Client::_on_chat_sent);
             chat->visibility_changed.connect(this, &Client::_on_chat_visibility_changed);
             game_message_posted.connect(
                 chat, [chat](const String& text) { chat->receive_message("game", "", text); });
@@ -462,15 +484,6 @@ void Client::_on_hotbar_use_requested(int /*hotbar_slot*/, const String& /*item_
     _network_handler->send_use_item(inv_slot, "eat");
 }
 
-void Client::_on_feedback_send_requested(const Dictionary& report) {
-    if (_network_handler->send_feedback(report)) {
-        post_game_message("Sending your report…");
-    } else {
-        post_game_message(
-            "Your report could not be sent: there is no connection to the server. Try again in a moment.");
-    }
-}
-
 // The next attack uses it; the server hears of it only then.
 void Client::_on_use_spell_requested(const String& spell_id) {
     _character.active_spell_id = spell_id;
@@ -480,11 +493,7 @@ void Client::_on_use_spell_requested(const String& spell_id) {
 void Client::open_will_picker(int hotbar_slot) {
     WillPicker* picker = _panels.will_picker.get();
     if (!picker) return;
-    // Only string entries are echo ids; anything else from the server is skipped.
-    std::vector<String> unlocked;
-    for (const Variant& id : _character.echoes_unlocked)
-        if (id.is_string()) unlocked.push_back(id.as_string());
-    picker->open(hotbar_slot, _character.will_level, unlocked);
+    picker->open(hotbar_slot, _character.will_level, _character.echoes_unlocked);
 }
 
 int Client::equipped_echo_index(const std::array<String, 2>& slots, const String& echo_id) {
@@ -522,7 +531,7 @@ void Client::_close_menus(const Node* keep) {
     if (CharacterPanel* c = _panels.character_panel.get(); c && c != keep) c->hide();
     if (QuestJournal* j = _panels.quest_journal.get(); j && j != keep) j->hide();
     if (EchoPanel* e = _panels.echo_panel.get(); e && e != keep) e->close();
-    // The settings panel joins here with the others.
+    if (SettingsPanel* s = _panels.settings_panel.get(); s && s != keep) s->hide();
 }
 
 void Client::toggle_character_view(const String& view) {
@@ -548,13 +557,11 @@ void Client::_on_char_panel_closed() {
     if (CharacterPanel* character = _panels.character_panel.get()) character->hide();
 }
 
-void Client::_on_chat_visibility_changed() {
-    const ChatPanel* chat = _panels.chat.get();
-    const bool open = chat && chat->is_visible();
-    if (CharacterPanel* character = _panels.character_panel.get()) character->notify_chat_state(open);
-    if (SkillPanel* skills = _panels.skills.get()) skills->notify_chat_state(open);
-    // The settings panel slides with it once it exists.
-    if (ShopPanel* shop = _panels.shop_window.get(); shop && open) shop->force_close();
+void Client::_on_settings_toggled() {
+    SettingsPanel* settings = _panels.settings_panel.get();
+    if (!settings) return;
+    if (!settings->is_visible()) _close_menus(settings);
+    settings->toggle_visible();
 }
 
 void Client::_on_skills_toggled() {

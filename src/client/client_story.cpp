@@ -40,7 +40,6 @@
 #include "services/haptics.h"
 #include "services/settings_manager.h"
 #include "shared/constants.h"
-#include "shared/echo_state.h"
 #include "shared/mastery_db.h"
 #include "shared/quests/quest_db.h"
 #include "shared/world_map.h"
@@ -95,25 +94,6 @@ void Client::connect_story_signals() {
     nh->dialogue_start_received.connect(this, &Client::_on_dialogue_start);
     nh->dialogue_end_received.connect(this, &Client::_on_dialogue_end);
     nh->will_update_received.connect(this, &Client::_on_will_update);
-    nh->echo_state_received.connect(this, &Client::_on_echo_state);
-    nh->echo_activated_received.connect(this, [this](const String& id, int wp) {
-        if (WillHotbarPanel* will = _panels.will_bar.get()) will->notify_echo_activated(id, wp);
-    });
-    nh->echo_charge_changed_received.connect(this, [this](const String& id, bool charged) {
-        if (WillHotbarPanel* will = _panels.will_bar.get()) will->notify_echo_charge(id, charged);
-    });
-}
-
-void Client::_on_echo_state(const Dictionary& payload) {
-    const EchoState state = EchoState::parse(payload);
-    _character.echo_slots = state.equipped;
-    _character.echo_slots_available = state.slots_available;
-    Array unlocked;
-    for (const String& id : state.unlocked) unlocked.push_back(id);
-    _character.echoes_unlocked = std::move(unlocked);
-    // The window reads the payload through the same parser, so both agree on it.
-    if (EchoPanel* echoes = _panels.echo_panel.get()) echoes->apply_echo_state(payload);
-    if (MasteryPanel* masteries = _panels.masteries.get()) masteries->set_echoes_unlocked(state.unlocked);
 }
 
 void Client::free_ref(NodeRef<Node>& ref) {

@@ -6,6 +6,7 @@
 
 class BankPanel;
 class ChatPanel;
+class FeedbackPanel;
 class CharacterPanel;
 class CutscenePlayer;
 class DialogueBox;
@@ -18,6 +19,7 @@ class NoteReader;
 class NpcDialoguePanel;
 class QuestJournal;
 class QuestTracker;
+class SettingsPanel;
 class ShopPanel;
 class SkillPanel;
 class SmithingPanel;
@@ -49,7 +51,9 @@ struct InterfacePanels {
     NodeRef<ShopPanel> shop_window;
     NodeRef<SmithingPanel> crafting_window;
     NodeRef<TradePanel> trade_window;
+    NodeRef<SettingsPanel> settings_panel;
     NodeRef<XpDrops> xp_drops;
+    NodeRef<FeedbackPanel> feedback_panel;
     NodeRef<ChatPanel> chat;
     NodeRef<NpcDialoguePanel> npc_dialogue;
     NodeRef<WorldContextMenu> context_menu;

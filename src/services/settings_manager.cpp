@@ -217,5 +217,9 @@ void SettingsManager::apply() {
         audio->set_bus_volume("SFX", sfx_volume);
         audio->set_bus_volume("Ambient", ambient_volume);
     }
+    apply_window_mode();
+}
+
+void SettingsManager::apply_window_mode() {
     if (_window) _window->set_fullscreen(fullscreen);
 }

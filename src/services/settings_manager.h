@@ -60,6 +60,8 @@ public:
     void set_window_control(WindowModeControl* window) { _window = window; }
     // Bus volumes through the audio service and the window mode: done once at start-up.
     void apply();
+    // Puts the window in the mode `fullscreen` says (the settings panel's switch).
+    void apply_window_mode();
 
 protected:
     void _enter_tree() override;

@@ -18,6 +18,7 @@
 #include "client/ui/cutscene_player.h"
 #include "client/ui/dialogue_box.h"
 #include "client/ui/echo_panel.h"
+#include "client/ui/feedback_panel.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/mastery_panel.h"
@@ -28,6 +29,7 @@
 #include "client/ui/panel_fixture.h"
 #include "client/ui/quest_journal.h"
 #include "client/ui/quest_tracker.h"
+#include "client/ui/settings_panel.h"
 #include "client/ui/shop_panel.h"
 #include "client/ui/skill_panel.h"
 #include "client/ui/smithing_panel.h"
@@ -44,6 +46,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
 #include "platform/ui/rich_text_label.h"
+#include "platform/ui/text_edit.h"
 #include "services/settings_manager.h"
 #include "shared/examine_db.h"
 #include "shared/net_msg.h"
@@ -94,14 +97,31 @@ TEST_F(InterfaceTest, WorldEntryCreatesEachPanelOnceInItsOrderUnderTheInterfaceL
     enter_world();
     const InterfacePanels& p = panels();
     const std::vector<Node*> expected = {
-        p.hud.get(),           p.dialogue_box.get(),  p.will_tutorial.get(),
-        p.quest_journal.get(), p.quest_tracker.get(), p.cutscene_player.get(),
-        p.tip_popup.get(),     p.note_reader.get(),   p.skills.get(),
-        p.masteries.get(),     p.echo_panel.get(),    p.character_panel.get(),
-        p.bank_window.get(),   p.shop_window.get(),   p.crafting_window.get(),
-        p.trade_window.get(),  p.xp_drops.get(),      p.chat.get(),
-        p.npc_dialogue.get(),  p.context_menu.get(),  p.hotbar.get(),
-        p.will_bar.get(),      p.will_picker.get(),
+        p.hud.get(),
+        p.dialogue_box.get(),
+        p.will_tutorial.get(),
+        p.quest_journal.get(),
+        p.quest_tracker.get(),
+        p.cutscene_player.get(),
+        p.tip_popup.get(),
+        p.note_reader.get(),
+        p.skills.get(),
+        p.masteries.get(),
+        p.echo_panel.get(),
+        p.character_panel.get(),
+        p.bank_window.get(),
+        p.shop_window.get(),
+        p.crafting_window.get(),
+        p.trade_window.get(),
+        p.settings_panel.get(),
+        p.xp_drops.get(),
+        p.feedback_panel.get(),
+        p.chat.get(),
+        p.npc_dialogue.get(),
+        p.context_menu.get(),
+        p.hotbar.get(),
+        p.will_bar.get(),
+        p.will_picker.get(),
     };
     std::vector<Node*> children;
     for (const auto& c : client->get_ui()->get_children()) children.push_back(c.get());
@@ -175,6 +195,17 @@ TEST_F(InterfaceTest, EveryPanelSignalThatIsARequestSendsItsMessage) {
          [](NetworkHandler& n) { n.send_quest_interact("wisp"); }},
         {"echo equip", [&] { p.echo_panel->echo_equip_confirmed.emit(1, "grit"); },
          [](NetworkHandler& n) { n.send_echo_equip(1, "grit"); }},
+        {"logout", [&] { p.settings_panel->logout_requested.emit(); },
+         [](NetworkHandler& n) { n.send_logout(); }},
+        {"chat line", [&] { p.chat->chat_sent.emit("hi all", "private", "Rowan"); },
+         [](NetworkHandler& n) { n.send_chat("hi all", "private", "Rowan"); }},
+        {"report",
+         [&] {
+             p.feedback_panel->send_requested.emit(Dictionary{{"kind", "idea"}, {"text", "Boats"}});
+         },
+         [](NetworkHandler& n) {
+             n.send_feedback(Dictionary{{"kind", "idea"}, {"text", "Boats"}});
+         }},
     };
     for (const Case& c : cases) {
         sent.clear();
@@ -243,12 +274,14 @@ TEST_F(InterfaceTest, OpeningTheChatMovesTheItemPanelsAndClosesTheShop) {
     EXPECT_TRUE(p.skills->get_slide().is_chat_open());
     EXPECT_DOUBLE_EQ(p.skills->get_slide().bottom_margin(), 248.0)
         << "the hidden skills window moves at once";
+    EXPECT_TRUE(p.settings_panel->get_slide().is_chat_open());
     EXPECT_FALSE(p.shop_window->is_visible());
 
     click(chat->get_close_button());
     EXPECT_FALSE(chat->is_visible());
     EXPECT_FALSE(p.character_panel->get_slide().is_chat_open());
     EXPECT_FALSE(p.skills->get_slide().is_chat_open());
+    EXPECT_FALSE(p.settings_panel->get_slide().is_chat_open());
     p.shop_window->show_shop("fishing_shop", Array{});
     EXPECT_TRUE(p.shop_window->is_visible()) << "only opening the chat closes the shop";
 }
@@ -348,6 +381,17 @@ TEST_F(InterfaceTest, TheBarsButtonsOpenOneMenuAtATime) {
     click(p.hud->get_button("SkillsButton"));
     EXPECT_FALSE(p.skills->is_visible());
     EXPECT_FALSE(p.echo_panel->is_open());
+    SettingsPanel* settings = p.settings_panel.get();
+    click(p.hud->get_button("InventoryButton"));
+    click(p.hud->get_button("SettingsButton"));
+    EXPECT_TRUE(settings->is_visible());
+    EXPECT_FALSE(character->is_visible()) << "opening the settings closes the other menus";
+    click(p.hud->get_button("QuestsButton"));
+    EXPECT_FALSE(settings->is_visible());
+    click(p.hud->get_button("QuestsButton"));
+    click(p.hud->get_button("SettingsButton"));
+    click(p.hud->get_button("SettingsButton"));
+    EXPECT_FALSE(settings->is_visible()) << "the button again closes it";
 
     click(p.hud->get_button("QuestsButton"));
     p.hotbar->assign_slot_requested.emit(1);
@@ -481,13 +525,21 @@ TEST_F(InterfaceTest, ASecondAssemblyReplacesOnlyTheHud) {
 
 TEST_F(InterfaceTest, TheFeedbackCommandSaysWhetherTheReportLeft) {
     enter_world();
+    FeedbackPanel* form = panels().feedback_panel.get();
+    ASSERT_NE(form, nullptr);
     const Dictionary report{{"kind", "bug"}, {"text", "The bridge is missing."}};
     client->_on_feedback_send_requested(report);
+    EXPECT_EQ(messages, std::vector<String>{"Sending your report…"});
+    EXPECT_FALSE(form->is_open());
+
+    // A report that cannot leave says so on the form, which comes back as it was.
     transport_up = false;
-    client->_on_feedback_send_requested(report);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], "Sending your report…");
-    EXPECT_NE(messages[1].find("could not be sent"), String::npos) << messages[1];
+    form->open({}, {}, "The bridge is missing.");
+    click(form->get_send_button());
+    EXPECT_EQ(messages.size(), 1u) << "no \"Sending your report…\" for a report that did not leave";
+    EXPECT_TRUE(form->is_open());
+    EXPECT_NE(form->get_status_label()->get_text().find("could not be sent"), String::npos);
+    EXPECT_EQ(form->get_text_edit()->get_text(), "The bridge is missing.");
     EXPECT_EQ(sent.size(), 2u);
 }
 

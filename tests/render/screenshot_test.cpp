@@ -4,6 +4,7 @@
 #include "platform/core/scene_tree.h"
 #include "platform/render/game_loop.h"
 #include "platform/render/jpeg_encoder.h"
+#include "platform/render/screen_source.h"
 #include "platform/render/sprite_2d.h"
 #include "render_fixture.h"
 
@@ -76,4 +77,29 @@ TEST(Screenshot, GameCodeCapturesTheScreenAsTheTreeStandsNow) {
     ASSERT_EQ(shot.get_size(), Vector2i(64, 32));
     EXPECT_TRUE(near_color(shot.get_pixel(48, 16), Color(1, 0, 0, 1)));
     EXPECT_TRUE(near_color(shot.get_pixel(8, 16), Color(0, 0, 1, 1)));
+}
+
+TEST(Screenshot, TheLoopTellsGameCodeAboutTheScreen) {
+    RenderWindow window;
+    RenderWindow::Settings settings;
+    settings.size = {64, 32};
+    ASSERT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, settings));
+    SceneTree tree;
+    {
+        GameLoop loop(tree, window);
+        ScreenSource::install(&loop);
+        ASSERT_EQ(ScreenSource::get(), &loop);
+        EXPECT_EQ(loop.get_screen_size(), Vector2i(64, 32));
+        EXPECT_EQ(loop.get_renderer_name(), window.get_renderer_name());
+        EXPECT_EQ(loop.capture_screen().get_size(), Vector2i(64, 32));
+
+        // The last frame's rate until a whole second has passed, then frames counted over it.
+        ASSERT_TRUE(loop.run_frame(0.5));
+        EXPECT_DOUBLE_EQ(loop.get_frames_per_second(), 2.0);
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(loop.run_frame(0.125));
+        EXPECT_DOUBLE_EQ(loop.get_frames_per_second(), 5.0);
+        ASSERT_TRUE(loop.run_frame(0.5));
+        EXPECT_DOUBLE_EQ(loop.get_frames_per_second(), 5.0) << "counted again only after a second";
+    }
+    EXPECT_EQ(ScreenSource::get(), nullptr) << "a loop that goes takes itself out";
 }

@@ -35,6 +35,7 @@ public:
     void set_levels(const Dictionary& levels);
     void set_mastery_level(const String& mastery, int level);
     void set_echoes_unlocked(const std::vector<String>& ids);
+    const std::vector<String>& get_echoes_unlocked() const { return _echoes_unlocked; }
     // One page back (-1) or forward (+1), cyclically; rebuilt even while hidden.
     void step_page(int step);
 

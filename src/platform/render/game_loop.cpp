@@ -10,7 +10,12 @@ GameLoop::GameLoop(SceneTree& tree, RenderWindow& window) : _tree(tree), _window
     _pacer.max_fps = FramePacer::rate_for_display(window.get_refresh_rate());
 }
 
+GameLoop::~GameLoop() {
+    if (ScreenSource::get() == this) ScreenSource::install(nullptr);
+}
+
 bool GameLoop::run_frame(double delta) {
+    count_frame(delta);
     _events.clear();
     const bool keep = _window.poll_events(_events);
     for (const InputEvent& e : _events) _tree.push_input(e);
@@ -68,6 +73,28 @@ Image GameLoop::capture_screen() {
     // What is on the surface now is this drawing, which the next frame must not build on.
     _damage.invalidate();
     return _window.capture_frame();
+}
+
+Vector2i GameLoop::get_screen_size() const {
+    return _window.get_size();
+}
+
+std::string GameLoop::get_renderer_name() const {
+    return _window.get_renderer_name();
+}
+
+void GameLoop::count_frame(double delta) {
+    if (delta <= 0.0) return;
+    _fps_elapsed += delta;
+    ++_fps_frames;
+    if (_fps_elapsed >= 1.0) {
+        _fps = _fps_frames / _fps_elapsed;
+        _fps_elapsed = 0.0;
+        _fps_frames = 0;
+        _fps_measured = true;
+    } else if (!_fps_measured) {
+        _fps = 1.0 / delta;
+    }
 }
 
 int GameLoop::run() {

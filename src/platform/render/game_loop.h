@@ -12,13 +12,17 @@
 #include "platform/render/frame_damage.h"
 #include "platform/render/frame_pacer.h"
 #include "platform/render/image.h"
+#include "platform/render/screen_source.h"
 
 class RenderWindow;
 class SceneTree;
 
-class GameLoop {
+class GameLoop : public ScreenSource {
 public:
     GameLoop(SceneTree& tree, RenderWindow& window);
+    ~GameLoop() override;
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
 
     CanvasRenderer& renderer() { return _renderer; }
     Canvas& canvas() { return _canvas; }
@@ -28,7 +32,11 @@ public:
     // An image of the screen as the tree stands now, for game code that wants a screenshot
     // outside the drawing (a frame already shown cannot be read back on every renderer): the
     // tree is drawn once more and read back without being shown. Empty headless.
-    Image capture_screen();
+    Image capture_screen() override;
+    Vector2i get_screen_size() const override;
+    // Frames counted over the last whole second (before the first: the last frame's rate).
+    double get_frames_per_second() const override { return _fps; }
+    std::string get_renderer_name() const override;
     // One frame with the given delta; false once the window was closed or the tree quit.
     bool run_frame(double delta);
     // Frames until the end; returns the tree's exit code.
@@ -44,6 +52,8 @@ public:
     static constexpr int BUSY_PAUSE = 30;
 
 private:
+    void count_frame(double delta);
+
     SceneTree& _tree;
     RenderWindow& _window;
     CanvasRenderer _renderer;
@@ -56,4 +66,8 @@ private:
     int _busy = 0;   // whole-view damages in a row
     int _pause = 0;  // frames left without fingerprinting
     FrameKind _last_kind = FrameKind::WHOLE;
+    double _fps = 0.0;
+    double _fps_elapsed = 0.0;
+    int _fps_frames = 0;
+    bool _fps_measured = false;
 };
