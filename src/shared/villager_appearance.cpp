@@ -76,16 +76,20 @@ std::vector<std::string> VillagerAppearance::all_ids() {
 std::string VillagerAppearance::sheet_stem(std::string_view id) {
     Parts parts;
     if (!split_valid(id, parts)) split_valid(DEFAULT_ID, parts);
-    const auto arg = [](std::string_view v) { return std::string(v); };
-    return str_format("%s/%s/%s/villager-%s", arg(SHEET_FOLDER).c_str(), arg(parts.gender).c_str(),
-                      arg(parts.skin).c_str(), arg(parts.outfit).c_str());
+    // Joined by hand: every avatar that comes into view forms these paths.
+    std::string stem;
+    stem.reserve(SHEET_FOLDER.size() + parts.gender.size() + parts.skin.size() + parts.outfit.size() + 12);
+    stem.append(SHEET_FOLDER).append("/").append(parts.gender).append("/").append(parts.skin);
+    stem.append("/villager-").append(parts.outfit);
+    return stem;
 }
 
 VillagerFrames VillagerAppearance::build_frames(std::string_view id, const ImageSizeSource& images) {
     VillagerFrames set;
     const std::string stem = sheet_stem(id);
     for (const Anim& anim : ANIMS) {
-        const std::string path = str_format("%s-%s.png", stem.c_str(), std::string(anim.name).c_str());
+        std::string path = stem;
+        path.append("-").append(anim.name).append(".png");
         const std::optional<Vector2i> size = images.image_size(path);
         if (!size) {
             if (first_miss(path))
