@@ -44,16 +44,8 @@ TEST(AccountWindow, LoginSelectCreateAndEnterTheWorld) {
            << "shot " << (dir / "create.png").string() << "\n"
            << "click ButtonsRow/CreateButton\n"
            << "gone CharacterSelect 15\nframes 5\nquit\n";
-    {
-        std::ofstream out(dir / "script.txt");
-        out << script.str();
-    }
-
     Child client;
-    ASSERT_TRUE(client.start({client_bin.string()}, dir, dir / "client.log",
-                             {{"CLIENT_INPUT_SCRIPT", (dir / "script.txt").string()},
-                              {"SDL_AUDIODRIVER", "dummy"},
-                              {"XDG_DATA_HOME", (dir / "data").string()}}));
+    ASSERT_TRUE(start_scripted_client(client, client_bin, dir, script.str()));
     const int rc = client.wait_for_exit(60s);
     const String client_log = read_file(dir / "client.log");
     ASSERT_EQ(rc, 0) << client_log;

@@ -215,6 +215,17 @@ protected:
         ASSERT_NE(client->get_remote_player(ANN), nullptr);
         events.clear();
     }
+    // Each payload through one handler, with what the stand-ins then did.
+    struct Expect {
+        Dictionary payload;
+        std::vector<String> want;
+    };
+    void expect_each(void (Client::*handler)(const Dictionary&), const std::vector<Expect>& cases) {
+        for (const Expect& c : cases) {
+            (client->*handler)(c.payload);
+            EXPECT_EQ(take(), c.want) << Variant(c.payload).to_string();
+        }
+    }
     void emit(int64_t type, const Dictionary& payload) {
         client->get_network_handler()->handle_message(type, payload);
     }
@@ -300,20 +311,14 @@ TEST_F(CombatTest, HitsplatsTakeTheTargetsColour) {
 
 TEST_F(CombatTest, FlaggingMarksTheAttackerThenTheTargetWhenShown) {
     enter_world();
-    const struct {
-        Dictionary payload;
-        std::vector<String> want;
-    } cases[] = {
-        {combat("player", me, "enemy", SCOUT), {"me.flag", "goblin_scout.flag"}},
-        {combat("enemy", SCOUT, "player", ANN), {"goblin_scout.flag", "ann.flag"}},
-        {combat("player", ANN, "player", me), {"ann.flag", "me.flag"}},
-        {combat("enemy", UNSHOWN, "player", UNSHOWN), {}},
-        {combat("npc", SCOUT, "enemy", SCOUT), {"goblin_scout.flag"}},
-    };
-    for (const auto& c : cases) {
-        client->_on_combat_activity(c.payload);
-        EXPECT_EQ(take(), c.want) << Variant(c.payload).to_string();
-    }
+    expect_each(&Client::_on_combat_activity,
+                {
+                    {combat("player", me, "enemy", SCOUT), {"me.flag", "goblin_scout.flag"}},
+                    {combat("enemy", SCOUT, "player", ANN), {"goblin_scout.flag", "ann.flag"}},
+                    {combat("player", ANN, "player", me), {"ann.flag", "me.flag"}},
+                    {combat("enemy", UNSHOWN, "player", UNSHOWN), {}},
+                    {combat("npc", SCOUT, "enemy", SCOUT), {"goblin_scout.flag"}},
+                });
 }
 
 TEST_F(CombatTest, AutoRetaliateAnswersOnlyAnEnemyHittingThisPlayer) {
@@ -347,22 +352,16 @@ TEST_F(CombatTest, AutoRetaliateAnswersOnlyAnEnemyHittingThisPlayer) {
 
 TEST_F(CombatTest, AnEnemyTurnsToThePlayerItAttacksBeforeItSwings) {
     enter_world();
-    const struct {
-        Dictionary payload;
-        std::vector<String> want;
-    } cases[] = {
-        {combat("enemy", SCOUT, "player", ANN),
-         {"goblin_scout.face " + at(centre(HOME + Vector2i(2, 0))), "goblin_scout.attack"}},
-        {combat("enemy", SCOUT, "player", UNSHOWN), {"goblin_scout.attack"}},
-        // An enemy id in the target is no player to face, even when a peer has that number.
-        {combat("enemy", SCOUT, "enemy", ANN), {"goblin_scout.attack"}},
-        {combat("player", me, "enemy", SCOUT), {}},
-        {combat("enemy", UNSHOWN, "player", me), {}},
-    };
-    for (const auto& c : cases) {
-        client->_on_combat_hit_attack_anim(c.payload);
-        EXPECT_EQ(take(), c.want) << Variant(c.payload).to_string();
-    }
+    expect_each(&Client::_on_combat_hit_attack_anim,
+                {
+                    {combat("enemy", SCOUT, "player", ANN),
+                     {"goblin_scout.face " + at(centre(HOME + Vector2i(2, 0))), "goblin_scout.attack"}},
+                    {combat("enemy", SCOUT, "player", UNSHOWN), {"goblin_scout.attack"}},
+                    // An enemy id in the target is no player to face, even when a peer has that number.
+                    {combat("enemy", SCOUT, "enemy", ANN), {"goblin_scout.attack"}},
+                    {combat("player", me, "enemy", SCOUT), {}},
+                    {combat("enemy", UNSHOWN, "player", me), {}},
+                });
 }
 
 TEST_F(CombatTest, ProjectilesFlyOnlyForRangedStylesBetweenShownEnds) {
@@ -372,29 +371,23 @@ TEST_F(CombatTest, ProjectilesFlyOnlyForRangedStylesBetweenShownEnds) {
     const Vector2 anns = centre(HOME + Vector2i(2, 0));
     const String from_scout = at(centre(HOME + Vector2i(1, 1)) + Vector2(0, -12));
     const String from_watcher = at(centre(HOME + Vector2i(0, 4)) + Vector2(0, -12));
-    const struct {
-        Dictionary payload;
-        std::vector<String> want;
-    } cases[] = {
-        {combat("player", me, "enemy", SCOUT, 0, "melee"), {}},
-        {combat("player", me, "enemy", SCOUT, 0, ""), {}},
-        {combat("player", me, "enemy", SCOUT, 0, "will"),
-         {"launch SpellProjectile from " + at(mine) + " at goblin_scout"}},
-        {combat("player", ANN, "enemy", SCOUT, 0, "archery"),
-         {"launch SpellProjectile from " + at(anns) + " at goblin_scout"}},
-        {combat("enemy", SCOUT, "player", ANN, 0, "magic"),
-         {"launch SpellProjectile from " + from_scout + " at ann"}},
-        {combat("enemy", WATCHER, "player", me, 0, "magic"),
-         {"launch EyeProjectile from " + from_watcher + " at me"}},
-        {combat("player", UNSHOWN, "enemy", SCOUT, 0, "ranged"), {}},
-        {combat("npc", SCOUT, "enemy", SCOUT, 0, "ranged"), {}},
-        {combat("player", me, "enemy", UNSHOWN, 0, "ranged"), {}},
-        {combat("player", me, "player", UNSHOWN, 0, "ranged"), {}},
-    };
-    for (const auto& c : cases) {
-        client->_on_combat_hit_projectile(c.payload);
-        EXPECT_EQ(take(), c.want) << Variant(c.payload).to_string();
-    }
+    expect_each(&Client::_on_combat_hit_projectile,
+                {
+                    {combat("player", me, "enemy", SCOUT, 0, "melee"), {}},
+                    {combat("player", me, "enemy", SCOUT, 0, ""), {}},
+                    {combat("player", me, "enemy", SCOUT, 0, "will"),
+                     {"launch SpellProjectile from " + at(mine) + " at goblin_scout"}},
+                    {combat("player", ANN, "enemy", SCOUT, 0, "archery"),
+                     {"launch SpellProjectile from " + at(anns) + " at goblin_scout"}},
+                    {combat("enemy", SCOUT, "player", ANN, 0, "magic"),
+                     {"launch SpellProjectile from " + from_scout + " at ann"}},
+                    {combat("enemy", WATCHER, "player", me, 0, "magic"),
+                     {"launch EyeProjectile from " + from_watcher + " at me"}},
+                    {combat("player", UNSHOWN, "enemy", SCOUT, 0, "ranged"), {}},
+                    {combat("npc", SCOUT, "enemy", SCOUT, 0, "ranged"), {}},
+                    {combat("player", me, "enemy", UNSHOWN, 0, "ranged"), {}},
+                    {combat("player", me, "player", UNSHOWN, 0, "ranged"), {}},
+                });
     EXPECT_EQ(logs.count_containing("could not resolve target node"), 0u);
     client->_on_combat_miss_projectile(combat("player", me, "chest", 1, 0, "ranged"));
     EXPECT_TRUE(take().empty());

@@ -56,16 +56,8 @@ TEST(CombatWindow, TheGoblinsBlowAndTheAnswerShowAsHitsplats) {
            << "shot " << (dir / "struck.png").string() << "\n"
            << "wait Goblin/HitsplatLabel 15\n"
            << "shot " << (dir / "answer.png").string() << "\nquit\n";
-    {
-        std::ofstream out(dir / "script.txt");
-        out << script.str();
-    }
     Child client;
-    ASSERT_TRUE(client.start({client_bin.string()}, dir, dir / "client.log",
-                             {{"CLIENT_INPUT_SCRIPT", (dir / "script.txt").string()},
-                              {"CLIENT_CONTENT_ROOT", (dir / "content").string()},
-                              {"SDL_AUDIODRIVER", "dummy"},
-                              {"XDG_DATA_HOME", (dir / "data").string()}}));
+    ASSERT_TRUE(start_scripted_client(client, client_bin, dir, script.str(), dir / "content"));
     const int rc = client.wait_for_exit(90s);
     const String client_log = read_file(dir / "client.log");
     ASSERT_EQ(rc, 0) << client_log;

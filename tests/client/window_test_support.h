@@ -180,4 +180,19 @@ inline int start_stub_server(Child& stub, const fs::path& stub_bin, const fs::pa
     return port;
 }
 
+// Writes the input script into the folder and starts the client program on it: no sound, its
+// settings below the folder, and the content root given (none: the folder, its working one).
+inline bool start_scripted_client(Child& client, const fs::path& client_bin, const fs::path& dir,
+                                  const String& script, const fs::path& content_root = {}) {
+    {
+        std::ofstream out(dir / "script.txt");
+        out << script;
+    }
+    std::map<String, String> env{{"CLIENT_INPUT_SCRIPT", (dir / "script.txt").string()},
+                                 {"SDL_AUDIODRIVER", "dummy"},
+                                 {"XDG_DATA_HOME", (dir / "data").string()}};
+    if (!content_root.empty()) env["CLIENT_CONTENT_ROOT"] = content_root.string();
+    return client.start({client_bin.string()}, dir, dir / "client.log", env);
+}
+
 }  // namespace window_test

@@ -45,16 +45,8 @@ TEST(WorldWindow, TheHudMinimapAndHotbarAfterWorldEntry) {
            << "click InventoryButton\nframes 10\n"
            << "shot " << (dir / "inventory.png").string() << "\n"
            << "click RunButton\nframes 10\nquit\n";
-    {
-        std::ofstream out(dir / "script.txt");
-        out << script.str();
-    }
     Child client;
-    ASSERT_TRUE(client.start({client_bin.string()}, dir, dir / "client.log",
-                             {{"CLIENT_INPUT_SCRIPT", (dir / "script.txt").string()},
-                              {"CLIENT_CONTENT_ROOT", world.string()},
-                              {"SDL_AUDIODRIVER", "dummy"},
-                              {"XDG_DATA_HOME", (dir / "data").string()}}));
+    ASSERT_TRUE(start_scripted_client(client, client_bin, dir, script.str(), world));
     const int rc = client.wait_for_exit(90s);
     const String client_log = read_file(dir / "client.log");
     ASSERT_EQ(rc, 0) << client_log;
