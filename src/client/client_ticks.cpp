@@ -406,4 +406,3 @@ void Client::shake_canopy(const String& node_id, bool start) {
         _world->stop_canopy_shake(node_id, true);
     }
 }
-
