@@ -48,6 +48,9 @@ void StubScenario::poll() {
         } else if (type == NetMsg::MSG_MOVE) {
             _target = Vector2i(clamp_coordinate(call.payload().get_int("tile_x", _tile.x)),
                                clamp_coordinate(call.payload().get_int("tile_y", _tile.y)));
+        } else if (type == NetMsg::MSG_DASH && _in_world) {
+            dash(Vector2i(static_cast<int>(call.payload().get_int("tile_x", -1)),
+                          static_cast<int>(call.payload().get_int("tile_y", -1))));
         }
     }
     const auto now = std::chrono::steady_clock::now();
@@ -66,6 +69,22 @@ void StubScenario::poll() {
     PackedInt32Array players;
     TickCodec::put_player(players, PLAYER_PEER_ID, _tile, PLAYER_HP, stepping, false);
     _server.send(NetMsg::MSG_TICK_STATE, Dictionary{{"p", players}, {"e", PackedInt32Array{}}});
+}
+
+// A dash jumps at most DASH_RANGE tiles toward the tile, or along the walk under way for
+// (-1, -1); a walk goes on from where the dash landed. Standing with no tile, nothing happens.
+void StubScenario::dash(Vector2i tile) {
+    if (tile != Vector2i(-1, -1)) _target = Vector2i(clamp_coordinate(tile.x), clamp_coordinate(tile.y));
+    if (_tile == _target) return;
+    const Vector2i from = _tile;
+    for (int i = 0; i < Constants::DASH_RANGE && _tile != _target; ++i)
+        _tile = Vector2i(step_toward(_tile.x, _target.x), step_toward(_tile.y, _target.y));
+    _server.send(NetMsg::MSG_PLAYER_DASHED, Dictionary{{"peer_id", PLAYER_PEER_ID},
+                                                       {"from_tile_x", from.x},
+                                                       {"from_tile_y", from.y},
+                                                       {"to_tile_x", _tile.x},
+                                                       {"to_tile_y", _tile.y}});
+    _still_owed = true;
 }
 
 Dictionary StubScenario::login_ok() {

@@ -1,7 +1,8 @@
 // The stand-in server's default scenario: any login is accepted, one character is offered,
 // the world is entered on the town's plaza, and a move is answered by ticks that walk the player
-// there one tile per server tick. With company, another player and two enemies pace near the
-// plaza on every tick; the player walks off out of sight and comes back on a cycle.
+// there one tile per server tick; a dash jumps up to three tiles at once. With company, another
+// player and two enemies pace near the plaza on every tick; the player walks off out of sight and
+// comes back on a cycle.
 #pragma once
 
 #include <array>
@@ -51,6 +52,7 @@ private:
     Vector2i _tile;
     Vector2i _target;
     void send_company_tick();
+    void dash(Vector2i tile);
 
     bool _company = false;
     bool _in_world = false;
