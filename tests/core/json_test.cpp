@@ -38,5 +38,11 @@ TEST(JsonEdges, TextAfterTheValueAndBrokenTextAreRefused) {
     for (const char* bad : {"{} {}", "[1,]", "[1 2]", "{\"a\" 1}", "\"open", "tru", "[1]x", "{\"a\": }"})
         EXPECT_FALSE(Json::parse(bad)) << bad;
     EXPECT_TRUE(Json::parse(" \n[1] \t"));
+    // Refused text comes with where it went wrong; too deep a nesting says so.
+    String why;
+    EXPECT_FALSE(Json::parse("[1,\n 2,]", &why));
+    EXPECT_NE(why.find("line 2"), String::npos) << why;
+    EXPECT_FALSE(Json::parse(String(65, '[') + String(65, ']'), &why));
+    EXPECT_NE(why.find("deeper than 64"), String::npos) << why;
     EXPECT_EQ(Json::parse("\"\\u00e9\"")->as_string(), "\xc3\xa9");
 }

@@ -366,10 +366,11 @@ PreparedZone ZoneRenderer::prepare(const String& zone_id, std::unique_ptr<Node2D
     }
     const String rel = str_format("data/resources_%s.json", zone_id.c_str());
     if (std::optional<std::string> text = ContentFiles::read_text(rel)) {
-        std::optional<Variant> parsed = Json::parse(*text);
+        String why;
+        std::optional<Variant> parsed = Json::parse(*text, &why);
         if (!parsed) {
-            log_error(TAG, str_format("Failed to parse resource JSON for '%s': %s", zone_id.c_str(),
-                                      "not valid JSON"));
+            log_error(TAG,
+                      str_format("Failed to parse resource JSON for '%s': %s", zone_id.c_str(), why.c_str()));
         } else {
             const Array entries = parsed->is_array() ? parsed->as_array() : Array();
             for (const Variant& v : entries) {

@@ -62,15 +62,18 @@ public:
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override { return open(Variant(Array())); }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         _failed = true;
+        _error = e.what();
         return false;
     }
+    const String& error() const { return _error; }
 
 private:
     bool open(Variant container) {
         if (_stack.size() >= static_cast<size_t>(MAX_DEPTH)) {
             _failed = true;
+            _error = "nested deeper than 64 levels";
             return false;
         }
         _stack.push_back(std::move(container));
@@ -102,6 +105,7 @@ private:
     Variant _root;
     bool _failed = false;
     bool _done = false;
+    String _error;
 };
 
 ojson to_json(const Variant& v) {
@@ -145,13 +149,19 @@ ojson to_json(const Variant& v) {
 
 }  // namespace
 
-std::optional<Variant> Json::parse(std::string_view text) {
-    if (too_deep(text)) return std::nullopt;
+std::optional<Variant> Json::parse(std::string_view text, String* error) {
+    auto fail = [error](String why) -> std::optional<Variant> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (too_deep(text)) return fail("nested deeper than 64 levels");
     VariantBuilder builder;
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
                                    /*strict=*/true, /*ignore_comments=*/false))
-        return std::nullopt;
-    return builder.take();
+        return fail(builder.error().empty() ? String("malformed JSON") : builder.error());
+    std::optional<Variant> value = builder.take();
+    if (!value) return fail(builder.error().empty() ? String("malformed JSON") : builder.error());
+    return value;
 }
 
 String Json::stringify(const Variant& value, bool pretty) {

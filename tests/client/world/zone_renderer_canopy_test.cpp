@@ -115,6 +115,8 @@ TEST(ZoneRendererCanopy, ResourceFilesGiveFootprintsOrNone) {
         EXPECT_EQ(p.footprints.size(), c.footprints);
         EXPECT_EQ(log.count_containing("[ZoneRenderer] Failed to parse resource JSON for 'town': "),
                   c.parse_error ? 1u : 0u);
+        // The parser says where it stopped.
+        EXPECT_EQ(log.count_containing("line 1, column"), c.parse_error ? 1u : 0u);
     }
     TempContent content;
     write_file(content.dir(), "data/resources_town.json", TREE_JSON);
