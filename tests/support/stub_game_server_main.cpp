@@ -1,5 +1,5 @@
-// The stand-in game server with its default scenario and its trees, or with a fight in place of
-// the default scenario, to try the client against by hand.
+// The stand-in game server with its default scenario, its trees and its echo, chat and PvP
+// answers, or with a fight in place of the default scenario, to try the client against by hand.
 //   stub_game_server [--port 7777] [--log-calls] [--scenario fight]
 #include <charconv>
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "shared/constants.h"
 #include "support/stub_scenario.h"
 #include "support/stub_scenario_fight.h"
+#include "support/stub_scenario_social.h"
 #include "support/stub_scenario_trees.h"
 #include "support/stub_server.h"
 
@@ -32,6 +33,9 @@ void log_new_calls(const StubServer& server, size_t& seen) {
         for (const char* secret : {"password", "session_token"}) {
             if (shown.has(secret)) shown[secret] = "(hidden)";
         }
+        // A report's screenshot is logged by its size only.
+        if (shown.get("shot").is_bytes())
+            shown["shot"] = str_format("(%zu bytes)", shown.get("shot").as_bytes().size());
         log_info("StubGameServer",
                  str_format("Received %lld %s", static_cast<long long>(calls[seen].msg_type()),
                             Json::stringify(Variant(shown)).c_str()));
@@ -82,12 +86,14 @@ int main(int argc, char** argv) {
         scenario.emplace(server, /*company=*/true);
     }
     StubTreeScenario trees(server);
+    StubSocialScenario social(server);
     size_t seen = 0;
     log_info("StubGameServer", str_format("Listening on %s.", server.url().c_str()));
     while (!g_stop) {
         if (scenario) scenario->poll();
         if (fight_scenario) fight_scenario->poll();
         trees.poll();
+        social.poll();
         if (log_calls) log_new_calls(server, seen);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
