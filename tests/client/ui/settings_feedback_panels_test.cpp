@@ -274,8 +274,15 @@ TEST_F(FeedbackPanelTest, OpeningGivesAFreshFormWithTheKeyboard) {
     EXPECT_TRUE(form->get_text_edit()->has_focus());
     type(" badly");
     EXPECT_EQ(form->get_text_edit()->get_text(), "it froze badly");
-    EXPECT_EQ(form->get_community_link()->is_visible(), !Constants::COMMUNITY_INVITE_URL.empty());
-    EXPECT_EQ(form->get_community_link()->uri, String(Constants::COMMUNITY_INVITE_URL));
+    ASSERT_EQ(form->get_community_link()->is_visible(), !Constants::COMMUNITY_INVITE_URL.empty());
+    std::vector<String> opened;
+    LinkButton::set_opener([&](const String& address) {
+        opened.push_back(address);
+        return true;
+    });
+    click(form->get_community_link());
+    LinkButton::set_opener(nullptr);
+    EXPECT_EQ(opened, std::vector<String>{String(Constants::COMMUNITY_INVITE_URL)});
 }
 
 TEST_F(FeedbackPanelTest, TheTextMustBeThreeToFifteenHundredCharacters) {
