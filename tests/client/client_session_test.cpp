@@ -18,6 +18,8 @@
 #include "client/ui/character_create.h"
 #include "client/ui/character_select.h"
 #include "client/ui/login_screen.h"
+#include "client/ui/world_context_menu.h"
+#include "client/world/props/station.h"
 #include "client/world/zone_renderer.h"
 #include "placeholder_world.h"
 #include "platform/audio/audio_server.h"
@@ -27,21 +29,29 @@
 #include "platform/core/scene_tree.h"
 #include "platform/core/timer.h"
 #include "platform/net/remote_calls.h"
+#include "platform/render/camera_2d.h"
+#include "platform/render/image.h"
+#include "platform/render/sprite_2d.h"
 #include "platform/render/text_renderer.h"
+#include "platform/render/texture_cache.h"
 #include "platform/render/tile_map_layer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/gui.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
+#include "platform/ui/popup_menu.h"
 #include "render/render_fixture.h"
 #include "services/audio_manager.h"
 #include "services/scene_transition.h"
 #include "shared/constants.h"
 #include "shared/net_msg.h"
+#include "shared/station_db.h"
 #include "shared/tick_codec.h"
 #include "shared/world_map.h"
 #include "support/fake_audio_backend.h"
 #include "support/log_capture.h"
 #include "support/stub_scenario.h"
+#include "support/stub_scenario_puzzles.h"
 #include "support/stub_scenario_trees.h"
 #include "support/stub_server.h"
 
@@ -849,4 +859,96 @@ TEST(ClientQuit, TheServerHearsGoingAwayWhenTheProgramEnds) {
     }
     ASSERT_TRUE(StubServer::pump_until([&] { return !server.close_codes().empty(); }, {}));
     EXPECT_EQ(server.close_codes(), std::vector<int>{1001});
+}
+
+namespace {
+
+// A vault dial one tile east of the plaza's neighbour, with its station row and its prop.
+struct DialFixture : SessionFixture {
+    static constexpr Vector2i DIAL_LOCAL = Constants::RESPAWN_TILE + Vector2i(2, 0);
+
+    // Presses reach the menu through the interface, as in the game.
+    void SetUp() override {
+        SessionFixture::SetUp();
+        gui = std::make_unique<Gui>(tree);
+        gui->set_viewport_size({1280, 720});
+    }
+    void TearDown() override {
+        gui.reset();
+        StationDB::clear_cache();
+        TextureCache::clear();
+    }
+    Station* place_dial() {
+        StationRecord row;
+        row.type = "puzzle";
+        row.x = DIAL_LOCAL.x;
+        row.y = DIAL_LOCAL.y;
+        row.id = "town_dial_a";
+        row.verb = "Turn";
+        StationDB::inject_zone("town", {row});
+        TextureCache::add("test/dial_strip.png", Image(128, 32));
+        auto prop = std::make_unique<Station>("DialA");
+        prop->type = "puzzle";
+        prop->puzzle_id = "vault_dials";
+        prop->piece_id = "a";
+        prop->set_texture("test/dial_strip.png");
+        prop->set_frames(4);
+        return client()->get_entities()->add_child(std::move(prop));
+    }
+    // A right click on the tile, then a click on the menu's entry with that label.
+    void choose(Vector2i tile, const String& label) {
+        Camera2D* camera = Camera2D::find_current(tree.get_root());
+        ASSERT_NE(camera, nullptr);
+        const Vector2 world(tile.x * 32.0 + 16.0, tile.y * 32.0 + 16.0);
+        tree.push_input(InputEvent::mouse_button(camera->world_to_screen(world), MouseButton::RIGHT, true));
+        WorldContextMenu* menu = client()->get_panels().context_menu.get();
+        ASSERT_TRUE(menu && menu->is_open());
+        PopupMenu* popup = menu->get_popup();
+        int index = -1;
+        for (int i = 0; i < popup->get_item_count(); ++i)
+            if (popup->get_item_text(i) == label) index = i;
+        ASSERT_GE(index, 0) << label.c_str();
+        Gui::flush_layouts();
+        const Rect2 r = popup->get_item_rect(index);
+        const Vector2 at = popup->get_global_rect().position + r.position + r.size * 0.5;
+        tree.push_input(InputEvent::mouse_button(at, MouseButton::LEFT, true));
+        tree.push_input(InputEvent::mouse_button(at, MouseButton::LEFT, false));
+    }
+
+    std::unique_ptr<Gui> gui;
+};
+
+}  // namespace
+
+TEST_F(DialFixture, TurningADialFromTheMenuWalksThereAndTheServersAnswerTurnsIt) {
+    StubScenario scenario(server);
+    StubPuzzleScenario puzzles(server, {{"town_dial_a", "vault_dials", "a"}});
+    auto pump_scenario = [&](const std::function<bool()>& done) {
+        return pump(
+            [&] {
+                scenario.poll();
+                puzzles.poll();
+                return done();
+            },
+            8000ms);
+    };
+    submit_login();
+    ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));
+    select()->get_slot(0)->get_play_button()->pressed.emit();
+    ASSERT_TRUE(pump_scenario([this] { return client()->is_world_entered(); }));
+    Station* dial = place_dial();
+    const Vector2i dial_tile = WorldMap::local_to_world("town", DIAL_LOCAL);
+
+    // Two tiles off: the player walks up to the dial first, and it is turned on arrival.
+    choose(dial_tile, "Turn");
+    ASSERT_TRUE(pump_scenario([&] { return got(M::MSG_MOVE); }));
+    EXPECT_TRUE(calls_of(M::MSG_PUZZLE_INTERACT).empty());
+    ASSERT_TRUE(pump_scenario([&] { return got(M::MSG_PUZZLE_INTERACT); }));
+    EXPECT_EQ(calls_of(M::MSG_PUZZLE_INTERACT)[0].payload().get_string("station_id", ""), "town_dial_a");
+    ASSERT_TRUE(pump_scenario([&] { return dial->get_sprite()->get_frame() == 1; }));
+
+    // Now in reach, the next turn goes out at once.
+    choose(dial_tile, "Turn");
+    ASSERT_TRUE(pump_scenario([&] { return dial->get_sprite()->get_frame() == 2; }));
+    EXPECT_EQ(calls_of(M::MSG_MOVE).size(), 1u);
 }

@@ -287,26 +287,31 @@ TEST_F(StationsTest, StationRequestsNeedAStationOnTheTile) {
 TEST_F(StationsTest, PuzzleDialsTurnOnlyTheirOwnPiecesToPositionsThatExist) {
     enter_world();
     TextureCache::add("test/dial_strip.png", Image(128, 32));
-    const auto dial = [this](const char* puzzle, const char* piece) {
+    const auto dial = [this](const char* puzzle, const char* piece, double fps = 8.0) {
         auto s = std::make_unique<Station>(String("Dial_") + puzzle + "_" + piece);
         s->type = "puzzle";
         s->puzzle_id = puzzle;
         s->piece_id = piece;
         s->set_texture("test/dial_strip.png");
         s->set_frames(4);
+        s->fps = fps;
         return client->get_entities()->add_child(std::move(s));
     };
     Station* a = dial("vault_dials", "a");
     Station* b = dial("vault_dials", "b");
     Station* c = dial("vault_dials", "c");
-    Station* other = dial("ward_song", "a");
+    Station* other = dial("ward_song", "a", 0.0);
     const auto frames = [&] {
         return std::vector<int>{a->get_sprite()->get_frame(), b->get_sprite()->get_frame(),
                                 c->get_sprite()->get_frame(), other->get_sprite()->get_frame()};
     };
     client->_on_puzzle_state("vault_dials", Dictionary{{"a", 2}, {"b", 1}});
     EXPECT_EQ(frames(), (std::vector<int>{2, 1, 0, 0}));
-    client->_on_puzzle_state("vault_dials", Dictionary{{"c", 3.0}});
+    // The strips would play at their 8 frames a second; a dial that was set stays where it is.
+    for (int i = 0; i < 18; ++i) frame();
+    EXPECT_EQ(frames()[0], 2);
+    EXPECT_EQ(frames()[1], 1);
+    client->_on_puzzle_state("vault_dials", Dictionary{{"c", 3.0}, {"b", 1}});
     EXPECT_EQ(frames(), (std::vector<int>{2, 1, 3, 0}));
 
     LogCapture logs;

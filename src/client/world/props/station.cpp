@@ -33,6 +33,8 @@ void Station::show_frame(int index) {
         return;
     }
     sprite->set_frame(std::clamp(index, 0, frames - 1));
+    // From now on the frame is a dial position, not a step of an animation.
+    set_process(false);
 }
 
 void Station::register_zone_class(ZoneObjectClasses& classes) {

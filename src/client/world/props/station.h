@@ -24,7 +24,8 @@ public:
 
     // The zone id and the node's name in snake case: "town_old_well".
     String station_id() const;
-    // Shows one frame of the strip, clamped to the frames there are (a puzzle dial's position).
+    // Shows one frame of the strip, clamped to the frames there are (a puzzle dial's position),
+    // and stops the strip's animation so the frame stays.
     void show_frame(int index);
 
     static void register_zone_class(ZoneObjectClasses& classes);
