@@ -3,6 +3,7 @@
 // from fixed seeds, so two runs write the same files.
 #include "placeholder_world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +42,11 @@ enum Tile : int {
     CAVE_FLOOR = 8,
     CAVE_WALL = 9,
     CANOPY = 10,  // six tiles: top row left, middle, right, then the bottom row
+    STUMP = 16,   // grass with a tree's stump, left standing when the crown above it is felled
 };
-constexpr int TILESET_COUNT = 16;
+constexpr int TILESET_COLUMNS = 8;
+constexpr int TILESET_ROWS = 3;
+constexpr int TILESET_COUNT = TILESET_COLUMNS * TILESET_ROWS;
 // The combat rule tile set follows: its columns are the rules (multi, multi pvp, single pvp).
 constexpr int COMBAT_FIRST_GID = TILESET_COUNT + 1;
 
@@ -77,9 +81,14 @@ void speckle(Image& img, int x0, int y0, int w, int h, Color base, uint32_t seed
         }
 }
 
+// Only the ellipse's bounding box is visited, so one picture of an atlas can be drawn alone.
 void fill_ellipse(Image& img, double cx, double cy, double rx, double ry, Color c) {
-    for (int y = 0; y < img.get_height(); ++y)
-        for (int x = 0; x < img.get_width(); ++x) {
+    const int y0 = std::max(0, static_cast<int>(cy - ry)),
+              y1 = std::min(img.get_height() - 1, static_cast<int>(cy + ry));
+    const int x0 = std::max(0, static_cast<int>(cx - rx)),
+              x1 = std::min(img.get_width() - 1, static_cast<int>(cx + rx));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
             const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
             if (dx * dx + dy * dy <= 1.0) img.set_pixel(x, y, c);
         }
@@ -90,9 +99,13 @@ const Color GRASS_C(0.36f, 0.6f, 0.3f), PATH_C(0.62f, 0.5f, 0.34f), SAND_C(0.85f
     CAVE_C(0.3f, 0.27f, 0.25f), CAVE_WALL_C(0.17f, 0.15f, 0.15f), LEAF_C(0.16f, 0.42f, 0.2f),
     BARK_C(0.4f, 0.27f, 0.16f), ROOF_C(0.62f, 0.24f, 0.2f), STONE_C(0.55f, 0.52f, 0.5f);
 
+// The trunk's columns in the crown's bottom middle cell and in the stump below it, so the two
+// meet in one line.
+constexpr int TRUNK_X0 = 11, TRUNK_X1 = 21;
+
 Image tileset_image() {
-    Image img(8 * TS, 2 * TS);
-    auto cell = [](int id) { return Vector2i(id % 8 * TS, id / 8 * TS); };
+    Image img(TILESET_COLUMNS * TS, TILESET_ROWS * TS);
+    auto cell = [](int id) { return Vector2i(id % TILESET_COLUMNS * TS, id / TILESET_COLUMNS * TS); };
     const std::pair<int, Color> plain[] = {
         {GRASS, GRASS_C},        {GRASS2, shade(GRASS_C, 0.9f)}, {PATH, PATH_C},   {SAND, SAND_C},
         {WATER, WATER_C},        {WATER2, shade(WATER_C, 1.1f)}, {FLOOR, FLOOR_C}, {CAVE_FLOOR, CAVE_C},
@@ -102,16 +115,25 @@ Image tileset_image() {
     const Vector2i w = cell(WALL);
     speckle(img, w.x, w.y, TS, TS, WALL_C, 99u);
     for (int y = 0; y < TS; y += 8) fill_rect(img, w.x, w.y + y, TS, 1, shade(WALL_C, 0.6f));
-    // The canopy: one 96 x 64 crown cut into six tiles, soft at its rim.
+    // The canopy: one 96 x 64 crown cut into six tiles, the trunk below its leaves, so the whole
+    // tree above the stump falls together.
     for (int y = 0; y < 2 * TS; ++y)
         for (int x = 0; x < 3 * TS; ++x) {
-            const double dx = (x + 0.5 - 48) / 47.0, dy = (y + 0.5 - 34) / 31.0;
-            if (dx * dx + dy * dy > 1.0) continue;
+            const double dx = (x + 0.5 - 48) / 47.0, dy = (y + 0.5 - 27) / 26.0;
+            const bool leaf = dx * dx + dy * dy <= 1.0;
+            const bool trunk = x >= TS + TRUNK_X0 && x < TS + TRUNK_X1 && y >= 40;
+            if (!leaf && !trunk) continue;
             const int tile = CANOPY + (y / TS) * 3 + x / TS;
             const Vector2i c = cell(tile);
             const float f = 0.85f + 0.3f * static_cast<float>(((x * 7 + y * 13) % 11)) / 11.0f;
-            img.set_pixel(c.x + x % TS, c.y + y % TS, shade(LEAF_C, f));
+            img.set_pixel(c.x + x % TS, c.y + y % TS, leaf ? shade(LEAF_C, f) : BARK_C);
         }
+    // The stump: grass with the trunk's foot at the top of the tile, a cut face and a shadow.
+    const Vector2i st = cell(STUMP);
+    speckle(img, st.x, st.y, TS, TS, GRASS_C, 17u + STUMP);
+    fill_ellipse(img, st.x + 16, st.y + 13, 9, 3, shade(GRASS_C, 0.7f));
+    fill_rect(img, st.x + TRUNK_X0, st.y, TRUNK_X1 - TRUNK_X0, 13, BARK_C);
+    fill_rect(img, st.x + TRUNK_X0, st.y, TRUNK_X1 - TRUNK_X0, 2, shade(BARK_C, 1.6f));
     return img;
 }
 
@@ -126,17 +148,6 @@ Image combat_image() {
 // Props' images, keyed by their path below the content root.
 std::map<std::string, Image> prop_images() {
     std::map<std::string, Image> out;
-    Image tree(32, 40);
-    fill_rect(tree, 12, 8, 8, 32, BARK_C);
-    fill_ellipse(tree, 16, 8, 14, 9, shade(LEAF_C, 0.8f));
-    out["assets/placeholder/tree.png"] = tree;
-    Image stump(32, 16);
-    fill_rect(stump, 11, 4, 10, 12, BARK_C);
-    fill_ellipse(stump, 16, 5, 5, 2, shade(BARK_C, 1.4f));
-    out["assets/placeholder/stump.png"] = stump;
-    Image shadow(48, 16);
-    fill_ellipse(shadow, 24, 8, 22, 6, Color(0, 0, 0, 0.3f));
-    out["assets/placeholder/tree_shadow.png"] = shadow;
     const std::pair<const char*, Color> ores[] = {{"copper", Color(0.8f, 0.5f, 0.3f)},
                                                   {"iron", Color(0.6f, 0.4f, 0.35f)},
                                                   {"coal", Color(0.15f, 0.15f, 0.15f)}};
@@ -214,10 +225,18 @@ Dictionary tileset_json() {
     Dictionary& water = tiles[0].dict_mut();
     water.set("animation", Array{Dictionary{{"tileid", WATER}, {"duration", 600}},
                                  Dictionary{{"tileid", WATER2}, {"duration", 600}}});
-    return Dictionary{{"type", "tileset"},    {"name", "placeholder"}, {"image", "placeholder.png"},
-                      {"imagewidth", 8 * TS}, {"imageheight", 2 * TS}, {"tilewidth", TS},
-                      {"tileheight", TS},     {"columns", 8},          {"tilecount", TILESET_COUNT},
-                      {"margin", 0},          {"spacing", 0},          {"tiles", tiles}};
+    return Dictionary{{"type", "tileset"},
+                      {"name", "placeholder"},
+                      {"image", "placeholder.png"},
+                      {"imagewidth", TILESET_COLUMNS * TS},
+                      {"imageheight", TILESET_ROWS * TS},
+                      {"tilewidth", TS},
+                      {"tileheight", TS},
+                      {"columns", TILESET_COLUMNS},
+                      {"tilecount", TILESET_COUNT},
+                      {"margin", 0},
+                      {"spacing", 0},
+                      {"tiles", tiles}};
 }
 
 Dictionary combat_tileset_json() {
@@ -289,22 +308,19 @@ String tile_list(const std::vector<Vector2i>& tiles) {
     return out;
 }
 
-// A tree at its trunk tile: the trunk is a resource node, its crown three by two cells of the
-// overlay above it, and the resource entry's footprint is trunk and crown.
+// A tree at its trunk tile: the stump is a ground cell there, the crown with the trunk three by
+// two cells of the overlay above it, and the resource entry's footprint is trunk and crown. There
+// is no prop for it: felling the tree is felling those overlay cells.
 bool place_tree(ZoneDraft& z, int x, int y, const char* kind) {
     if (!z.free(x - 1, y - 2, 3, 3)) return false;
     z.take(x - 1, y - 2, 3, 3);
+    z.set(z.ground, x, y, STUMP);
     Array footprint{Array{x, y}};
     for (int dy = 0; dy < 2; ++dy)
         for (int dx = 0; dx < 3; ++dx) {
             z.set(z.overlay, x - 1 + dx, y - 2 + dy, CANOPY + dy * 3 + dx);
             footprint.push_back(Array{x - 1 + dx, y - 2 + dy});
         }
-    z.object(
-        str_format("Tree%d", z.next_id), "ResourceNode", x * TS + 16, (y + 1) * TS,
-        Array{property("kind", "string", kind), property("texture", "file", "assets/placeholder/tree.png"),
-              property("depleted_texture", "file", "assets/placeholder/stump.png"),
-              property("shadow_texture", "file", "assets/placeholder/tree_shadow.png")});
     z.resources.push_back(
         Dictionary{{"x", x}, {"y", y}, {"type", "tree"}, {"kind", kind}, {"footprint", footprint}});
     return true;

@@ -1,15 +1,21 @@
 // The placeholder town drawn in the software renderer: its props stand where the zone file puts
-// them, and the cottage's roof lifts when the player steps inside.
+// them, the cottage's roof lifts when the player steps inside, and a felled tree leaves its stump.
 #include <gtest/gtest.h>
 
 #include "client/game_zone_classes.h"
+#include "client/game_zone_source.h"
 #include "client/world/props/building.h"
+#include "client/world/props/resource_node.h"
 #include "client/world/zone_file_loader.h"
+#include "client/world/zone_renderer.h"
 #include "placeholder_world.h"
+#include "platform/core/content_files.h"
 #include "platform/core/scene_tree.h"
 #include "platform/render/camera_2d.h"
+#include "platform/render/tile_map_layer.h"
 #include "render/render_fixture.h"
 #include "services/settings_manager.h"
+#include "shared/world_map.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -66,4 +72,91 @@ TEST(PlaceholderZoneFrame, PropsStandWhereTheZoneFilePutsThemAndTheRoofLiftsInsi
     // The roof has faded: the floor of the back image shows through.
     EXPECT_TRUE(
         near_color(frame.get_pixel(roof.x, roof.y), pixel_of("assets/placeholder/house_back.png", 80, 40)));
+}
+
+TEST(PlaceholderZoneFrame, AFelledTreeLeavesItsStumpWithoutACrownUntilItGrowsBack) {
+    TempContent content;
+    ASSERT_TRUE(PlaceholderWorld::write(content.dir()));
+    Offscreen view({256, 256});
+    ASSERT_TRUE(view.ok);
+    LogCapture quiet;
+    SceneTree tree;
+    tree.get_root()->add_child(std::make_unique<SettingsManager>(content.dir() + "/settings.cfg"));
+    Node2D* entities = tree.get_root()->add_child(std::make_unique<Node2D>("Entities"));
+    auto* world =
+        tree.get_root()->add_child(std::make_unique<ZoneRenderer>(std::make_shared<GameZoneSource>()));
+    world->entities_layer = entities;
+    const Vector2i origin = WorldMap::get_zone_origin("town");
+    world->stream_around(origin + Vector2i(55, 48));
+    ASSERT_TRUE(world->is_zone_loaded("town"));
+    tree.step(0.0);
+    auto* ground = world->get_zone_root("town")->get_node_as<TileMapLayer>("GroundLayer");
+    auto* overlay = world->get_zone_root("town")->get_node_as<TileMapLayer>("OverlayLayer");
+    ASSERT_TRUE(ground && overlay);
+
+    // Felling a tree fells the overlay cells of its footprint only when no prop answers to its
+    // id, so none may.
+    const ContentFiles::JsonFile resources = ContentFiles::read_json("data/resources_town.json");
+    ASSERT_EQ(resources.status, ContentFiles::JsonStatus::OK);
+    std::vector<Vector2i> trunks;
+    for (const Variant& entry : resources.value.as_array())
+        if (entry.as_dict().get_string("type", "") == "tree")
+            trunks.emplace_back(static_cast<int>(entry.as_dict().get_int("x", 0)),
+                                static_cast<int>(entry.as_dict().get_int("y", 0)));
+    ASSERT_FALSE(trunks.empty());
+    for (Node* n : tree.get_nodes_in_group("resource_node"))
+        for (const Vector2i t : trunks)
+            EXPECT_NE(dynamic_cast<ResourceNode*>(n)->node_id, str_format("town:%d:%d", t.x, t.y));
+
+    // The tree farthest from the plaza, where nobody walks into the probes.
+    const Vector2i trunk = *std::max_element(trunks.begin(), trunks.end(), [](Vector2i a, Vector2i b) {
+        return a.chebyshev({55, 48}) < b.chebyshev({55, 48});
+    });
+    const String id = str_format("town:%d:%d", trunk.x, trunk.y);
+    auto* camera = tree.get_root()->add_child(std::make_unique<Camera2D>("Camera"));
+    camera->position = Vector2((origin.x + trunk.x) * 32 + 16, (origin.y + trunk.y) * 32);
+    camera->make_current();
+    const Image atlas = Image::load("client/world/tilesets/placeholder.png");
+    // A point of a zone-local tile on screen, and what that tile of a layer draws there.
+    auto on_screen = [&](Vector2i cell, Vector2i at) {
+        return Vector2i((origin.x + cell.x) * 32 + at.x - static_cast<int>(camera->position.x) + 128,
+                        (origin.y + cell.y) * 32 + at.y - static_cast<int>(camera->position.y) + 128);
+    };
+    auto drawn = [&](const TileMapLayer* layer, Vector2i cell, Vector2i at) {
+        const Vector2i a = layer->get_cell_atlas_coords(cell);
+        return atlas.get_pixel(a.x * 32 + at.x, a.y * 32 + at.y);
+    };
+    struct Probe {
+        Vector2i cell;  // from the trunk
+        Vector2i at;    // within the tile
+    };
+    const Probe crown[] = {{{0, -2}, {16, 16}}, {{-1, -1}, {20, 10}}, {{0, -1}, {16, 28}}};
+    std::vector<Color> leaves;
+    for (const Probe& p : crown) {
+        ASSERT_GE(overlay->get_cell_source_id(trunk + p.cell), 0);
+        leaves.push_back(drawn(overlay, trunk + p.cell, p.at));
+        ASSERT_GT(leaves.back().a, 0.99f) << "the probe lies on leaves or bark";
+    }
+    const Probe stump{{0, 0}, {16, 6}};
+    const Color stump_colour = drawn(ground, trunk, stump.at);
+    EXPECT_FALSE(near_color(stump_colour, drawn(ground, trunk + Vector2i(-3, 0), stump.at), 20))
+        << "the trunk tile's ground is a stump, not plain grass";
+
+    auto expect_frame = [&](bool standing) {
+        const Image frame = view.frame(tree.get_root());
+        for (size_t i = 0; i < std::size(crown); ++i) {
+            const Vector2i px = on_screen(trunk + crown[i].cell, crown[i].at);
+            const Color want = standing ? leaves[i] : drawn(ground, trunk + crown[i].cell, crown[i].at);
+            EXPECT_TRUE(near_color(frame.get_pixel(px.x, px.y), want)) << "crown probe " << i;
+        }
+        const Vector2i px = on_screen(trunk, stump.at);
+        EXPECT_TRUE(near_color(frame.get_pixel(px.x, px.y), stump_colour)) << "the stump";
+    };
+    expect_frame(true);
+    world->set_node_depleted(id, false);
+    for (int i = 0; i < 30; ++i) tree.step(0.05);
+    expect_frame(false);
+    world->set_node_respawned(id);
+    tree.step(0.0);
+    expect_frame(true);
 }
