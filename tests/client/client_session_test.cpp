@@ -17,7 +17,12 @@
 #include "client/ui/char_slot.h"
 #include "client/ui/character_create.h"
 #include "client/ui/character_select.h"
+#include "client/ui/echo_panel.h"
+#include "client/ui/hud.h"
+#include "client/ui/item_row.h"
 #include "client/ui/login_screen.h"
+#include "client/ui/skill_panel.h"
+#include "client/ui/will_hotbar_panel.h"
 #include "client/ui/world_context_menu.h"
 #include "client/world/props/station.h"
 #include "client/world/zone_renderer.h"
@@ -51,7 +56,9 @@
 #include "support/fake_audio_backend.h"
 #include "support/log_capture.h"
 #include "support/stub_scenario.h"
+#include "support/stub_scenario_progress.h"
 #include "support/stub_scenario_puzzles.h"
+#include "support/stub_scenario_social.h"
 #include "support/stub_scenario_trees.h"
 #include "support/stub_server.h"
 
@@ -814,6 +821,52 @@ TEST_F(TreeWorldFixture, ClickingATreeWalksThereChopsItAndTheCanopyFallsThenGrow
     // And it grows back as it stood.
     ASSERT_TRUE(pump_scenario([&] { return !client()->get_world()->is_depleted(node_id); }));
     EXPECT_EQ(crown_cells(), 6);
+}
+
+TEST_F(SessionFixture, TheProgressWindowsShowWhatTheServerSaysAndTheEchoWindowEquipsThroughIt) {
+    StubScenario scenario(server);
+    StubSocialScenario social(server);
+    StubProgressScenario progress(server);
+    auto pump_scenario = [&](const std::function<bool()>& done) {
+        return pump([&] {
+            scenario.poll();
+            social.poll();
+            progress.poll();
+            return done();
+        });
+    };
+    submit_login();
+    ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));
+    select()->get_slot(0)->get_play_button()->pressed.emit();
+    const InterfacePanels& p = client()->get_panels();
+    ASSERT_TRUE(
+        pump_scenario([&] { return p.echo_panel.get() && p.echo_panel->get_unlocked().size() == 2; }));
+    ASSERT_TRUE(pump_scenario([&] {
+        return p.skills->get_row("cooking")->get_node_as<Label>("Bottom/XPLabel")->get_text() == "0 / 397";
+    }));
+    EXPECT_EQ(p.skills->get_row("melee")->get_node_as<Label>("Bottom/XPLabel")->get_text(), "17 / 91");
+    EXPECT_EQ(p.will_bar->get_wp_label()->get_text(), "24/30");
+
+    // The echo window asks; what it then shows is the server's answer.
+    p.hud->get_button("EchoButton")->pressed.emit();
+    ASSERT_TRUE(p.echo_panel->is_open());
+    ASSERT_EQ(p.echo_panel->get_equipped()[0], "relentless");
+    ItemRow* grit = nullptr;
+    for (Control* line : p.echo_panel->get_lines())
+        if (auto* row = dynamic_cast<ItemRow*>(line); row && row->get_label()->get_text().starts_with("Grit"))
+            grit = row;
+    ASSERT_NE(grit, nullptr);
+    grit->get_button()->pressed.emit();
+    ASSERT_TRUE(pump_scenario([&] { return p.echo_panel->get_equipped()[0] == "grit"; }));
+    const auto equips = calls_of(M::MSG_ECHO_EQUIP);
+    ASSERT_EQ(equips.size(), 1u);
+    EXPECT_EQ(equips[0].payload().get_int("slot_index", -1), 0) << "one slot open: the first is replaced";
+
+    // On the Will bar and pressed, it is activated from the slot the server equipped it in.
+    p.will_bar->set_slot(0, "echo", "grit");
+    p.will_bar->press_slot(0);
+    ASSERT_TRUE(pump_scenario([&] { return got(M::MSG_ECHO_ACTIVATE); }));
+    EXPECT_EQ(calls_of(M::MSG_ECHO_ACTIVATE)[0].payload().get_int("slot_index", -1), 0);
 }
 
 TEST_F(SessionFixture, NoPeerAtAllIsAFailedConnection) {

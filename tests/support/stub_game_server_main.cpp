@@ -1,5 +1,6 @@
-// The stand-in game server with its default scenario, its trees and its echo, chat and PvP
-// answers, or with a fight in place of the default scenario, to try the client against by hand.
+// The stand-in game server with its default scenario, its trees, its echo, chat and PvP
+// answers and its Will points and XP, or with a fight in place of the default scenario, to try
+// the client against by hand.
 //   stub_game_server [--port 7777] [--log-calls] [--scenario fight]
 #include <charconv>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "shared/constants.h"
 #include "support/stub_scenario.h"
 #include "support/stub_scenario_fight.h"
+#include "support/stub_scenario_progress.h"
 #include "support/stub_scenario_social.h"
 #include "support/stub_scenario_trees.h"
 #include "support/stub_server.h"
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
     }
     StubTreeScenario trees(server);
     StubSocialScenario social(server);
+    StubProgressScenario progress(server);
     size_t seen = 0;
     log_info("StubGameServer", str_format("Listening on %s.", server.url().c_str()));
     while (!g_stop) {
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
         if (fight_scenario) fight_scenario->poll();
         trees.poll();
         social.poll();
+        progress.poll();
         if (log_calls) log_new_calls(server, seen);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
