@@ -1,0 +1,59 @@
+// The client program in a real window against the stand-in server: "/bug it froze" typed into
+// the chat opens the feedback form, and Send hands the server a report with a screenshot of the
+// window. Needs a display: run under a virtual one; skips without it.
+#include <gtest/gtest.h>
+
+#include <charconv>
+
+#include "platform/core/log.h"
+#include "shared/net_msg.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+
+TEST(FeedbackWindow, ABugTypedIntoTheChatReachesTheServerWithAScreenshot) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
+    const fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
+    const fs::path client_bin = exe_dir.parent_path() / "client";
+    const fs::path stub_bin = exe_dir / "stub_game_server";
+    for (const fs::path& p : {client_bin, stub_bin}) ASSERT_TRUE(fs::exists(p)) << p;
+
+    ScratchDir scratch("feedback_window");
+    ASSERT_TRUE(scratch.ok());
+    const fs::path& dir = scratch.path();
+    fs::create_directories(dir / "content");
+
+    Child stub;
+    const int port = start_stub_server(stub, stub_bin, dir);
+    ASSERT_GT(port, 0) << read_file(dir / "stub.log");
+
+    std::ostringstream script;
+    script << login_lines(port) << "key ENTER\n"
+           << "wait CharacterSelect 15\nframes 5\nclick PlayButton\n"
+           << "wait Minimap 15\nframes 5\nclick ChatButton\nframes 3\nclick ChatInput\n"
+           << "type /bug it froze\nkey ENTER\n"
+           << "wait FeedbackPanel 5\nframes 3\nclick Buttons/SendButton\n"
+           << "gone FeedbackPanel 5\nframes 10\nquit\n";
+    Child client;
+    ASSERT_TRUE(start_scripted_client(client, client_bin, dir, script.str(), dir / "content"));
+    const int rc = client.wait_for_exit(90s);
+    const String client_log = read_file(dir / "client.log");
+    ASSERT_EQ(rc, 0) << client_log;
+    stub.stop();
+
+    // One report line, with the text and a screenshot (logged by its size); no chat line.
+    const String stub_log = read_file(dir / "stub.log");
+    const size_t at = stub_log.find(str_format("Received %d ", NetMsg::MSG_FEEDBACK));
+    ASSERT_NE(at, String::npos) << stub_log;
+    const String line = stub_log.substr(at, stub_log.find('\n', at) - at);
+    EXPECT_NE(line.find("\"kind\":\"bug\""), String::npos) << line;
+    EXPECT_NE(line.find("\"text\":\"it froze\""), String::npos) << line;
+    EXPECT_NE(line.find("\"screen\":\"1280x720\""), String::npos) << line;
+    const String marker = "\"shot\":\"(";
+    const size_t shot = line.find(marker);
+    ASSERT_NE(shot, String::npos) << line;
+    size_t bytes = 0;
+    std::from_chars(line.data() + shot + marker.size(), line.data() + line.size(), bytes);
+    EXPECT_GT(bytes, 1000u) << line;
+    EXPECT_EQ(stub_log.find(str_format("Received %d ", NetMsg::MSG_CHAT)), String::npos) << stub_log;
+}
