@@ -29,6 +29,7 @@
 #include "platform/core/signal.h"
 #include "platform/core/variant.h"
 #include "platform/core/vector2i.h"
+#include "platform/net/remote_calls.h"
 #include "platform/render/canvas_layer.h"
 #include "shared/enemy_tick_record.h"
 #include "shared/inventory_list.h"
@@ -46,7 +47,6 @@ class Decor;
 class GroundItem;
 class LoginScreen;
 class NetworkHandler;
-class RemoteCalls;
 class ShopNpc;
 
 class Client : public Node, public CutsceneHost {
@@ -91,6 +91,7 @@ public:
     void _on_connection_failed();
     void _on_server_disconnected();
     void _on_reconnected();
+    RemoteCalls::Status get_connection_status() const;
 
     // ---- account screens (client_account.cpp) ----
     void show_login_screen();
@@ -100,7 +101,8 @@ public:
     void _on_character_list_received(const Array& characters);
     void _on_character_selected(int character_id);
     void _on_character_create_submitted(const String& name, int slot_index, const String& appearance);
-    void _on_back_navigated();
+    // The character screen's Back: the login screen again.
+    void _on_char_select_back();
     void _on_login_failed(const String& reason);
 
     // ---- world entry (client_world_entry.cpp) ----

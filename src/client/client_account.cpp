@@ -92,7 +92,7 @@ void Client::show_character_select(const Array& characters) {
     if (!select) return;
     select->character_selected.connect(this, &Client::_on_character_selected);
     select->character_create_submitted.connect(this, &Client::_on_character_create_submitted);
-    select->back_navigated.connect(this, &Client::_on_back_navigated);
+    select->back_navigated.connect(this, &Client::_on_char_select_back);
     CharacterSelect* shown = _ui->add_child(std::move(select));
     _account.character_select = shown;
     shown->setup(characters);
@@ -122,7 +122,7 @@ void Client::_on_character_create_submitted(const String& name, int slot_index, 
 }
 
 // The connection stays open; the next login opens a new one.
-void Client::_on_back_navigated() {
+void Client::_on_char_select_back() {
     show_login_screen();
 }
 

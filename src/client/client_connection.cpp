@@ -32,6 +32,10 @@ void Client::disconnect_from_server() {
     if (_remote->has_peer()) _remote->set_peer(nullptr);
 }
 
+RemoteCalls::Status Client::get_connection_status() const {
+    return _remote->get_status();
+}
+
 bool Client::send_reliable(int32_t msg_type, const Dictionary& payload) {
     if (!_remote->has_peer() || _remote->get_status() != RemoteCalls::Status::CONNECTED) return false;
     return _remote->rpc(RemoteCalls::SERVER_PEER_ID, "receive_reliable", Array{msg_type, payload});

@@ -143,7 +143,9 @@ struct SessionFixture : ::testing::Test {
 
 TEST_F(SessionFixture, LoginCharacterListSelectAndWorldEntryWithDefaults) {
     EXPECT_NE(login(), nullptr);
+    EXPECT_EQ(client()->get_connection_status(), RemoteCalls::Status::DISCONNECTED);
     enter_world();
+    EXPECT_EQ(client()->get_connection_status(), RemoteCalls::Status::CONNECTED);
 
     const auto logins = calls_of(M::MSG_LOGIN);
     ASSERT_EQ(logins.size(), 1u);
