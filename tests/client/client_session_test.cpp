@@ -126,6 +126,24 @@ struct SessionFixture : ::testing::Test {
         (is_register ? login()->get_register_button() : login()->get_login_button())->pressed.emit();
     }
 
+    // The stand-in's scenarios, polled between the frames of pump_scenarios.
+    std::vector<std::function<void()>> scenario_polls;
+    bool pump_scenarios(const std::function<bool()>& done, std::chrono::milliseconds timeout = 8000ms) {
+        return pump(
+            [&] {
+                for (const auto& poll : scenario_polls) poll();
+                return done();
+            },
+            timeout);
+    }
+    // Logs in to the scenario's one character and plays it.
+    void play_scenario_character() {
+        submit_login();
+        ASSERT_TRUE(pump_scenarios([this] { return select() != nullptr; }));
+        select()->get_slot(0)->get_play_button()->pressed.emit();
+        ASSERT_TRUE(pump_scenarios([this] { return client()->is_world_entered(); }));
+    }
+
     // Login answered by one character, selected, answered by world entry.
     void enter_world(const Dictionary& login_ok = Dictionary{{"session_token", "tok-1"}}) {
         server.answer(M::MSG_LOGIN,
@@ -779,20 +797,9 @@ struct TreeWorldFixture : SessionFixture {
 TEST_F(TreeWorldFixture, ClickingATreeWalksThereChopsItAndTheCanopyFallsThenGrowsBack) {
     StubScenario scenario(server);
     StubTreeScenario trees(server);
-    auto pump_scenario = [&](const std::function<bool()>& done) {
-        return pump(
-            [&] {
-                scenario.poll();
-                trees.poll();
-                return done();
-            },
-            8000ms);
-    };
-    submit_login();
-    ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));
-    select()->get_slot(0)->get_play_button()->pressed.emit();
-    ASSERT_TRUE(pump_scenario([this] { return client()->is_world_entered(); }));
-    ASSERT_TRUE(pump_scenario([this] { return overlay() != nullptr; }));
+    scenario_polls = {[&] { scenario.poll(); }, [&] { trees.poll(); }};
+    ASSERT_NO_FATAL_FAILURE(play_scenario_character());
+    ASSERT_TRUE(pump_scenarios([this] { return overlay() != nullptr; }));
     ASSERT_EQ(crown_cells(), 6);
     const int other_cells = static_cast<int>(overlay()->get_used_cells().size()) - 6;
 
@@ -800,9 +807,9 @@ TEST_F(TreeWorldFixture, ClickingATreeWalksThereChopsItAndTheCanopyFallsThenGrow
     const Vector2i trunk = WorldMap::local_to_world("town", TRUNK_LOCAL);
     const Vector2i crown = trunk + Vector2i(0, -1);
     client()->get_click_handler()->left_click(crown, Vector2(crown.x * 32.0 + 16.0, crown.y * 32.0 + 16.0));
-    ASSERT_TRUE(pump_scenario([&] { return got(M::MSG_MOVE); }));
+    ASSERT_TRUE(pump_scenarios([&] { return got(M::MSG_MOVE); }));
     EXPECT_TRUE(calls_of(M::MSG_CHOP).empty());
-    ASSERT_TRUE(pump_scenario([&] { return got(M::MSG_CHOP); }));
+    ASSERT_TRUE(pump_scenarios([&] { return got(M::MSG_CHOP); }));
     EXPECT_EQ(calls_of(M::MSG_MOVE).size(), 1u);
     EXPECT_EQ(client()->get_local_tile(), trunk);
     const Dictionary chop = calls_of(M::MSG_CHOP)[0].payload();
@@ -813,7 +820,7 @@ TEST_F(TreeWorldFixture, ClickingATreeWalksThereChopsItAndTheCanopyFallsThenGrow
     EXPECT_TRUE(anything_shaking_or_falling()) << "the crown shakes while it is chopped";
 
     // The server fells it: the crown topples and is gone, the rest of the canopy stays.
-    ASSERT_TRUE(pump_scenario([&] { return client()->get_world()->is_depleted(node_id); }));
+    ASSERT_TRUE(pump_scenarios([&] { return client()->get_world()->is_depleted(node_id); }));
     EXPECT_EQ(client()->get_chopping_node(), "");
     advance(1.0);
     EXPECT_EQ(crown_cells(), 0);
@@ -821,7 +828,7 @@ TEST_F(TreeWorldFixture, ClickingATreeWalksThereChopsItAndTheCanopyFallsThenGrow
     EXPECT_EQ(static_cast<int>(overlay()->get_used_cells().size()), other_cells);
 
     // And it grows back as it stood.
-    ASSERT_TRUE(pump_scenario([&] { return !client()->get_world()->is_depleted(node_id); }));
+    ASSERT_TRUE(pump_scenarios([&] { return !client()->get_world()->is_depleted(node_id); }));
     EXPECT_EQ(crown_cells(), 6);
 }
 
@@ -978,32 +985,21 @@ struct DialFixture : SessionFixture {
 TEST_F(DialFixture, TurningADialFromTheMenuWalksThereAndTheServersAnswerTurnsIt) {
     StubScenario scenario(server);
     StubPuzzleScenario puzzles(server, {{"town_dial_a", "vault_dials", "a"}});
-    auto pump_scenario = [&](const std::function<bool()>& done) {
-        return pump(
-            [&] {
-                scenario.poll();
-                puzzles.poll();
-                return done();
-            },
-            8000ms);
-    };
-    submit_login();
-    ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));
-    select()->get_slot(0)->get_play_button()->pressed.emit();
-    ASSERT_TRUE(pump_scenario([this] { return client()->is_world_entered(); }));
+    scenario_polls = {[&] { scenario.poll(); }, [&] { puzzles.poll(); }};
+    ASSERT_NO_FATAL_FAILURE(play_scenario_character());
     Station* dial = place_dial();
     const Vector2i dial_tile = WorldMap::local_to_world("town", DIAL_LOCAL);
 
     // Two tiles off: the player walks up to the dial first, and it is turned on arrival.
     choose(dial_tile, "Turn");
-    ASSERT_TRUE(pump_scenario([&] { return got(M::MSG_MOVE); }));
+    ASSERT_TRUE(pump_scenarios([&] { return got(M::MSG_MOVE); }));
     EXPECT_TRUE(calls_of(M::MSG_PUZZLE_INTERACT).empty());
-    ASSERT_TRUE(pump_scenario([&] { return got(M::MSG_PUZZLE_INTERACT); }));
+    ASSERT_TRUE(pump_scenarios([&] { return got(M::MSG_PUZZLE_INTERACT); }));
     EXPECT_EQ(calls_of(M::MSG_PUZZLE_INTERACT)[0].payload().get_string("station_id", ""), "town_dial_a");
-    ASSERT_TRUE(pump_scenario([&] { return dial->get_sprite()->get_frame() == 1; }));
+    ASSERT_TRUE(pump_scenarios([&] { return dial->get_sprite()->get_frame() == 1; }));
 
     // Now in reach, the next turn goes out at once.
     choose(dial_tile, "Turn");
-    ASSERT_TRUE(pump_scenario([&] { return dial->get_sprite()->get_frame() == 2; }));
+    ASSERT_TRUE(pump_scenarios([&] { return dial->get_sprite()->get_frame() == 2; }));
     EXPECT_EQ(calls_of(M::MSG_MOVE).size(), 1u);
 }
