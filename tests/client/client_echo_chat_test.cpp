@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "client/client.h"
+#include "client/client_fixture.h"
 #include "client/network_handler.h"
 #include "client/recorded_sends.h"
 #include "client/ui/chat_panel.h"
@@ -15,7 +16,6 @@
 #include "client/ui/feedback_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/mastery_panel.h"
-#include "client/ui/panel_fixture.h"
 #include "client/ui/settings_panel.h"
 #include "client/world/day_night.h"
 #include "client/world/zone_renderer.h"
@@ -48,19 +48,9 @@ struct FakeScreen : ScreenSource {
     int captures = 0;
 };
 
-class EchoChatTest : public PanelTest {
+class EchoChatTest : public ClientTest {
 protected:
-    EchoChatTest() {
-        Client::register_scenes();
-        add_settings();
-        client = add(std::make_unique<Client>());
-        client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
-            sent.push_back({type, payload});
-            return true;
-        });
-        client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
-        ScreenSource::install(&screen);
-    }
+    EchoChatTest() { ScreenSource::install(&screen); }
     ~EchoChatTest() override {
         ScreenSource::install(nullptr);
         Client::register_scenes();
@@ -74,10 +64,7 @@ protected:
     NetworkHandler* nh() const { return client->get_network_handler(); }
     const InterfacePanels& panels() const { return client->get_panels(); }
 
-    Client* client = nullptr;
     FakeScreen screen;
-    std::vector<Sent> sent;
-    std::vector<String> messages;
 };
 
 using Slots = std::array<String, 2>;

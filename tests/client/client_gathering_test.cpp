@@ -8,12 +8,12 @@
 #include <functional>
 
 #include "client/client.h"
+#include "client/client_fixture.h"
 #include "client/entities/talk_npc.h"
 #include "client/input/click_handler.h"
 #include "client/network_handler.h"
 #include "client/recorded_sends.h"
 #include "client/ui/note_reader.h"
-#include "client/ui/panel_fixture.h"
 #include "client/world/props/decor.h"
 #include "client/world/props/farm_patch.h"
 #include "platform/render/sprite_2d.h"
@@ -34,18 +34,10 @@ Dictionary entry(const char* id, int64_t qty) {
     return Dictionary{{"item_id", String(id)}, {"quantity", qty}};
 }
 
-class GatheringTest : public PanelTest {
+class GatheringTest : public ClientTest {
 protected:
     GatheringTest() {
         FarmingDB::clear_cache();
-        Client::register_scenes();
-        add_settings();
-        client = add(std::make_unique<Client>());
-        client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
-            sent.push_back({type, payload});
-            return true;
-        });
-        client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
         me = client->get_local_peer_id();
     }
     ~GatheringTest() override { FarmingDB::clear_cache(); }
@@ -80,10 +72,7 @@ protected:
     }
     const PendingRequests& pending() const { return client->get_pending_requests(); }
 
-    Client* client = nullptr;
     int me = 0;
-    std::vector<Sent> sent;
-    std::vector<String> messages;
 };
 
 // ---- fish, chop, mine and pick ----

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "client/client.h"
+#include "client/client_fixture.h"
 #include "client/cutscenes/cutscene_db_test_scope.h"
 #include "client/cutscenes/cutscene_host.h"
 #include "client/network_handler.h"
@@ -26,7 +27,6 @@
 #include "client/ui/minimap_map.h"
 #include "client/ui/note_reader.h"
 #include "client/ui/npc_dialogue_panel.h"
-#include "client/ui/panel_fixture.h"
 #include "client/ui/quest_journal.h"
 #include "client/ui/quest_tracker.h"
 #include "client/ui/settings_panel.h"
@@ -55,17 +55,13 @@ namespace {
 
 using M = NetMsg;
 
-class InterfaceTest : public PanelTest {
+class InterfaceTest : public ClientTest {
 protected:
     InterfaceTest() {
-        Client::register_scenes();
-        add_settings();
-        client = add(std::make_unique<Client>());
         client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
             sent.push_back({type, payload});
             return transport_up;
         });
-        client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
     }
 
     // Walking needs a player in the world; a stand-in while the avatar's scene is not registered.
@@ -87,9 +83,6 @@ protected:
         for (; seconds > 1e-9; seconds -= 0.05) frame(std::min(0.05, seconds));
     }
 
-    Client* client = nullptr;
-    std::vector<Sent> sent;
-    std::vector<String> messages;
     bool transport_up = true;
 };
 

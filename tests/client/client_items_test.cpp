@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "client/client.h"
+#include "client/client_fixture.h"
 #include "client/entities/shop_npc.h"
 #include "client/guardian/guardian_visual.h"
 #include "client/network_handler.h"
@@ -14,7 +15,6 @@
 #include "client/ui/character_panel.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/npc_dialogue_panel.h"
-#include "client/ui/panel_fixture.h"
 #include "client/ui/quest_journal.h"
 #include "client/ui/shop_panel.h"
 #include "client/ui/tip_popup.h"
@@ -53,18 +53,9 @@ public:
     int cancels = 0;
 };
 
-class ItemsTest : public PanelTest {
+class ItemsTest : public ClientTest {
 protected:
-    ItemsTest() {
-        Client::register_scenes();
-        add_settings();
-        client = add(std::make_unique<Client>());
-        client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
-            sent.push_back({type, payload});
-            return true;
-        });
-        client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
-    }
+    ItemsTest() {}
 
     void enter_world(const Dictionary& payload = {}) {
         client->_on_login_succeeded(payload);
@@ -86,10 +77,7 @@ protected:
     }
     int64_t now() const { return static_cast<int64_t>(tree.get_ticks_msec()); }
 
-    Client* client = nullptr;
     Node2D* avatar = nullptr;
-    std::vector<Sent> sent;
-    std::vector<String> messages;
 };
 
 TEST_F(ItemsTest, AnInventoryUpdateReachesEveryItemWindowWhateverItCarries) {

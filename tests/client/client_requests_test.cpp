@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "client/client.h"
+#include "client/client_fixture.h"
 #include "client/entities/ground_item.h"
 #include "client/guardian/guardian_visual.h"
 #include "client/network_handler.h"
@@ -14,7 +15,6 @@
 #include "client/ui/chat_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/npc_dialogue_panel.h"
-#include "client/ui/panel_fixture.h"
 #include "client/ui/shop_panel.h"
 #include "client/ui/spell_slot_button.h"
 #include "client/ui/will_hotbar_panel.h"
@@ -59,19 +59,9 @@ private:
     std::vector<int>* _log;
 };
 
-class RequestsTest : public PanelTest {
+class RequestsTest : public ClientTest {
 protected:
-    RequestsTest() {
-        Client::register_scenes();
-        add_settings();
-        client = add(std::make_unique<Client>());
-        client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
-            sent.push_back({type, payload});
-            return true;
-        });
-        client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
-        me = client->get_local_peer_id();
-    }
+    RequestsTest() { me = client->get_local_peer_id(); }
 
     void enter_world() {
         client->_on_login_succeeded(Dictionary{{"zone", "town"}, {"username", "me"}});
@@ -114,10 +104,7 @@ protected:
                panels().hud->get_dash_button()->modulate == WHITE;
     }
 
-    Client* client = nullptr;
     int me = 0;
-    std::vector<Sent> sent;
-    std::vector<String> messages;
 };
 
 // Which pending requests are held, by name, with the NPC's id for a shop or a talk.

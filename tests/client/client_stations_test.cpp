@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "client/client.h"
+#include "client/client_fixture.h"
 #include "client/input/click_handler.h"
 #include "client/network_handler.h"
 #include "client/recorded_sends.h"
-#include "client/ui/panel_fixture.h"
 #include "client/ui/quest_journal.h"
 #include "client/ui/smithing_panel.h"
 #include "client/ui/world_context_menu.h"
@@ -41,18 +41,9 @@ StationRecord station(const char* type, Vector2i offset, const char* id = "", co
     return s;
 }
 
-class StationsTest : public PanelTest {
+class StationsTest : public ClientTest {
 protected:
-    StationsTest() {
-        Client::register_scenes();
-        add_settings();
-        client = add(std::make_unique<Client>());
-        client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
-            sent.push_back({type, payload});
-            return true;
-        });
-        client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
-    }
+    StationsTest() {}
     ~StationsTest() override { StationDB::clear_cache(); }
 
     void enter_world() {
@@ -77,10 +68,6 @@ protected:
         if (WorldContextMenu* m = menu()) m->hide_menu();
         client->pending_requests().clear();
     }
-
-    Client* client = nullptr;
-    std::vector<Sent> sent;
-    std::vector<String> messages;
 };
 
 Sent walk_to(Vector2i tile) {

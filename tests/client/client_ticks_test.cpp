@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "client/client.h"
+#include "client/client_fixture.h"
 #include "client/entities/talk_npc.h"
 #include "client/network_handler.h"
 #include "client/recorded_sends.h"
-#include "client/ui/panel_fixture.h"
 #include "client/world/day_night.h"
 #include "client/world/sun_light.h"
 #include "client/world/zone_renderer.h"
@@ -31,19 +31,9 @@ struct Rec {
     bool moving = false;
 };
 
-class TicksTest : public PanelTest {
+class TicksTest : public ClientTest {
 protected:
-    TicksTest() {
-        Client::register_scenes();
-        add_settings();
-        client = add(std::make_unique<Client>());
-        client->get_network_handler()->set_sender([this](int32_t type, const Dictionary& payload) {
-            sent.push_back({type, payload});
-            return true;
-        });
-        client->game_message_posted.connect([this](const String& m) { messages.push_back(m); });
-        me = client->get_local_peer_id();
-    }
+    TicksTest() { me = client->get_local_peer_id(); }
 
     void enter_world() {
         client->_on_login_succeeded(Dictionary{{"zone", "town"}, {"username", "me"}});
@@ -62,10 +52,7 @@ protected:
     }
     void stand(Vector2i tile) { tick({{me, tile}}); }
 
-    Client* client = nullptr;
     int me = 0;
-    std::vector<Sent> sent;
-    std::vector<String> messages;
 };
 
 TEST_F(TicksTest, ATickBeforeWorldEntryChangesNothing) {
