@@ -86,23 +86,32 @@ Image Image::scaled(int width, int height) const {
     if (is_empty() || width <= 0 || height <= 0) return {};
     Image out(width, height);
     const double sx = static_cast<double>(_width) / width, sy = static_cast<double>(_height) / height;
-    for (int y = 0; y < height; ++y) {
+    // The columns' sample positions are the same on every row: worked out once.
+    struct Column {
+        size_t x0, x1;  // byte offsets of the two source pixels in a row
+        double tx;
+    };
+    std::vector<Column> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
         // Sample at pixel centres so a same-size copy is exact.
+        const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, _width - 1.0);
+        const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, _width - 1);
+        columns[static_cast<size_t>(x)] = {static_cast<size_t>(x0) * 4, static_cast<size_t>(x1) * 4, fx - x0};
+    }
+    const size_t row_bytes = static_cast<size_t>(_width) * 4;
+    for (int y = 0; y < height; ++y) {
         const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, _height - 1.0);
         const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, _height - 1);
         const double ty = fy - y0;
-        for (int x = 0; x < width; ++x) {
-            const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, _width - 1.0);
-            const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, _width - 1);
-            const double tx = fx - x0;
-            const uint8_t* a = _data.data() + (static_cast<size_t>(y0) * _width + x0) * 4;
-            const uint8_t* b = _data.data() + (static_cast<size_t>(y0) * _width + x1) * 4;
-            const uint8_t* c = _data.data() + (static_cast<size_t>(y1) * _width + x0) * 4;
-            const uint8_t* d = _data.data() + (static_cast<size_t>(y1) * _width + x1) * 4;
-            uint8_t* o = out._data.data() + (static_cast<size_t>(y) * width + x) * 4;
-            for (int k = 0; k < 4; ++k) {
-                const double top = a[k] + (b[k] - a[k]) * tx, bottom = c[k] + (d[k] - c[k]) * tx;
-                o[k] = static_cast<uint8_t>(std::lround(top + (bottom - top) * ty));
+        const uint8_t* row0 = _data.data() + static_cast<size_t>(y0) * row_bytes;
+        const uint8_t* row1 = _data.data() + static_cast<size_t>(y1) * row_bytes;
+        uint8_t* o = out._data.data() + static_cast<size_t>(y) * width * 4;
+        for (const Column& col : columns) {
+            const uint8_t *a = row0 + col.x0, *b = row0 + col.x1, *c = row1 + col.x0, *d = row1 + col.x1;
+            for (int k = 0; k < 4; ++k, ++o) {
+                const double top = a[k] + (b[k] - a[k]) * col.tx, bottom = c[k] + (d[k] - c[k]) * col.tx;
+                // Never negative: adding a half and cutting rounds as lround would.
+                *o = static_cast<uint8_t>(top + (bottom - top) * ty + 0.5);
             }
         }
     }
