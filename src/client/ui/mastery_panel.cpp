@@ -33,16 +33,10 @@ void MasteryPanel::register_scene() {
 }
 
 MasteryPanel::MasteryPanel() : Control("MasteryPanel") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
-    mouse_filter = MouseFilter::IGNORE;
-    _panel = add_child(std::make_unique<Panel>("Panel"));
-    _panel->set_anchors_preset(Preset::CENTER);
-    _panel->set_offsets(-WIDTH / 2.0, -HEIGHT / 2.0, WIDTH / 2.0, HEIGHT / 2.0);
-    _panel->style_override = WindowStyle::opaque_panel();
-    auto* box = _panel->add_child(std::make_unique<VBoxContainer>("VBox"));
-    box->set_anchors_and_offsets_preset(Preset::FULL_RECT);
-    box->set_offsets(12.0, 10.0, -12.0, -10.0);
-    box->separation = 8;
+    const WindowStyle::CentredWindow window =
+        WindowStyle::centred_window(this, Vector2(WIDTH, HEIGHT), Vector2(12.0, 10.0), 8);
+    _panel = window.panel;
+    VBoxContainer* box = window.box;
     auto* nav = box->add_child(std::make_unique<HBoxContainer>("NavRow"));
     nav->separation = 8;
     _prev = nav->add_child(std::make_unique<Button>("PrevButton", "<"));

@@ -37,16 +37,10 @@ void WillTutorial::register_scene() {
 }
 
 WillTutorial::WillTutorial() : Control("WillTutorial") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
-    mouse_filter = MouseFilter::IGNORE;
-    _panel = add_child(std::make_unique<Panel>("Panel"));
-    _panel->set_anchors_preset(Preset::CENTER);
-    _panel->set_offsets(-WIDTH / 2.0, -HEIGHT / 2.0, WIDTH / 2.0, HEIGHT / 2.0);
-    _panel->style_override = WindowStyle::opaque_panel();
-    auto* box = _panel->add_child(std::make_unique<VBoxContainer>("VBox"));
-    box->set_anchors_and_offsets_preset(Preset::FULL_RECT);
-    box->set_offsets(16.0, 12.0, -16.0, -12.0);
-    box->separation = 10;
+    const WindowStyle::CentredWindow window =
+        WindowStyle::centred_window(this, Vector2(WIDTH, HEIGHT), Vector2(16.0, 12.0), 10);
+    _panel = window.panel;
+    VBoxContainer* box = window.box;
     _title = box->add_child(std::make_unique<Label>("TitleLabel"));
     _title->set_font_size(20);
     _title->horizontal_alignment = Label::HAlign::CENTER;
