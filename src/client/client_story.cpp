@@ -161,20 +161,21 @@ void Client::_on_insufficient_wp() {
 // The picker opens for the first empty Will slot, or the first slot when all are full.
 void Client::_on_will_button_pressed() {
     WillPicker* picker = _panels.will_picker.get();
-    if (!picker) return;
+    if (!picker || !_panels.will_bar.get()) {
+        log_warning(TAG, "Will button pressed before the Will hotbar/picker exist");
+        return;
+    }
     if (picker->is_visible()) {
         picker->hide();
         return;
     }
     _close_menus(picker);
     int slot = 0;
-    if (const WillHotbarPanel* will = _panels.will_bar.get()) {
-        const auto slots = will->get_slots();
-        for (size_t i = 0; i < slots.size(); ++i) {
-            if (slots[i].type.empty()) {
-                slot = static_cast<int>(i);
-                break;
-            }
+    const auto slots = _panels.will_bar->get_slots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].type.empty()) {
+            slot = static_cast<int>(i);
+            break;
         }
     }
     open_will_picker(slot);

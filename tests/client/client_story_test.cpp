@@ -24,6 +24,7 @@
 #include "client/ui/skill_panel.h"
 #include "client/ui/trade_panel.h"
 #include "client/ui/will_hotbar_panel.h"
+#include "client/ui/will_picker.h"
 #include "client/ui/will_tutorial.h"
 #include "client/ui/xp_drops.h"
 #include "client/vfx/wisp_orb.h"
@@ -115,6 +116,17 @@ TEST_F(StoryTest, OutOfWillDropsTheSpellOnceThenOnlySaysSo) {
     client->_on_insufficient_wp();
     EXPECT_EQ(messages, (std::vector<String>{"Out of Will Points. Switched to melee.",
                                              "You don't have enough Will Points."}));
+}
+
+TEST_F(StoryTest, TheWillButtonNeedsBothTheWillBarAndThePicker) {
+    SceneRegistry::unregister_scene(WillHotbarPanel::SCENE);
+    enter_world();
+    ASSERT_NE(panels().will_picker.get(), nullptr);
+    client->_on_will_button_pressed();
+    EXPECT_FALSE(panels().will_picker->is_visible());
+    EXPECT_TRUE(
+        logs.has(LogLevel::WARNING, "[Client] Will button pressed before the Will hotbar/picker exist"));
+    Client::register_scenes();
 }
 
 TEST_F(StoryTest, ACastNeedsAnActiveSpellAndTheAltarFlashesTheGuardian) {
