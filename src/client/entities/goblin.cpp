@@ -8,6 +8,7 @@
 
 #include "client/vfx/hitsplat_label.h"
 #include "client/vfx/name_label.h"
+#include "client/world/sun_shadow.h"
 #include "platform/core/tween.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/canvas.h"
@@ -38,7 +39,7 @@ Label2D* Goblin::get_name_label() const {
 void Goblin::_enter_tree() {
     AnimatedSprite2D* sprite = get_sprite();
     if (!sprite) return;
-    // The stand-in sun shadow follows still sprites only; the view gets one with the lights.
+    if (!get_node_or_null("SunShadow")) SunShadow::attach(this, sprite);
     if (rise_on_spawn) rise();
 }
 

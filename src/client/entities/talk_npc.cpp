@@ -4,6 +4,7 @@
 
 #include "client/player/villager_sprite.h"
 #include "client/vfx/name_label.h"
+#include "client/world/sun_shadow.h"
 #include "platform/core/log.h"
 #include "platform/core/rng.h"
 #include "platform/render/label_2d.h"
@@ -51,6 +52,8 @@ void TalkNpc::_enter_tree() {
         sprite->scale = Vector2(VillagerAppearance::SPRITE_SCALE, VillagerAppearance::SPRITE_SCALE);
         sprite->position.y = VillagerAppearance::FEET_OFFSET_Y;
     }
+    // After the look, so the shadow pivots on the scaled and lifted feet.
+    if (sprite && !get_node_or_null("SunShadow")) SunShadow::attach(this, sprite);
     play_if_present("idle");
     _home = position;
     _target = position;

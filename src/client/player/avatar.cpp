@@ -6,6 +6,7 @@
 #include "client/vfx/activity_fx.h"
 #include "client/vfx/hitsplat_label.h"
 #include "client/vfx/name_label.h"
+#include "client/world/sun_shadow.h"
 #include "platform/core/tween.h"
 #include "platform/render/canvas.h"
 #include "platform/render/label_2d.h"
@@ -38,7 +39,7 @@ ActivityFx* Avatar::get_activity_fx() const {
 void Avatar::_enter_tree() {
     VillagerSprite* body = get_body();
     if (!body) return;
-    // The stand-in sun shadow follows still sprites only; the body gets one with the lights.
+    if (!get_node_or_null("SunShadow")) SunShadow::attach(this, body);
     if (ActivityFx* fx = get_activity_fx()) fx->set_body(body);
 }
 

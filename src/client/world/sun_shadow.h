@@ -1,28 +1,69 @@
-// A caster's ground shadow cut from its sprite's current image. For now a stand-in: a dark,
-// squashed copy of the followed still sprite, kept in step with its texture and frame.
+// A caster's ground shadow cut from its sprite's current frame: the frame drawn dark, pivoting
+// on the line below its lowest solid row and leaning with the sun's shadow direction.
 #pragma once
 
-#include "platform/core/node_2d.h"
-#include "platform/render/sprite_2d.h"
+#include <functional>
+#include <memory>
 
-class SunShadow : public Sprite2D {
+#include "platform/core/node_2d.h"
+#include "platform/core/rect2.h"
+#include "platform/render/canvas_drawable.h"
+
+class AnimatedSprite2D;
+class Image;
+class Sprite2D;
+class Texture;
+
+class SunShadow : public Node2D, public CanvasDrawable {
 public:
+    // The alpha from which a pixel counts as solid when the base row is looked for.
     static constexpr float SOLID_ALPHA = 0.5f;
+    static constexpr const char* TAG = "SunShadow";
 
     explicit SunShadow(String name = "SunShadow");
 
     // Adds a shadow as the caster's first child (drawn beneath its other children), following
-    // `sprite`; returns it (null without both).
-    static SunShadow* attach(Node2D* caster, Sprite2D* sprite);
+    // `sprite` (a still or an animated sprite); returns it (null without both).
+    static SunShadow* attach(Node2D* caster, Node* sprite);
 
-    void follow(Sprite2D* sprite);
-    Sprite2D* get_followed() const { return _followed.get(); }
+    // Still sprites are followed through their texture and frame changes, animated ones also
+    // every frame; anything else is refused with an error.
+    void follow(Node* sprite);
+    Node* get_followed() const { return _followed.get(); }
+
+    // What the last copy took: the image, the part of it and where its top-left lands, relative
+    // to the pivot.
+    const std::shared_ptr<Texture>& get_frame_texture() const { return _texture; }
+    Rect2 get_frame_rect() const { return _source; }
+    Vector2 get_draw_offset() const { return _draw_offset; }
+    bool is_mirrored() const { return _flip_h; }
+
+    // The row below the lowest pixel of the frame whose alpha reaches SOLID_ALPHA (scanning from
+    // the bottom, left to right), or the frame's height without one; kept for the process's life
+    // per image and rectangle.
+    static int base_row(const Texture& texture, Rect2 rect);
+    // Reads an image's pixels for the base-row scan (by default the file the texture was loaded
+    // from); tests count or fake the reads. An empty function restores the default.
+    using ImageReader = std::function<Image(const Texture&)>;
+    static void set_image_reader(ImageReader reader);
+    static void clear_base_rows();
+
+    void _draw(Canvas& canvas) override;
 
 protected:
     void _process(double delta) override;
 
 private:
     void copy_frame();
+    void copy_still(const Sprite2D& sprite);
+    void copy_animated(const AnimatedSprite2D& sprite);
+    void place(const Node2D& sprite, Vector2 top_left);
 
-    NodeRef<Sprite2D> _followed;
+    NodeRef<Node> _followed;
+    bool _animated = false;
+    std::shared_ptr<Texture> _texture;
+    Rect2 _source;
+    Vector2 _draw_offset;
+    bool _flip_h = false;
+    double _base = 0.0;  // the pivot's height in the sprite's own pixels
 };
