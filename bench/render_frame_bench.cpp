@@ -20,6 +20,7 @@
 #include "platform/render/canvas_renderer.h"
 #include "platform/render/directional_light_2d.h"
 #include "platform/render/image.h"
+#include "platform/render/light_occluder_2d.h"
 #include "platform/render/point_light_2d.h"
 #include "platform/render/render_window.h"
 #include "platform/render/sprite_2d.h"
@@ -324,7 +325,8 @@ void BM_Frame_Baselines(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_Baselines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The same frame at night: a world tint, the sun and twelve 256 px lamps through the light map.
+// The same frame at night: a world tint, the sun and twelve 256 px lamps through the light map,
+// four of them casting shadows from the walls beside them (and from 20 more walls in view).
 struct Lighting {
     std::vector<CanvasItem*> nodes;
     explicit Lighting(World& w) {
@@ -342,7 +344,20 @@ struct Lighting {
             l->color = Color(1, 0.8f, 0.5f, 1);
             l->position = c + Vector2((i % 4) * 320.0 - 480, (i / 4) * 240.0 - 240);
             nodes.push_back(l);
+            if (i % 3 == 0) {
+                l->shadow_enabled = true;
+                nodes.push_back(wall(w, l->position + Vector2(40, -48), Vector2(32, 96)));
+            }
         }
+        for (int k = 0; k < 20; ++k)
+            nodes.push_back(
+                wall(w, c + Vector2((k % 5) * 256.0 - 600, (k / 5) * 180.0 - 330), Vector2(96, 32)));
+    }
+    static LightOccluder2D* wall(World& w, Vector2 at, Vector2 size) {
+        auto* o = w.root.add_child(std::make_unique<LightOccluder2D>("Wall"));
+        o->position = at;
+        o->polygon = {Vector2(0, 0), Vector2(size.x, 0), size, Vector2(0, size.y)};
+        return o;
     }
     void set_on(bool on) {
         for (CanvasItem* n : nodes) n->set_visible(on);

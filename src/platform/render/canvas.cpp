@@ -10,6 +10,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/render/image.h"
+#include "platform/render/light_map.h"
 #include "platform/render/render_device.h"
 #include "platform/render/text_renderer.h"
 #include "platform/render/texture.h"
@@ -684,38 +686,87 @@ void Canvas::end_target() {
     apply_clip();
 }
 
-void Canvas::add_light(const Texture* texture, Rect2 screen_rect, Color color, double target_scale) {
+void Canvas::record_light(const Texture* texture, Rect2 screen_rect, Color color, uint64_t extra) {
     if (!texture) return;
     record(DrawCommand::Kind::LIGHT, screen_rect, color, texture);
-    // The map is smaller than the screen and stretched smoothly, so a light reaches a little past
+    // The map is coarser than the screen and stretched smoothly, so a light reaches a little past
     // its rectangle.
-    stamp(static_cast<int>(DrawCommand::Kind::LIGHT), screen_rect, color, StampKey().add(texture).h, false,
-          1.0 + 2.0 / std::max(0.05, target_scale));
-    SDL_Texture* t = texture->sdl();
-    if (!_r || !t) return;
-    // Energy above 1 is spread over several additive passes, since colour mod stops at 1.
-    const float peak = std::max({color.r, color.g, color.b});
-    const int passes = std::clamp(static_cast<int>(std::ceil(peak)), 1, 8);
-    const float k = 1.0f / passes;
-    const SDL_FRect dst{static_cast<float>(screen_rect.position.x * target_scale),
-                        static_cast<float>(screen_rect.position.y * target_scale),
-                        static_cast<float>(screen_rect.size.x * target_scale),
-                        static_cast<float>(screen_rect.size.y * target_scale)};
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
-    SDL_SetTextureColorMod(t, to8(color.r * k), to8(color.g * k), to8(color.b * k));
-    SDL_SetTextureAlphaMod(t, to8(color.a));
-    for (int i = 0; i < passes; ++i) SDL_RenderCopyF(_r, t, nullptr, &dst);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    stamp(static_cast<int>(DrawCommand::Kind::LIGHT), screen_rect, color,
+          StampKey().add(texture).add(extra).h, false, 1.0 + 2.0 * LightMap::SCALE);
 }
 
-void Canvas::multiply_by(const Texture* light_map) {
-    SDL_Texture* t = light_map ? light_map->sdl() : nullptr;
-    if (!_r || !t) return;
+void Canvas::multiply_by(const LightMap& light_map) {
+    if (!_r || _in_target) return;
+    SDL_Surface* surface = _light_in_place ? RenderDevice::screen_surface() : nullptr;
+    const Uint32 format = surface ? surface->format->format : 0;
+    const bool bgr = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    const bool rgb = format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888;
+    if (surface && (bgr || rgb) && RenderDevice::renderer() == _r) {
+        // The software renderer draws straight into this surface: finish what it queued, then
+        // multiply the pixels where they lie.
+        SDL_RenderFlush(_r);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        const Rect2i whole(0, 0, std::min(_viewport.x, surface->w), std::min(_viewport.y, surface->h));
+        auto* pixels = static_cast<uint8_t*>(surface->pixels);
+        if (!_damage) {
+            light_map.multiply(pixels, surface->pitch, whole, rgb);
+        } else {
+            for (const Rect2i& d : *_damage)
+                light_map.multiply(pixels, surface->pitch, d.intersection(whole), rgb);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return;
+    }
+    const Vector2i size = light_map.get_size();
+    if (!_light_texture || !_light_texture->sdl() || _light_texture->get_size() != size) {
+        SDL_Texture* t =
+            SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+        if (!t) return;
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        _light_texture = std::make_shared<Texture>(size.x, size.y, t, "<light map>");
+    }
+    SDL_Texture* t = _light_texture->sdl();
+    light_map.to_argb(_light_pixels);
+    SDL_UpdateTexture(t, nullptr, _light_pixels.data(), size.x * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_MOD);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    each_damage(Rect2(0, 0, _viewport.x, _viewport.y), [&] { SDL_RenderCopy(_r, t, nullptr, nullptr); });
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Sample (i, j) lies on view pixel (4i, 4j), the middle of its stretched texel.
+    const int s = LightMap::SCALE;
+    const SDL_Rect dst{-s / 2, -s / 2, size.x * s, size.y * s};
+    each_damage(Rect2(0, 0, _viewport.x, _viewport.y), [&] { SDL_RenderCopy(_r, t, nullptr, &dst); });
+}
+
+Image Canvas::read_texture(const Texture* texture) {
+    SDL_Texture* t = texture ? texture->sdl() : nullptr;
+    if (!_r || !t || !RenderDevice::supports_targets()) return {};
+    const int w = texture->get_width(), h = texture->get_height();
+    SDL_Texture* target = SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return {};
+    SDL_Texture* previous = SDL_GetRenderTarget(_r);
+    SDL_SetRenderTarget(_r, target);
+    SDL_RenderSetClipRect(_r, nullptr);
+    SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_r, 0, 0, 0, 0);
+    SDL_RenderClear(_r);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+    SDL_GetTextureBlendMode(t, &mode);
+    SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(t, &ca);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderCopy(_r, t, nullptr, nullptr);
+    Image img(w, h);
+    const bool ok = SDL_RenderReadPixels(_r, nullptr, SDL_PIXELFORMAT_RGBA32, img.data().data(), w * 4) == 0;
+    SDL_SetTextureBlendMode(t, mode);
+    SDL_SetTextureColorMod(t, cr, cg, cb);
+    SDL_SetTextureAlphaMod(t, ca);
+    SDL_SetRenderTarget(_r, previous);
+    SDL_DestroyTexture(target);
+    apply_clip();
+    return ok ? img : Image();
 }
 
 void Canvas::record_light_base(Color c) {

@@ -16,6 +16,8 @@
 #include "platform/render/draw_command.h"
 #include "platform/render/frame_damage.h"
 
+class Image;
+class LightMap;
 class Texture;
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -93,15 +95,20 @@ public:
     // Draws into a render target (nullptr: back to the screen); the clip is suspended meanwhile.
     void begin_target(const Texture* target, Color clear);
     void end_target();
-    // Adds a light texture into the current target at a screen rectangle; the target may be
-    // smaller than the screen by `target_scale`.
-    void add_light(const Texture* texture, Rect2 screen_rect, Color color, double target_scale = 1.0);
+    // Notes a light of the light map (its texture at a screen rectangle, colour x energy);
+    // `extra` carries what else decides its pixels (the walls that shadow it).
+    void record_light(const Texture* texture, Rect2 screen_rect, Color color, uint64_t extra = 0);
     // While on, textures and geometry overwrite what lies below instead of blending, so a bake
     // into a clear target keeps each pixel exactly (soft edges included).
     void set_replace_blend(bool on) { _replace = on; }
-    // Multiplies the screen by a target that holds the light map.
-    void multiply_by(const Texture* light_map);
+    // Multiplies the screen by the light map: in place on the software renderer's own pixels,
+    // otherwise through a texture the renderer stretches and multiplies.
+    void multiply_by(const LightMap& light_map);
     void record_light_base(Color c);
+    // Off: the texture route even where the screen's pixels could be reached (tests).
+    void set_light_map_in_place(bool on) { _light_in_place = on; }
+    // A texture's pixels read back from the video side; empty headless or without render targets.
+    Image read_texture(const Texture* texture);
 
 private:
     bool cull(const Rect2& screen) const;
@@ -150,5 +157,8 @@ private:
     bool _in_target = false;
     bool _additive = false;  // geometry blends by adding (overbright passes)
     bool _replace = false;   // textures and geometry overwrite (bakes)
+    bool _light_in_place = true;
+    std::shared_ptr<Texture> _light_texture;  // the texture route's upload
+    std::vector<uint32_t> _light_pixels;
     uint64_t _frame = 0;
 };

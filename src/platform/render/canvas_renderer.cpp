@@ -15,6 +15,7 @@
 #include "platform/render/canvas_layer.h"
 #include "platform/render/canvas_modulate.h"
 #include "platform/render/directional_light_2d.h"
+#include "platform/render/light_occluder_2d.h"
 #include "platform/render/point_light_2d.h"
 #include "platform/render/render_device.h"
 #include "platform/render/text_renderer.h"
@@ -79,6 +80,8 @@ const CanvasRenderer::TypeInfo& CanvasRenderer::type_of(Node* node) {
             info.special = TypeInfo::Special::TINT;
         else if (dynamic_cast<Camera2D*>(ci))
             info.special = TypeInfo::Special::CAMERA;
+        else if (dynamic_cast<LightOccluder2D*>(ci))
+            info.special = TypeInfo::Special::OCCLUDER;
     } else if (dynamic_cast<CanvasLayer*>(node)) {
         info.kind = TypeInfo::Kind::LAYER;
     }
@@ -138,6 +141,9 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
     } else if (type.special == TypeInfo::Special::CAMERA) {
         auto* cam = static_cast<Camera2D*>(ci);
         if (world && cam->enabled) _cameras.push_back(cam);
+    } else if (type.special == TypeInfo::Special::OCCLUDER) {
+        auto* occluder = static_cast<LightOccluder2D*>(ci);
+        if (world && occluder->polygon.size() >= 3) _occluders.push_back(Occluder{occluder, global});
     }
     if (d) {
         Entry e{ci, d, global, mod * ci->self_modulate, item_z, _seq++, slot, d->unshaded, false, Rect2()};
@@ -182,27 +188,66 @@ void CanvasRenderer::draw_entry(Canvas& canvas, const Entry& e, const Transform2
     canvas.pop_clip_rect();
 }
 
+const LightMap::Texels* CanvasRenderer::light_image(Canvas& canvas, const Texture* texture) {
+    for (LightImage& li : _light_images)
+        if (li.texture_id == texture->get_id()) {
+            li.last_used = _frame;
+            return li.texels.empty() ? nullptr : &li.texels;
+        }
+    // Textures come and go with the lamps in view; an image unused for a while is let go.
+    constexpr uint64_t KEEP_FRAMES = 600;
+    std::erase_if(_light_images, [&](const LightImage& li) { return li.last_used + KEEP_FRAMES < _frame; });
+    _light_images.push_back(
+        LightImage{texture->get_id(), LightMap::Texels::from(canvas.read_texture(texture)), _frame});
+    return _light_images.back().texels.empty() ? nullptr : &_light_images.back().texels;
+}
+
+const LightMap::Occluders& CanvasRenderer::screen_occluders() {
+    if (_screen_occluders_made) return _screen_occluders;
+    _screen_occluders_made = true;
+    _screen_occluders.clear();
+    for (const Occluder& o : _occluders) {
+        const Transform2D t = _world * o.xform;
+        _polygon.clear();
+        for (const Vector2& p : o.node->polygon) _polygon.push_back(t.xform(p));
+        _screen_occluders.add(_polygon);
+    }
+    return _screen_occluders;
+}
+
 void CanvasRenderer::light_pass(Canvas& canvas) {
-    // Light is soft, so the map is kept at half the view's size and stretched smoothly over
-    // it: a quarter of the pixels to clear, add and sample.
-    const Vector2i vp = canvas.get_viewport_size();
-    const Vector2i lm((vp.x + 1) / 2, (vp.y + 1) / 2);
-    if (canvas.renderer() && RenderDevice::supports_targets() &&
-        (!_light_map || !_light_map->sdl() || _light_map->get_size() != lm)) {
-        _light_map = Texture::create_target(lm.x, lm.y, "<light map>");
-        if (_light_map && _light_map->sdl()) SDL_SetTextureScaleMode(_light_map->sdl(), SDL_ScaleModeLinear);
-    }
-    const bool real = canvas.renderer() && _light_map && _light_map->sdl();
     canvas.set_current_item(nullptr, 0);
-    if (real) canvas.begin_target(_light_map.get(), clamp01(_light_base).with_alpha(1.0f));
     canvas.record_light_base(_light_base);
+    const bool real = canvas.renderer() != nullptr;
+    if (real) _light_map.begin(canvas.get_viewport_size(), clamp01(_light_base));
     for (const Light& l : _lights) {
-        if (l.visible) canvas.add_light(l.light->texture.get(), l.screen, l.color, 0.5);
+        if (!l.visible) continue;
+        const Texture* texture = l.light->texture.get();
+        const Vector2 source = l.screen.get_center();
+        const LightMap::Occluders* walls = l.light->shadow_enabled ? &screen_occluders() : nullptr;
+        uint64_t extra = 0;
+        if (walls) {
+            // The walls near the light decide its pixels too.
+            for (size_t o = 0; o < walls->size(); ++o) {
+                if (!walls->bounds(o).intersects(l.screen)) continue;
+                const Rect2& b = walls->bounds(o);
+                extra =
+                    extra * 1099511628211ull ^ std::hash<double>()(b.position.x * 31.0 + b.position.y * 17.0 +
+                                                                   b.size.x * 7.0 + b.size.y);
+            }
+        }
+        canvas.record_light(texture, l.screen, l.color, extra);
+        if (!real) continue;
+        const LightMap::Texels* image = light_image(canvas, texture);
+        if (!image) continue;
+        if (walls && walls->size() > 0)
+            _light_map.add_shadowed(*image, l.screen, l.color, source, *walls);
+        else
+            _light_map.add(*image, l.screen, l.color);
     }
-    if (real) {
-        canvas.end_target();
-        canvas.multiply_by(_light_map.get());
-    }
+    if (!real) return;
+    _light_map.finish();
+    canvas.multiply_by(_light_map);
 }
 
 void CanvasRenderer::render(Node* root, Canvas& canvas) {
@@ -217,6 +262,8 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
     _tint_found = false;
     _directional = Color(0, 0, 0, 1);
     _camera = nullptr;
+    _occluders.clear();
+    _screen_occluders_made = false;
     // Frames are numbered across every renderer, so per-frame budgets and ages kept by
     // drawing items (tile chunk baking) never mistake another renderer's frame for this one.
     // A pass that only takes the frame's fingerprint (headless, stamping) belongs to the frame
@@ -254,6 +301,7 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
         _camera->set_viewport_size(Vector2(vp.x, vp.y));
         world = _camera->get_canvas_transform();
     }
+    _world = world;
     // Only point lights that reach the view need a light map; without one the light is the
     // same everywhere (tint plus sun), which each item's modulate carries for free.
     const Rect2 view(0, 0, vp.x, vp.y);

@@ -14,11 +14,14 @@
 #include "platform/core/canvas_item.h"
 #include "platform/core/rect2.h"
 #include "platform/core/transform2d.h"
+#include "platform/render/image.h"
+#include "platform/render/light_map.h"
 
 class Canvas;
 class CanvasDrawable;
 class CanvasLayer;
 class Camera2D;
+class LightOccluder2D;
 class PointLight2D;
 class Texture;
 
@@ -70,7 +73,7 @@ private:
     // What the walk needs to know of a node's type, found by casts once per type.
     struct TypeInfo {
         enum class Kind : uint8_t { OTHER, LAYER, ITEM };
-        enum class Special : uint8_t { NONE, POINT_LIGHT, SUN, TINT, CAMERA };
+        enum class Special : uint8_t { NONE, POINT_LIGHT, SUN, TINT, CAMERA, OCCLUDER };
         const std::type_info* type = nullptr;
         Kind kind = Kind::OTHER;
         Special special = Special::NONE;
@@ -83,6 +86,10 @@ private:
                         bool y_sort);
     void draw_entry(Canvas& canvas, const Entry& e, const Transform2D& base, Color tint);
     void light_pass(Canvas& canvas);
+    // The light texture's pixels, read back once and kept while it is in use.
+    const LightMap::Texels* light_image(Canvas& canvas, const Texture* texture);
+    // The occluders in screen space, made once per frame and only when a light casts shadows.
+    const LightMap::Occluders& screen_occluders();
 
     std::vector<TypeInfo> _types;
     size_t _last_type = 0;
@@ -102,5 +109,20 @@ private:
     Camera2D* _camera = nullptr;
     uint32_t _seq = 0;
     uint64_t _frame = 0;
-    std::shared_ptr<Texture> _light_map;
+    struct Occluder {
+        LightOccluder2D* node;
+        Transform2D xform;
+    };
+    struct LightImage {
+        uint64_t texture_id;
+        LightMap::Texels texels;
+        uint64_t last_used;
+    };
+    std::vector<Occluder> _occluders;
+    LightMap::Occluders _screen_occluders;
+    bool _screen_occluders_made = false;
+    std::vector<Vector2> _polygon;
+    Transform2D _world;
+    std::vector<LightImage> _light_images;
+    LightMap _light_map;
 };

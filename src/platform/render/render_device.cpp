@@ -17,6 +17,18 @@ void RenderDevice::set_renderer(SDL_Renderer* renderer, bool supports_targets) {
     _thread = std::this_thread::get_id();
     _renderer = renderer;
     _targets = renderer && supports_targets;
+    _screen_surface = nullptr;
+    _screen_window = nullptr;
+}
+
+void RenderDevice::set_screen(SDL_Surface* surface, SDL_Window* window) {
+    _screen_surface = surface;
+    _screen_window = window;
+}
+
+SDL_Surface* RenderDevice::screen_surface() {
+    if (_screen_surface) return _screen_surface;
+    return _screen_window ? SDL_GetWindowSurface(_screen_window) : nullptr;
 }
 
 namespace {
@@ -47,5 +59,7 @@ void RenderDevice::clear_renderer() {
     TextRenderer::shutdown();
     _renderer = nullptr;
     _targets = false;
+    _screen_surface = nullptr;
+    _screen_window = nullptr;
     ++_generation;
 }

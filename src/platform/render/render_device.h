@@ -7,7 +7,9 @@
 #include <thread>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Window;
 
 class RenderDevice {
 public:
@@ -19,6 +21,10 @@ public:
     static bool on_render_thread() { return _thread.load() == std::this_thread::get_id(); }
 
     static void set_renderer(SDL_Renderer* renderer, bool supports_targets);
+    // Where a software renderer draws the screen: its own surface, or its window's. Only the
+    // render thread asks.
+    static void set_screen(SDL_Surface* surface, SDL_Window* window);
+    static SDL_Surface* screen_surface();
     // A texture released off the render thread is destroyed by the render thread's next flush.
     static void destroy_later(SDL_Texture* texture);
     static void flush_destroyed();
@@ -30,4 +36,6 @@ private:
     static inline std::atomic<uint64_t> _generation{1};
     static inline std::atomic<bool> _targets{false};
     static inline std::atomic<std::thread::id> _thread{};
+    static inline SDL_Surface* _screen_surface = nullptr;
+    static inline SDL_Window* _screen_window = nullptr;
 };

@@ -236,6 +236,10 @@ bool RenderWindow::open(Mode mode, const Settings& settings) {
     const bool targets =
         SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
     RenderDevice::set_renderer(_renderer, targets);
+    if (mode == Mode::OFFSCREEN)
+        RenderDevice::set_screen(_surface, nullptr);
+    else if (_software)
+        RenderDevice::set_screen(nullptr, _window);
     _open = true;
     if (mode == Mode::WINDOWED && settings.fullscreen) set_fullscreen(true);
     return true;

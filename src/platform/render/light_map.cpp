@@ -1,0 +1,363 @@
+// The light map's sums, the walls' shadows and the stretched multiply (SSE2 where the machine
+// has it: four pixels a step, the same arithmetic as the plain loop).
+#include "platform/render/light_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/image.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr int S = LightMap::SCALE;
+
+// Samples sit on view pixel 4i, so a light covering [a, b) reaches samples from ceil to floor.
+int first_sample(double a) {
+    return static_cast<int>(std::ceil((a - 0.5) / S));
+}
+int last_sample(double b) {
+    return static_cast<int>(std::floor((b - 0.5) / S));
+}
+
+double cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LIGHT_MAP_AVX2 1
+// Eight pixels a step on machines that have AVX2; the same sums as the four-pixel step below.
+// `v` is the row's vertically blended factors, four per sample; x and end are multiples of 4.
+__attribute__((target("avx2"))) int multiply_span_avx2(uint8_t* row, const uint16_t* v, int x, int end) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i w0 = _mm256_set_epi16(3, 3, 3, 3, 4, 4, 4, 4, 3, 3, 3, 3, 4, 4, 4, 4);
+    const __m256i w1 = _mm256_set_epi16(1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0);
+    const __m256i w2 = _mm256_set_epi16(1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 2);
+    const __m256i w3 = _mm256_set_epi16(3, 3, 3, 3, 2, 2, 2, 2, 3, 3, 3, 3, 2, 2, 2, 2);
+    for (; x + 2 * S <= end; x += 2 * S) {
+        const uint16_t* f = v + static_cast<unsigned>(x) / S * 4;
+        // Samples i, i + 1 and i + 1, i + 2, each repeated for the two pixels of a 128-bit lane.
+        const __m256i a = _mm256_permute4x64_epi64(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f))),
+            _MM_SHUFFLE(1, 1, 0, 0));
+        const __m256i b = _mm256_permute4x64_epi64(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 4))),
+            _MM_SHUFFLE(1, 1, 0, 0));
+        const __m256i f01 =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, w0), _mm256_mullo_epi16(b, w1)), 4);
+        const __m256i f23 =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, w2), _mm256_mullo_epi16(b, w3)), 4);
+        __m256i* p = reinterpret_cast<__m256i*>(row + x * 4);
+        const __m256i px = _mm256_loadu_si256(p);
+        const __m256i lo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(px, zero), f01), 8);
+        const __m256i hi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(px, zero), f23), 8);
+        _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+    }
+    return x;
+}
+
+bool has_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+}  // namespace
+
+void LightMap::Occluders::clear() {
+    _points.clear();
+    _ranges.clear();
+    _bounds.clear();
+}
+
+void LightMap::Occluders::add(std::span<const Vector2> polygon) {
+    if (polygon.size() < 3) return;
+    _ranges.emplace_back(static_cast<uint32_t>(_points.size()), static_cast<uint32_t>(polygon.size()));
+    Rect2 b(polygon[0], Vector2());
+    for (const Vector2& p : polygon) {
+        _points.push_back(p);
+        b = b.expand(p);
+    }
+    _bounds.push_back(b);
+}
+
+std::span<const Vector2> LightMap::Occluders::polygon(size_t i) const {
+    return {_points.data() + _ranges[i].first, _ranges[i].second};
+}
+
+void LightMap::begin(Vector2i view, Color base) {
+    _view = Vector2i(std::max(1, view.x), std::max(1, view.y));
+    _w = _view.x / S + 2;
+    _h = _view.y / S + 2;
+    _sum.resize(static_cast<size_t>(_w) * _h * 4);
+    for (size_t k = 0; k < _sum.size(); k += 4) {
+        _sum[k] = base.r;
+        _sum[k + 1] = base.g;
+        _sum[k + 2] = base.b;
+        _sum[k + 3] = 0.0f;
+    }
+}
+
+LightMap::Texels LightMap::Texels::from(const Image& image) {
+    Texels t;
+    t.width = image.get_width();
+    t.height = image.get_height();
+    t.rgbx.resize(static_cast<size_t>(std::max(0, t.width)) * std::max(0, t.height) * 4);
+    const uint8_t* p = image.data().data();
+    const float k = 1.0f / (255.0f * 255.0f);
+    for (size_t i = 0; i < t.rgbx.size(); i += 4) {
+        const float a = p[i + 3] * k;
+        t.rgbx[i] = p[i] * a;
+        t.rgbx[i + 1] = p[i + 1] * a;
+        t.rgbx[i + 2] = p[i + 2] * a;
+        t.rgbx[i + 3] = 0.0f;
+    }
+    return t;
+}
+
+void LightMap::add(const Texels& light, Rect2 screen, Color color) {
+    add_masked(light, screen, color, nullptr, 0, 0, 0);
+}
+
+void LightMap::add_masked(const Texels& light, Rect2 screen, Color color, const uint8_t* mask, int mask_x0,
+                          int mask_y0, int mask_w) {
+    if (light.empty() || screen.size.x <= 0 || screen.size.y <= 0) return;
+    const int i0 = std::max(0, first_sample(screen.position.x)),
+              i1 = std::min(_w - 1, last_sample(screen.end().x));
+    const int j0 = std::max(0, first_sample(screen.position.y)),
+              j1 = std::min(_h - 1, last_sample(screen.end().y));
+    if (i0 > i1 || j0 > j1) return;
+    const int iw = light.width, ih = light.height;
+    _columns.resize(static_cast<size_t>(i1 - i0 + 1));
+    for (int i = i0; i <= i1; ++i) {
+        const double u = (i * S + 0.5 - screen.position.x) / screen.size.x;
+        _columns[static_cast<size_t>(i - i0)] = std::clamp(static_cast<int>(u * iw), 0, iw - 1) * 4;
+    }
+    const float c[4] = {color.r * color.a, color.g * color.a, color.b * color.a, 0.0f};
+    for (int j = j0; j <= j1; ++j) {
+        const double v = (j * S + 0.5 - screen.position.y) / screen.size.y;
+        const int ty = std::clamp(static_cast<int>(v * ih), 0, ih - 1);
+        const float* row = light.rgbx.data() + static_cast<size_t>(ty) * iw * 4;
+        const uint8_t* mrow = mask ? mask + static_cast<size_t>(j - mask_y0) * mask_w - mask_x0 : nullptr;
+        float* out = _sum.data() + (static_cast<size_t>(j) * _w) * 4;
+        const int* col = _columns.data() - i0;
+        for (int i = i0; i <= i1; ++i) {
+            if (mrow && !mrow[i]) continue;
+            const float* t = row + col[i];
+            float* o = out + i * 4;
+#if defined(__SSE2__)
+            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_loadu_ps(c), _mm_loadu_ps(t))));
+#else
+            for (int k = 0; k < 4; ++k) o[k] += c[k] * t[k];
+#endif
+        }
+    }
+}
+
+void LightMap::add_shadowed(const Texels& light, Rect2 screen, Color color, Vector2 source,
+                            const Occluders& occluders) {
+    const int i0 = std::max(0, first_sample(screen.position.x)),
+              i1 = std::min(_w - 1, last_sample(screen.end().x));
+    const int j0 = std::max(0, first_sample(screen.position.y)),
+              j1 = std::min(_h - 1, last_sample(screen.end().y));
+    if (i0 > i1 || j0 > j1) return;
+    const int mw = i1 - i0 + 1, mh = j1 - j0 + 1;
+    _mask.assign(static_cast<size_t>(mw) * mh, 1);
+    // Far enough that an extruded edge leaves the light's rectangle whatever its angle.
+    const double reach = 2.0 * (screen.size.x + screen.size.y);
+    const auto fill = [&](const Vector2(&quad)[4]) {
+        double top = quad[0].y, bottom = quad[0].y;
+        for (const Vector2& p : quad) {
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        const int r0 = std::max(j0, first_sample(top)), r1 = std::min(j1, last_sample(bottom + 1.0));
+        for (int j = r0; j <= r1; ++j) {
+            const double y = j * S + 0.5;
+            double lo = 1e300, hi = -1e300;
+            for (int e = 0; e < 4; ++e) {
+                const Vector2 p = quad[e], q = quad[(e + 1) % 4];
+                if ((p.y <= y && y < q.y) || (q.y <= y && y < p.y)) {
+                    const double x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+            if (lo > hi) continue;
+            const int c0 = std::max(i0, first_sample(lo)), c1 = std::min(i1, last_sample(hi + 1.0));
+            uint8_t* m = _mask.data() + static_cast<size_t>(j - j0) * mw;
+            for (int i = c0; i <= c1; ++i)
+                if (i * S + 0.5 <= hi) m[i - i0] = 0;
+        }
+    };
+    for (size_t o = 0; o < occluders.size(); ++o) {
+        if (!occluders.bounds(o).grow(1.0).intersects(screen)) continue;
+        const std::span<const Vector2> poly = occluders.polygon(o);
+        // Orientation from the signed area, so either winding works.
+        double area = 0.0;
+        for (size_t k = 0; k < poly.size(); ++k) area += cross(poly[k], poly[(k + 1) % poly.size()]);
+        if (area == 0.0) continue;
+        const double side = area > 0.0 ? 1.0 : -1.0;
+        // A light inside the polygon (a lamp set into a wall) is not blocked by it.
+        bool inside = true;
+        for (size_t k = 0; k < poly.size() && inside; ++k)
+            inside = side * cross(poly[(k + 1) % poly.size()] - poly[k], source - poly[k]) > 0.0;
+        if (inside) continue;
+        for (size_t k = 0; k < poly.size(); ++k) {
+            const Vector2 a = poly[k], b = poly[(k + 1) % poly.size()];
+            // Edges whose outside faces the light are lit; those with the light on their inner
+            // side are the far ones, and throw the shadow.
+            if (side * cross(b - a, source - a) <= 0.0) continue;
+            const double da = (a - source).length(), db = (b - source).length();
+            if (da < 1e-6 || db < 1e-6) continue;
+            const Vector2 quad[4] = {a, b, b + (b - source) * (reach / db), a + (a - source) * (reach / da)};
+            fill(quad);
+        }
+    }
+    add_masked(light, screen, color, _mask.data(), i0, j0, mw);
+}
+
+void LightMap::finish() {
+    const size_t n = static_cast<size_t>(_w) * _h;
+    _factor.resize(n * 4);
+    size_t s = 0;
+#if defined(__SSE2__)
+    const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(1.0f), k = _mm_set1_ps(255.0f),
+                 half = _mm_set1_ps(1.5f);
+    // 256 in the fourth lane: the pixel's fourth byte is kept as it is.
+    const __m128i x_lane = _mm_set_epi32(256, 0, 0, 0), keep_rgb = _mm_set_epi32(0, -1, -1, -1);
+    for (; s + 2 <= n; s += 2) {
+        __m128i f[2];
+        for (int q = 0; q < 2; ++q) {
+            const __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(_sum.data() + (s + q) * 4), lo), hi);
+            const __m128i r = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, k), half));
+            // r, g, b, x as 32-bit lanes; the map keeps b, g, r, x.
+            f[q] =
+                _mm_or_si128(_mm_and_si128(_mm_shuffle_epi32(r, _MM_SHUFFLE(3, 0, 1, 2)), keep_rgb), x_lane);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(_factor.data() + s * 4), _mm_packs_epi32(f[0], f[1]));
+    }
+#endif
+    const auto f = [](float v) {
+        return static_cast<uint16_t>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 1.5f);
+    };
+    for (; s < n; ++s) {
+        _factor[s * 4] = f(_sum[s * 4 + 2]);
+        _factor[s * 4 + 1] = f(_sum[s * 4 + 1]);
+        _factor[s * 4 + 2] = f(_sum[s * 4]);
+        _factor[s * 4 + 3] = 256;
+    }
+}
+
+Color LightMap::get_sample(int i, int j) const {
+    if (i < 0 || j < 0 || i >= _w || j >= _h) return Color(0, 0, 0, 1);
+    const size_t s = static_cast<size_t>(j) * _w + i;
+    if (_factor.size() == static_cast<size_t>(_w) * _h * 4)
+        return Color((_factor[s * 4 + 2] - 1) / 255.0f, (_factor[s * 4 + 1] - 1) / 255.0f,
+                     (_factor[s * 4] - 1) / 255.0f, 1);
+    return Color(_sum[s * 4], _sum[s * 4 + 1], _sum[s * 4 + 2], 1);
+}
+
+void LightMap::to_argb(std::vector<uint32_t>& out) const {
+    out.resize(static_cast<size_t>(_w) * _h);
+    for (size_t s = 0; s < out.size(); ++s) {
+        const uint32_t b = _factor[s * 4] - 1u, g = _factor[s * 4 + 1] - 1u, r = _factor[s * 4 + 2] - 1u;
+        out[s] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+}
+
+// Factors run 1..256 so that full light keeps a pixel exactly (p x 256 >> 8) and none clears it.
+// Between rows the four-pixel steps weigh 4 - k and k, and across likewise, so a pixel's factor is
+// the bilinear sum over 16, still within 16 bits.
+void LightMap::multiply(uint8_t* pixels, int pitch, Rect2i rect, bool red_first) const {
+    if (_factor.empty()) return;
+    const int x0 = std::max(0, rect.position.x), x1 = std::min(_view.x, rect.position.x + rect.size.x);
+    const int y0 = std::max(0, rect.position.y), y1 = std::min(_view.y, rect.position.y + rect.size.y);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int ia = x0 / S, ib = (x1 - 1) / S + 1;
+    _row.resize(static_cast<size_t>(_w) * 4);
+    const int c0 = red_first ? 2 : 0, c2 = red_first ? 0 : 2;
+    for (int y = y0; y < y1; ++y) {
+        const int j = y / S, wy = y % S;
+        const uint16_t* f0 = _factor.data() + static_cast<size_t>(j) * _w * 4;
+        const uint16_t* f1 = f0 + static_cast<size_t>(_w) * 4;
+        int i = ia;
+#if defined(__SSE2__)
+        {
+            const __m128i ka = _mm_set1_epi16(static_cast<short>(S - wy)),
+                          kb = _mm_set1_epi16(static_cast<short>(wy));
+            for (; i + 1 <= ib; i += 2) {
+                __m128i v = _mm_add_epi16(
+                    _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f0 + i * 4)), ka),
+                    _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f1 + i * 4)), kb));
+                if (red_first) {
+                    v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2));
+                    v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(3, 0, 1, 2));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(_row.data() + i * 4), v);
+            }
+        }
+#endif
+        for (; i <= ib; ++i) {
+            uint16_t* v = _row.data() + i * 4;
+            const uint16_t* a = f0 + i * 4;
+            const uint16_t* b = f1 + i * 4;
+            v[0] = static_cast<uint16_t>(a[c0] * (S - wy) + b[c0] * wy);
+            v[1] = static_cast<uint16_t>(a[1] * (S - wy) + b[1] * wy);
+            v[2] = static_cast<uint16_t>(a[c2] * (S - wy) + b[c2] * wy);
+            v[3] = static_cast<uint16_t>(a[3] * (S - wy) + b[3] * wy);
+        }
+        uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+        const auto one = [&](int x) {
+            const int i = x / S, k = x % S;
+            const uint16_t* v = _row.data() + i * 4;
+            uint8_t* p = row + x * 4;
+            for (int c = 0; c < 3; ++c) {
+                const unsigned f = (v[c] * (S - k) + v[4 + c] * k) >> 4;
+                p[c] = static_cast<uint8_t>((p[c] * f) >> 8);
+            }
+        };
+        int x = x0;
+        for (; x < x1 && x % S != 0; ++x) one(x);
+#if defined(LIGHT_MAP_AVX2)
+        if (has_avx2()) x = multiply_span_avx2(row, _row.data(), x, x1 - (x1 - x) % S);
+#endif
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i w0 = _mm_set_epi16(3, 3, 3, 3, 4, 4, 4, 4), w1 = _mm_set_epi16(1, 1, 1, 1, 0, 0, 0, 0);
+        const __m128i w2 = _mm_set_epi16(1, 1, 1, 1, 2, 2, 2, 2), w3 = _mm_set_epi16(3, 3, 3, 3, 2, 2, 2, 2);
+        for (; x + S <= x1; x += S) {
+            const uint16_t* v = _row.data() + static_cast<unsigned>(x) / S * 4;
+            const __m128i va = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v));
+            const __m128i a = _mm_unpacklo_epi64(va, va);
+            __m128i f01, f23;
+            uint64_t left, right;
+            std::memcpy(&left, v, 8);
+            std::memcpy(&right, v + 4, 8);
+            if (left == right) {
+                // Even light across the step (most of a night scene away from lamps).
+                f01 = f23 = _mm_srli_epi16(a, 2);
+            } else {
+                const __m128i vb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 4));
+                const __m128i b = _mm_unpacklo_epi64(vb, vb);
+                f01 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, w0), _mm_mullo_epi16(b, w1)), 4);
+                f23 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, w2), _mm_mullo_epi16(b, w3)), 4);
+            }
+            __m128i* p = reinterpret_cast<__m128i*>(row + x * 4);
+            const __m128i px = _mm_loadu_si128(p);
+            const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), f01), 8);
+            const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), f23), 8);
+            _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < x1; ++x) one(x);
+    }
+}

@@ -1,0 +1,234 @@
+// The CPU light map: the stretched multiply against a plain reference, the sums of lights, walls'
+// shadows, and the lit frame's pixels beside a wall on both routes to the screen.
+#include "platform/render/light_map.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/render/canvas_modulate.h"
+#include "platform/render/light_occluder_2d.h"
+#include "platform/render/point_light_2d.h"
+#include "platform/render/sprite_2d.h"
+#include "render_fixture.h"
+
+namespace {
+
+LightMap::Texels white_disc(int size) {
+    return LightMap::Texels::from(PointLight2D::make_radial_image(size));
+}
+
+LightMap::Texels white_square(int size) {
+    return LightMap::Texels::from(Image(size, size, Color(1, 1, 1, 1)));
+}
+
+// The multiply written out plainly: factors 1..256 per sample, blended 4 - k : k down and across.
+std::vector<uint8_t> reference(const LightMap& map, std::vector<uint8_t> px, int pitch, Rect2i r) {
+    for (int y = r.position.y; y < r.end().y; ++y)
+        for (int x = r.position.x; x < r.end().x; ++x) {
+            const int i = x / 4, k = x % 4, j = y / 4, wy = y % 4;
+            const Color c[4] = {map.get_sample(i, j), map.get_sample(i + 1, j), map.get_sample(i, j + 1),
+                                map.get_sample(i + 1, j + 1)};
+            for (int ch = 0; ch < 3; ++ch) {
+                const auto f = [&](const Color& s) {
+                    const float v = ch == 0 ? s.b : ch == 1 ? s.g : s.r;  // memory order B, G, R
+                    return static_cast<int>(std::lround(v * 255.0f)) + 1;
+                };
+                const int top = f(c[0]) * (4 - k) + f(c[1]) * k, bottom = f(c[2]) * (4 - k) + f(c[3]) * k;
+                const int fac = (top * (4 - wy) + bottom * wy) >> 4;
+                uint8_t& p = px[static_cast<size_t>(y) * pitch + x * 4 + ch];
+                p = static_cast<uint8_t>((p * fac) >> 8);
+            }
+        }
+    return px;
+}
+
+}  // namespace
+
+TEST(LightMap, MultiplyKeepsFullLightAndClearsNone) {
+    struct Case {
+        const char* what;
+        Color base;
+        uint8_t in, out_r, out_g, out_b;
+    };
+    const Case cases[] = {
+        {"full light keeps the pixel", Color(1, 1, 1), 200, 200, 200, 200},
+        {"no light clears it", Color(0, 0, 0), 255, 0, 0, 0},
+        {"half light halves it", Color(0.5f, 0.5f, 0.5f), 200, 100, 100, 100},
+        {"channels apart", Color(1, 0.5f, 0), 255, 255, 128, 0},
+    };
+    for (const Case& c : cases) {
+        LightMap map;
+        map.begin({16, 8}, c.base);
+        map.finish();
+        std::vector<uint8_t> px(16 * 8 * 4, c.in);
+        map.multiply(px.data(), 16 * 4, Rect2i(0, 0, 16, 8), false);
+        for (int x : {0, 5, 15}) {
+            const uint8_t* p = px.data() + (3 * 16 + x) * 4;
+            EXPECT_EQ(p[2], c.out_r) << c.what;
+            EXPECT_EQ(p[1], c.out_g) << c.what;
+            EXPECT_EQ(p[0], c.out_b) << c.what;
+            EXPECT_EQ(p[3], c.in) << c.what << ": the fourth byte is left alone";
+        }
+        // Red first in memory: the same light lands on the other bytes.
+        std::vector<uint8_t> rgb(16 * 8 * 4, c.in);
+        map.multiply(rgb.data(), 16 * 4, Rect2i(0, 0, 16, 8), true);
+        EXPECT_EQ(rgb[0], c.out_r) << c.what;
+        EXPECT_EQ(rgb[2], c.out_b) << c.what;
+    }
+}
+
+TEST(LightMap, StretchedMultiplyMatchesThePlainSumsEverywhere) {
+    // Random light on every sample, odd rectangles, so the wide steps, the four-pixel steps and the
+    // single pixels at either end all run and must agree with the plain formula.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    LightMap map;
+    const Vector2i view(61, 23);
+    map.begin(view, Color(0.1f, 0.2f, 0.3f));
+    for (int k = 0; k < 40; ++k) {
+        const Rect2 at(unit(rng) * 60 - 8, unit(rng) * 22 - 8, 4 + unit(rng) * 20, 4 + unit(rng) * 20);
+        map.add(white_square(4), at, Color(unit(rng), unit(rng), unit(rng), 1));
+    }
+    map.finish();
+    const int pitch = view.x * 4 + 12;
+    std::vector<uint8_t> px(static_cast<size_t>(pitch) * view.y);
+    for (auto& b : px) b = static_cast<uint8_t>(rng());
+    for (const Rect2i r :
+         {Rect2i(0, 0, 61, 23), Rect2i(3, 1, 50, 9), Rect2i(7, 5, 1, 1), Rect2i(-5, -5, 100, 100)}) {
+        std::vector<uint8_t> got = px;
+        map.multiply(got.data(), pitch, r, false);
+        const Rect2i clipped = r.intersection(Rect2i(0, 0, view.x, view.y));
+        EXPECT_EQ(got, reference(map, px, pitch, clipped)) << r.position.x << "," << r.position.y;
+    }
+}
+
+TEST(LightMap, LightsAddTheirTextureTimesColourAndEnergyOverTheBase) {
+    LightMap map;
+    map.begin({64, 64}, Color(0.1f, 0.1f, 0.1f));
+    map.add(white_disc(32), Rect2(16, 16, 32, 32), Color(2.0f, 1.0f, 0.0f, 1));
+    map.add(white_square(8), Rect2(0, 0, 8, 8), Color(0.25f, 0.25f, 0.25f, 0.5f));
+    // Before finishing, sums may pass 1; the disc's centre is sample (8, 8) on pixel (32, 32).
+    EXPECT_GT(map.get_sample(8, 8).r, 1.8f);
+    EXPECT_NEAR(map.get_sample(8, 8).b, 0.1f, 1e-6);
+    EXPECT_NEAR(map.get_sample(1, 1).r, 0.1f + 0.125f, 1e-6) << "colour x alpha";
+    EXPECT_NEAR(map.get_sample(14, 14).r, 0.1f, 1e-6) << "outside every light";
+    map.finish();
+    EXPECT_EQ(map.get_sample(8, 8).r, 1.0f) << "clamped once finished";
+}
+
+TEST(LightMap, WallsCastShadowsAwayFromTheLightAndStayLitThemselves) {
+    const std::vector<Vector2> wall = {{40, 24}, {44, 24}, {44, 40}, {40, 40}};
+    for (bool reversed : {false, true}) {
+        LightMap::Occluders walls;
+        std::vector<Vector2> poly = wall;
+        if (reversed) std::reverse(poly.begin(), poly.end());
+        walls.add(poly);
+        LightMap map;
+        map.begin({64, 64}, Color(0, 0, 0));
+        map.add_shadowed(white_square(64), Rect2(0, 0, 64, 64), Color(1, 1, 1, 1), Vector2(32, 32), walls);
+        struct Probe {
+            int i, j;
+            bool lit;
+            const char* what;
+        };
+        const Probe probes[] = {
+            {6, 8, true, "the light's own side"},
+            {12, 8, false, "straight behind the wall"},
+            {15, 10, false, "behind it, further out along the shadow"},
+            {10, 8, true, "the wall's face"},
+            {12, 2, true, "beside the shadow"},
+            {8, 14, true, "below the light"},
+        };
+        for (const Probe& p : probes)
+            EXPECT_EQ(map.get_sample(p.i, p.j).r > 0.5f, p.lit) << p.what << (reversed ? " (reversed)" : "");
+    }
+}
+
+TEST(LightMap, ALightInsideAWallIsNotBlockedByIt) {
+    LightMap::Occluders walls;
+    const std::vector<Vector2> around = {{24, 24}, {40, 24}, {40, 40}, {24, 40}};
+    walls.add(around);
+    walls.add(std::vector<Vector2>{{1, 1}, {2, 2}});  // too short to be a polygon: ignored
+    EXPECT_EQ(walls.size(), 1u);
+    LightMap map;
+    map.begin({64, 64}, Color(0, 0, 0));
+    map.add_shadowed(white_square(64), Rect2(0, 0, 64, 64), Color(1, 1, 1, 1), Vector2(32, 32), walls);
+    EXPECT_GT(map.get_sample(2, 2).r, 0.5f);
+    EXPECT_GT(map.get_sample(14, 14).r, 0.5f);
+}
+
+namespace {
+
+// A white floor at night, a lamp at (24, 32) and, when asked, a wall just right of it (x 32 to
+// 36, y 24 to 48).
+struct WallScene {
+    Node root{"Root"};
+    PointLight2D* lamp;
+    WallScene(bool shadows, bool wall) {
+        auto* tint = root.add_child(std::make_unique<CanvasModulate>("Night"));
+        tint->color = Color(0.1f, 0.1f, 0.1f, 1);
+        auto* floor = root.add_child(std::make_unique<Sprite2D>("Floor"));
+        floor->centered = false;
+        floor->set_texture(Texture::from_image(Image(64, 64, Color(1, 1, 1, 1))));
+        lamp = root.add_child(std::make_unique<PointLight2D>("Lamp"));
+        lamp->position = Vector2(24, 32);
+        lamp->texture = Texture::from_image(PointLight2D::make_radial_image(96));
+        lamp->shadow_enabled = shadows;
+        if (wall) {
+            auto* o = root.add_child(std::make_unique<LightOccluder2D>("Wall"));
+            o->position = Vector2(32, 24);
+            o->polygon = {Vector2(0, 0), Vector2(4, 0), Vector2(4, 24), Vector2(0, 24)};
+        }
+    }
+};
+
+}  // namespace
+
+TEST(LightMapPixels, ALampBesideAWallLightsOneSideOnly) {
+    Offscreen off({64, 64});
+    ASSERT_TRUE(off.ok);
+    struct Case {
+        const char* what;
+        bool shadows, wall, in_place;
+        bool far_side_lit;
+    };
+    const Case cases[] = {
+        {"shadows on", true, true, true, false},
+        {"shadows on, through a texture", true, true, false, false},
+        {"the lamp casts none", false, true, true, true},
+        {"no wall", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        WallScene s(c.shadows, c.wall);
+        off.canvas.set_light_map_in_place(c.in_place);
+        const Image img = off.frame(&s.root);
+        const Color near_side = img.get_pixel(16, 32), far_side = img.get_pixel(44, 32);
+        EXPECT_GT(near_side.r, 0.6f) << c.what;
+        if (c.far_side_lit) {
+            EXPECT_GT(far_side.r, 0.35f) << c.what;
+        } else {
+            EXPECT_TRUE(near_color(far_side, Color(0.1f, 0.1f, 0.1f, 1), 4)) << c.what;
+        }
+        // Above the wall's top the light goes round it.
+        EXPECT_GT(img.get_pixel(44, 2).r, 0.12f) << c.what;
+    }
+    off.canvas.set_light_map_in_place(true);
+}
+
+TEST(LightMapPixels, BothRoutesToTheScreenGiveTheSamePicture) {
+    Offscreen off({64, 64});
+    ASSERT_TRUE(off.ok);
+    WallScene s(true, true);
+    const Image in_place = off.frame(&s.root);
+    off.canvas.set_light_map_in_place(false);
+    const Image through_texture = off.frame(&s.root);
+    off.canvas.set_light_map_in_place(true);
+    // The two stretch the map alike but for half a pixel, which only shows at the wall's sharp edge.
+    for (int y = 2; y < 62; y += 6)
+        for (int x = 2; x < 62; x += 6)
+            if (std::abs(x - 34) > 6) {
+                EXPECT_TRUE(near_color(through_texture.get_pixel(x, y), in_place.get_pixel(x, y), 12))
+                    << x << "," << y;
+            }
+}
