@@ -1,7 +1,8 @@
 // Clicks on the world in the offscreen window, end to end: the pointer event goes through the
 // interface router and the camera to the click handler, the walk (or, with the Dash button
 // pressed first, the dash) reaches the stand-in server over a real WebSocket on 127.0.0.1, and
-// the server's answer moves the avatar to the tile.
+// the server's answer moves the avatar to the tile; a ground item's own click area takes the
+// press, so one click loots once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "client/client.h"
+#include "client/entities/ground_item.h"
 #include "client/player/local_player.h"
 #include "client/ui/char_slot.h"
 #include "client/ui/character_select.h"
@@ -25,6 +27,7 @@
 #include "platform/render/render_window.h"
 #include "platform/ui/button.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/hit_area_2d.h"
 #include "platform/ui/line_edit.h"
 #include "services/scene_transition.h"
 #include "shared/net_msg.h"
@@ -193,4 +196,26 @@ TEST_F(ClickWalkWindow, TheDashButtonArmsDashModeAndTheNextClickDashesThere) {
     ASSERT_TRUE(run_until(scenario, [&] { return client()->get_local_tile() == target; }));
     EXPECT_EQ(avatar->position, WorldMap::tile_center(target));
     EXPECT_EQ(dash->modulate, Color(1, 1, 1, 1));
+}
+
+TEST_F(ClickWalkWindow, OneClickOnAGroundItemLootsItOnce) {
+    StubScenario scenario(server);
+    enter_world(scenario);
+    const Vector2i tile = StubScenario::START_TILE + Vector2i(1, 0);
+    client()->_on_item_drop(Dictionary{{"ground_id", 31},
+                                       {"item_id", "bread"},
+                                       {"quantity", 1},
+                                       {"tile", Dictionary{{"x", tile.x}, {"y", tile.y}}}});
+    loop->run_frame(FRAME);
+    auto* item = dynamic_cast<GroundItem*>(client()->get_ground_item(31));
+    ASSERT_NE(item, nullptr);
+    const Camera2D* camera = Camera2D::find_current(tree.get_root());
+    // The item's own click area takes the press; the click on its tile never loots a second time.
+    click_screen(camera->world_to_screen(item->get_click_area()->get_global_position()));
+    ASSERT_TRUE(run_until(scenario, [&] { return !calls_of(NetMsg::MSG_LOOT).empty(); }));
+    for (int i = 0; i < 20; ++i) loop->run_frame(FRAME);
+    scenario.poll();
+    EXPECT_EQ(calls_of(NetMsg::MSG_LOOT).size(), 1u);
+    EXPECT_EQ(calls_of(NetMsg::MSG_LOOT)[0].payload().get_int("ground_id", -1), 31);
+    EXPECT_TRUE(calls_of(NetMsg::MSG_MOVE).empty());
 }
