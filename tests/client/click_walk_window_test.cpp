@@ -12,6 +12,7 @@
 #include "client/client.h"
 #include "client/entities/ground_item.h"
 #include "client/player/local_player.h"
+#include "client/stub_login.h"
 #include "client/ui/char_slot.h"
 #include "client/ui/character_select.h"
 #include "client/ui/hud.h"
@@ -92,9 +93,7 @@ protected:
     void enter_world(StubScenario& scenario) {
         LoginScreen* login = client()->get_login_screen();
         ASSERT_NE(login, nullptr);
-        login->get_address_field()->set_text(str_format("127.0.0.1:%d", server.port()));
-        login->get_username_field()->set_text("alice");
-        login->get_password_field()->set_text("hunter2");
+        fill_stub_login(*login, server.port());
         login->get_login_button()->pressed.emit();
         ASSERT_TRUE(run_until(scenario, [&] { return client()->get_character_select() != nullptr; }));
         client()->get_character_select()->get_slot(0)->get_play_button()->pressed.emit();

@@ -7,11 +7,9 @@
 #include <functional>
 
 #include "client/client.h"
-#include "client/client_fixture.h"
 #include "client/entities/ground_item.h"
 #include "client/guardian/guardian_visual.h"
 #include "client/network_handler.h"
-#include "client/recorded_sends.h"
 #include "client/ui/chat_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/npc_dialogue_panel.h"
@@ -19,6 +17,7 @@
 #include "client/ui/spell_slot_button.h"
 #include "client/ui/will_hotbar_panel.h"
 #include "client/vfx/wisp_orb.h"
+#include "client/world_tick_fixture.h"
 #include "platform/audio/audio_server.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/image.h"
@@ -30,25 +29,14 @@
 #include "services/haptics.h"
 #include "services/vibration_device.h"
 #include "shared/buff_db.h"
-#include "shared/tick_codec.h"
 #include "shared/world_map.h"
 #include "support/fake_audio_backend.h"
 #include "support/log_capture.h"
 
 namespace {
 
-// Town tiles: the zone's origin is (160, 384).
-constexpr Vector2i HOME{200, 420};
-constexpr int OTHER = 77;
 constexpr Color DASH_ARMED{0.4f, 0.85f, 1.0f, 1.0f};
 constexpr Color WHITE{1, 1, 1, 1};
-
-struct Rec {
-    int id;
-    Vector2i tile;
-    int hp = 10;
-    bool moving = false;
-};
 
 class RecordingMotor : public VibrationDevice {
 public:
@@ -59,33 +47,17 @@ private:
     std::vector<int>* _log;
 };
 
-class RequestsTest : public ClientTest {
+class RequestsTest : public WorldTickTest {
 protected:
-    RequestsTest() { me = client->get_local_peer_id(); }
-
-    void enter_world() {
-        client->_on_login_succeeded(Dictionary{{"zone", "town"}, {"username", "me"}});
-        frame();
-        sent.clear();
-    }
-    void tick(const std::vector<Rec>& players, const std::vector<Rec>& enemies = {}) {
-        PackedInt32Array p;
-        PackedInt32Array e;
-        for (const Rec& r : players) TickCodec::put_player(p, r.id, r.tile, r.hp, r.moving, false);
-        for (const Rec& r : enemies) TickCodec::put_enemy(e, r.id, r.tile, r.hp);
-        client->_on_tick_state(Dictionary{{"p", p}, {"e", e}});
-    }
-    void stand(Vector2i tile) { tick({{me, tile}}); }
-    void walk(Vector2i tile) { tick({{me, tile, 10, true}}); }
     // Enemies by id and type, standing on their tiles beside the player at HOME.
     void place_enemies(const std::vector<std::tuple<int, const char*, Vector2i>>& rows) {
-        Array info;
+        Array rows_of_info;
         std::vector<Rec> recs;
         for (const auto& [id, type, tile] : rows) {
-            info.push_back(Array{id, type, 10});
+            rows_of_info.push_back(Array{id, type, 10});
             recs.push_back({id, tile});
         }
-        client->_on_entity_info(Dictionary{{"p", Array{}}, {"e", info}});
+        info(Array{}, rows_of_info);
         tick({{me, HOME}}, recs);
     }
     void drop(int ground_id, const char* item_id, int quantity, Vector2i tile) {
@@ -103,8 +75,6 @@ protected:
         return !client->is_in_dash_mode() && !client->get_local_avatar()->is_in_dash_mode() &&
                panels().hud->get_dash_button()->modulate == WHITE;
     }
-
-    int me = 0;
 };
 
 // Which pending requests are held, by name, with the NPC's id for a shop or a talk.
@@ -278,7 +248,7 @@ TEST_F(RequestsTest, TheDashButtonArmsDashModeWhileStillAndDashesAlongThePathWhi
 
 TEST_F(RequestsTest, ADashedPlayerJumpsToItsDestinationAndTheLocalOneLeavesDashMode) {
     enter_world();
-    client->_on_entity_info(Dictionary{{"p", Array{Array{OTHER, "ann", "", 10}}}, {"e", Array{}}});
+    info(Array{Array{OTHER, "ann", "", 10}});
     tick({{me, HOME}, {OTHER, HOME + Vector2i(0, 2)}});
     ASSERT_NE(client->get_remote_player(OTHER), nullptr);
     client->_on_dash_activated();

@@ -14,6 +14,7 @@
 #include "client/input/click_handler.h"
 #include "client/network_handler.h"
 #include "client/player/local_player.h"
+#include "client/stub_login.h"
 #include "client/ui/char_slot.h"
 #include "client/ui/character_create.h"
 #include "client/ui/character_select.h"
@@ -119,9 +120,7 @@ struct SessionFixture : ::testing::Test {
 
     void submit_login(bool is_register = false, const String& invite = "") {
         ASSERT_NE(login(), nullptr);
-        login()->get_address_field()->set_text(str_format("127.0.0.1:%d", server.port()));
-        login()->get_username_field()->set_text("alice");
-        login()->get_password_field()->set_text("hunter2");
+        fill_stub_login(*login(), server.port());
         login()->get_invite_field()->set_text(invite);
         (is_register ? login()->get_register_button() : login()->get_login_button())->pressed.emit();
     }

@@ -6,54 +6,19 @@
 #include <functional>
 
 #include "client/client.h"
-#include "client/client_fixture.h"
 #include "client/entities/talk_npc.h"
 #include "client/network_handler.h"
-#include "client/recorded_sends.h"
 #include "client/world/day_night.h"
 #include "client/world/sun_light.h"
 #include "client/world/zone_renderer.h"
+#include "client/world_tick_fixture.h"
 #include "platform/render/camera_2d.h"
 #include "shared/net_msg.h"
-#include "shared/tick_codec.h"
 #include "shared/world_map.h"
 
 namespace {
 
-// Town tiles: the zone's origin is (160, 384).
-constexpr Vector2i HOME{200, 420};
-constexpr int OTHER = 77;
-
-struct Rec {
-    int id;
-    Vector2i tile;
-    int hp = 10;
-    bool moving = false;
-};
-
-class TicksTest : public ClientTest {
-protected:
-    TicksTest() { me = client->get_local_peer_id(); }
-
-    void enter_world() {
-        client->_on_login_succeeded(Dictionary{{"zone", "town"}, {"username", "me"}});
-        frame();
-        sent.clear();
-    }
-    void tick(const std::vector<Rec>& players, const std::vector<Rec>& enemies = {}) {
-        PackedInt32Array p;
-        PackedInt32Array e;
-        for (const Rec& r : players) TickCodec::put_player(p, r.id, r.tile, r.hp, r.moving, false);
-        for (const Rec& r : enemies) TickCodec::put_enemy(e, r.id, r.tile, r.hp);
-        client->_on_tick_state(Dictionary{{"p", p}, {"e", e}});
-    }
-    void info(const Array& players, const Array& enemies = {}) {
-        client->_on_entity_info(Dictionary{{"p", players}, {"e", enemies}});
-    }
-    void stand(Vector2i tile) { tick({{me, tile}}); }
-
-    int me = 0;
-};
+using TicksTest = WorldTickTest;
 
 TEST_F(TicksTest, ATickBeforeWorldEntryChangesNothing) {
     info(Array{Array{OTHER, "ann", "female/skin1/cloth1", 20}});
