@@ -323,6 +323,7 @@ TEST_F(FirstQuestTest, CutsceneGuardianAndTrackerSwitchOffWithTheClockStepped) {
     ASSERT_NE(guardian, nullptr);
     quest("COMPLETE");
     EXPECT_EQ(client->get_guardian(), guardian) << "one guardian";
+    EXPECT_TRUE(panels().will_tutorial->is_visible()) << "the quest was completed during this stay";
 
     EXPECT_FALSE(settings->show_quest_tracker());
     EXPECT_TRUE(settings->quest_tracker_chosen);
