@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/label_2d.h"
 #include "render_fixture.h"
 #include "support/log_capture.h"
@@ -67,6 +69,33 @@ TEST(TextRenderer, RenderedStringsAreCached) {
     EXPECT_EQ(again.fill.get(), fill);
     EXPECT_TRUE(again.outline);
     EXPECT_GT(again.outline->get_width(), again.fill->get_width());
+}
+
+TEST(TextRenderer, LongStringsSeenOnceAgeOutWithinAPixelBudget) {
+    Offscreen off({32, 32});
+    ASSERT_TRUE(off.ok);
+    // A long session's stream of fresh long lines, one a frame: far fewer than the count limit,
+    // but about 200 MiB of pixels if all were kept.
+    const std::string tail(150, 'W');
+    size_t most = 0;
+    for (int i = 0; i < 1500; ++i) {
+        TextRenderer::render("line " + std::to_string(i) + " " + tail, 16);
+        TextRenderer::next_frame();
+        most = std::max(most, TextRenderer::cached_bytes());
+    }
+    // Only the strings of the last two seconds of frames are held past the budget.
+    EXPECT_LE(most, size_t{30} << 20);
+    // What was drawn in the last frames is still the same texture.
+    const std::string recent = "line 1499 " + tail;
+    const Texture* kept = TextRenderer::render(recent, 16).fill.get();
+    TextRenderer::next_frame();
+    EXPECT_EQ(TextRenderer::render(recent, 16).fill.get(), kept);
+    // Once the stream stops, the next string brings the cache back within its few MiB.
+    for (int i = 0; i < 200; ++i) TextRenderer::next_frame();
+    TextRenderer::render("quiet", 16);
+    EXPECT_LE(TextRenderer::cached_bytes(), size_t{4} << 20);
+    TextRenderer::shutdown();
+    EXPECT_EQ(TextRenderer::cached_bytes(), 0u);
 }
 
 TEST(TextRenderer, MissingFontIsLoggedOnceAndTheChainGoesOn) {

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr size_t MAX_CACHED = 2048;
+// Pixels of the kept strings: a count alone would let 2048 long lines hold hundreds of MiB.
+constexpr size_t MAX_CACHED_BYTES = 4u << 20;
 constexpr uint64_t EVICT_AGE = 120;
 
 struct StringHash {
@@ -37,6 +39,7 @@ std::vector<std::unique_ptr<FontSet>> g_sets;
 std::vector<bool> g_logged_missing;
 uint64_t g_frame = 1;
 size_t g_cached = 0;
+size_t g_cached_bytes = 0;
 bool g_ttf_ready = false;
 
 // Fonts opened for measuring alone (no renderer ever came or went) would otherwise stay open at
@@ -262,11 +265,20 @@ std::shared_ptr<Texture> to_texture(SDL_Surface* s, std::string_view name) {
     return tex;
 }
 
+size_t pixel_bytes(const TextRenderer::Rendered& r) {
+    size_t bytes = 0;
+    for (const auto* t : {r.fill.get(), r.outline.get()})
+        if (t) bytes += static_cast<size_t>(t->get_width()) * static_cast<size_t>(t->get_height()) * 4;
+    return bytes;
+}
+
+// Strings drawn in the last EVICT_AGE frames stay, so what is on screen never re-renders.
 void evict_if_full() {
-    if (g_cached <= MAX_CACHED) return;
+    if (g_cached <= MAX_CACHED && g_cached_bytes <= MAX_CACHED_BYTES) return;
     for (auto& set : g_sets) {
         for (auto it = set->cache.begin(); it != set->cache.end();) {
             if (it->second.last_used + EVICT_AGE < g_frame) {
+                g_cached_bytes -= pixel_bytes(it->second);
                 it = set->cache.erase(it);
                 --g_cached;
             } else {
@@ -348,8 +360,14 @@ const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int fo
     } else {
         r.outline_px = std::max(0, outline_px);
     }
-    auto [it, inserted] = set.cache.insert_or_assign(std::string(key), std::move(r));
-    if (inserted) ++g_cached;
+    g_cached_bytes += pixel_bytes(r);
+    auto [it, inserted] = set.cache.try_emplace(std::string(key));
+    if (inserted) {
+        ++g_cached;
+    } else {
+        g_cached_bytes -= pixel_bytes(it->second);
+    }
+    it->second = std::move(r);
     return it->second;
 }
 
@@ -361,10 +379,15 @@ size_t TextRenderer::cached_count() {
     return g_cached;
 }
 
+size_t TextRenderer::cached_bytes() {
+    return g_cached_bytes;
+}
+
 void TextRenderer::shutdown() {
     for (auto& set : g_sets)
         for (TTF_Font* f : set->fonts)
             if (f) TTF_CloseFont(f);
     g_sets.clear();
     g_cached = 0;
+    g_cached_bytes = 0;
 }

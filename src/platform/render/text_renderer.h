@@ -48,6 +48,8 @@ public:
     // Frame counter for eviction of strings not drawn for a while.
     static void next_frame();
     static size_t cached_count();
+    // Pixel bytes of the kept strings; kept near a few MiB once strings age out.
+    static size_t cached_bytes();
     // Closes every font and forgets rendered strings.
     static void shutdown();
 };

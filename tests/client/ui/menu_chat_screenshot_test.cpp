@@ -84,16 +84,18 @@ TEST_F(MenuChatScreenshot, TheMenuOverTheChatWithTheGameTabsColoursAndAPlayersTa
     EXPECT_EQ(box.position, Vector2(700, 150));
     EXPECT_TRUE(near(game.get_pixel(static_cast<int>(box.position.x) + 3, static_cast<int>(box.end().y) - 3),
                      t.popup.bg, 8));
-    EXPECT_TRUE(near(game.get_pixel(static_cast<int>(box.position.x) - 3, static_cast<int>(box.position.y) + 8),
-                     Color(0, 0, 0), 2))
+    EXPECT_TRUE(
+        near(game.get_pixel(static_cast<int>(box.position.x) - 3, static_cast<int>(box.position.y) + 8),
+             Color(0, 0, 0), 2))
         << "nothing drawn left of the menu";
     for (int i = 0; i < popup->get_item_count(); ++i) {
         const Rect2 item(box.position + popup->get_item_rect(i).position, popup->get_item_rect(i).size);
         EXPECT_GT(count_pixels(game, item, t.font_color, 40), 10) << "entry " << i << " is written";
     }
     const Rect2 panel = chat->get_panel()->get_global_rect();
-    EXPECT_TRUE(near(game.get_pixel(static_cast<int>(panel.position.x) + 4, static_cast<int>(panel.end().y) - 4),
-                     t.panel.bg, 8));
+    EXPECT_TRUE(
+        near(game.get_pixel(static_cast<int>(panel.position.x) + 4, static_cast<int>(panel.end().y) - 4),
+             t.panel.bg, 8));
     const Rect2 game_log = chat->get_game_log()->get_global_rect();
     EXPECT_GT(count_pixels(game, game_log, RED, 60), 10) << "the client's own line keeps its colour";
 
