@@ -2,17 +2,19 @@
 // renderer at 1280 x 720, each zone topped up to 300 props: main-thread frame times (worst
 // frame near a crossing, p99), the step of frames that attach a slice of a prepared zone, the centre
 // loaded at once (the mine, never a neighbour), resident memory per attached zone and the
-// drift of memory from loop to loop.
+// drift of memory from loop to loop; at noon, and at midnight with every lamp lit.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "client/game_zone_source.h"
+#include "client/world/day_night.h"
 #include "placeholder_world.h"
 #include "platform/core/content_files.h"
 #include "platform/core/log.h"
@@ -91,6 +93,10 @@ void BM_WalkAcrossEightBorders(benchmark::State& state) {
         auto entities = std::make_unique<Node2D>("Entities");
         entities->y_sort_enabled = true;
         world->entities_layer = tree.get_root()->add_child(std::move(entities));
+        // The day held at noon (lamps dark) or midnight (every lamp lit), as the world's own
+        // day-night node holds it.
+        auto* day = world->add_child(std::make_unique<DayNight>());
+        day->hold_time(state.range(0) ? 0.0 : 0.5);
         auto* camera = tree.get_root()->add_child(std::make_unique<Camera2D>("Camera"));
         camera->make_current();
 
@@ -107,6 +113,8 @@ void BM_WalkAcrossEightBorders(benchmark::State& state) {
         Vector2i tile = legs.front();
         std::vector<double> centre_loads;
         int attaches = 0;
+        // The worst crossing frame's streaming, tree step and drawing.
+        std::array<double, 3> worst{};
         // Main-thread work of one frame: the tick's stream_around, the tree's step, the draw.
         auto frame = [&](bool crossing) {
             const auto t0 = std::chrono::steady_clock::now();
@@ -125,6 +133,8 @@ void BM_WalkAcrossEightBorders(benchmark::State& state) {
             auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
             frames.push_back(ms(t0, t3));
             if (crossing) crossing_frames.push_back(ms(t0, t3));
+            if (crossing && ms(t0, t3) > worst[0] + worst[1] + worst[2])
+                worst = {ms(t0, t1), ms(t1, t2), ms(t2, t3)};
             if (after_stream != before) centre_loads.push_back(ms(t0, t1));
             // Every frame that adds a slice of a background zone, the first and the last included.
             if (was_attaching || world->get_attach_count() != after_stream)
@@ -151,19 +161,31 @@ void BM_WalkAcrossEightBorders(benchmark::State& state) {
         state.counters["frame_p99_ms"] = sorted[sorted.size() * 99 / 100];
         state.counters["frame_median_ms"] = sorted[sorted.size() / 2];
         state.counters["worst_frame_ms"] = *std::max_element(crossing_frames.begin(), crossing_frames.end());
+        state.counters["worst_frame_stream_ms"] = worst[0];
+        state.counters["worst_frame_step_ms"] = worst[1];
+        state.counters["worst_frame_draw_ms"] = worst[2];
         state.counters["worst_attach_step_ms"] =
             attach_steps.empty() ? 0.0 : *std::max_element(attach_steps.begin(), attach_steps.end());
+        std::vector<double> steps = attach_steps;
+        std::sort(steps.begin(), steps.end());
+        state.counters["attach_step_median_ms"] = steps.empty() ? 0.0 : steps[steps.size() / 2];
         state.counters["attaches"] = attaches;
         state.counters["attach_frames"] = static_cast<double>(attach_steps.size());
         state.counters["worst_centre_at_once_ms"] =
             centre_loads.empty() ? 0.0 : *std::max_element(centre_loads.begin(), centre_loads.end());
-        state.counters["mb_per_zone"] = per_zone_mb;
+        // Only the first run starts from a fresh process; a later one reuses what the first freed.
+        if (state.range(0) == 0) state.counters["mb_per_zone"] = per_zone_mb;
         state.counters["loop5_vs_loop1_pct"] = 100.0 * (loop_mb.back() - loop_mb.front()) / loop_mb.front();
     }
     TextureCache::clear();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WalkAcrossEightBorders)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkAcrossEightBorders)
+    ->ArgName("midnight")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
