@@ -9,6 +9,7 @@
 #include "client/network_handler.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
+#include "client/ui/chat_panel.h"
 #include "client/ui/cutscene_player.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/item_icons.h"
@@ -107,7 +108,7 @@ void Client::show_item_gains(const InventoryList& before, const InventoryList& a
 void Client::_on_shop_data(const String& shop_id, const Array& items) {
     ShopPanel* shop = _panels.shop_window.get();
     if (!shop) return;
-    // The chat panel, once built, is toggled shut here.
+    if (ChatPanel* chat = _panels.chat.get(); chat && chat->is_visible()) chat->toggle_visible();
     if (NpcDialoguePanel* choices = _panels.npc_dialogue.get()) choices->hide();
     if (SceneTree* tree = get_tree()) {
         for (Node* member : tree->get_nodes_in_group(ShopNpc::GROUP))

@@ -5,12 +5,14 @@
 #include <mutex>
 #include <set>
 
+#include "platform/core/content_files.h"
 #include "platform/core/log.h"
 
 namespace {
 
-// A missing sheet is named once per path: every villager with that look would repeat it, and
-// formatting the line for each arriving player costs more than applying its tick.
+// A missing sheet is named once per file: every villager with that look would repeat it, and
+// formatting the line for each arriving player costs more than applying its tick. Another content
+// root holds other files, so its misses are named again.
 bool first_miss(const std::string& path) {
     static std::mutex mutex;
     static std::set<std::string, std::less<>> seen;
@@ -92,7 +94,7 @@ VillagerFrames VillagerAppearance::build_frames(std::string_view id, const Image
         path.append("-").append(anim.name).append(".png");
         const std::optional<Vector2i> size = images.image_size(path);
         if (!size) {
-            if (first_miss(path))
+            if (first_miss(ContentFiles::root() + "\n" + path))
                 log_warning("VillagerAppearance", str_format("Missing sheet: %s", path.c_str()));
             continue;
         }

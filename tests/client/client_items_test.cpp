@@ -13,6 +13,7 @@
 #include "client/recorded_sends.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
+#include "client/ui/chat_panel.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/npc_dialogue_panel.h"
 #include "client/ui/quest_journal.h"
@@ -194,7 +195,9 @@ TEST_F(ItemsTest, ShopContentsClearTheWayAndOpenTheInventoryInSellMode) {
     enter_world();
     panels().quest_journal->toggle();
     panels().npc_dialogue->show();
+    panels().chat->toggle_visible();
     nh().shop_data_received.emit("grocer_shop", list_of({Variant(5), Variant(String("x"))}));
+    EXPECT_FALSE(panels().chat->is_visible());
     EXPECT_EQ(npc->cancels, 1);
     EXPECT_FALSE(panels().npc_dialogue->is_visible());
     EXPECT_FALSE(panels().quest_journal->is_visible());
