@@ -96,8 +96,9 @@ void SceneTree::group_add(Node* node, const String& group) {
 void SceneTree::group_remove(Node* node, const String& group) {
     auto it = _groups.find(group);
     if (it == _groups.end()) return;
+    // A node is in a group once: the first match is the only one, so the scan stops there.
     auto& members = it->second;
-    members.erase(std::remove(members.begin(), members.end(), node), members.end());
+    if (auto at = std::find(members.begin(), members.end(), node); at != members.end()) members.erase(at);
     if (members.empty()) _groups.erase(it);
 }
 
