@@ -6,6 +6,7 @@
 
 #include "client/ui/item_row.h"
 #include "client/ui/item_text.h"
+#include "client/ui/panel_lines.h"
 #include "client/ui/window_style.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
@@ -98,12 +99,7 @@ void EchoPanel::equip(const String& echo_id) {
 }
 
 std::vector<Control*> EchoPanel::get_lines() const {
-    std::vector<Control*> out;
-    for (const auto& child : _content->get_children()) {
-        auto* line = dynamic_cast<Control*>(child.get());
-        if (line && !line->is_queued_for_deletion()) out.push_back(line);
-    }
-    return out;
+    return PanelLines::live<Control>(_content);
 }
 
 void EchoPanel::rebuild_if_open() {
@@ -131,11 +127,7 @@ void EchoPanel::add_row(const String& text, const String& button, std::function<
 }
 
 void EchoPanel::rebuild() {
-    // Old lines go at the end of the frame: the press being handled may be one of theirs.
-    for (Control* old : get_lines()) {
-        old->hide();
-        old->queue_free();
-    }
+    PanelLines::drop(_content);
 
     add_header("Equipped Echoes");
     for (int i = 0; i < static_cast<int>(_equipped.size()); ++i) {

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "client/ui/item_text.h"
+#include "client/ui/panel_lines.h"
 #include "client/ui/window_style.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
@@ -105,12 +106,7 @@ int MasteryPanel::get_level(std::string_view mastery) const {
 }
 
 std::vector<Label*> MasteryPanel::get_lines() const {
-    std::vector<Label*> out;
-    for (const auto& child : _content->get_children()) {
-        auto* line = dynamic_cast<Label*>(child.get());
-        if (line && !line->is_queued_for_deletion()) out.push_back(line);
-    }
-    return out;
+    return PanelLines::live<Label>(_content);
 }
 
 void MasteryPanel::rebuild_if_visible() {
@@ -124,11 +120,7 @@ Label* MasteryPanel::add_line(const String& text, Color colour) {
 }
 
 void MasteryPanel::rebuild() {
-    // Old lines go at the end of the frame: the press being handled may be one of theirs.
-    for (Label* old : get_lines()) {
-        old->hide();
-        old->queue_free();
-    }
+    PanelLines::drop(_content);
     const Page& page = _pages[static_cast<size_t>(_page)];
     if (page.guild) {
         std::vector<int> levels;

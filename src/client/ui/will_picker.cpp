@@ -2,6 +2,7 @@
 // know are left out rather than shown as blanks.
 #include "client/ui/will_picker.h"
 
+#include "client/ui/panel_lines.h"
 #include "client/ui/spell_slot_button.h"
 #include "client/ui/will_icons.h"
 #include "client/ui/window_style.h"
@@ -81,20 +82,7 @@ void WillPicker::_enter_tree() {
 }
 
 std::vector<Control*> WillPicker::get_entries() const {
-    std::vector<Control*> out;
-    for (size_t i = 0; i < _list->get_child_count(); ++i) {
-        auto* c = dynamic_cast<Control*>(_list->get_child(static_cast<int>(i)));
-        if (c && c->is_visible()) out.push_back(c);
-    }
-    return out;
-}
-
-void WillPicker::clear_list() {
-    // Old entries go at the end of the frame: the press being handled may be one of theirs.
-    for (Control* old : get_entries()) {
-        old->hide();
-        old->queue_free();
-    }
+    return PanelLines::live<Control>(_list);
 }
 
 void WillPicker::add_header(const String& text) {
@@ -134,7 +122,7 @@ void WillPicker::open(int hotbar_slot, int will_level, const std::vector<String>
     _echoes_unlocked = echoes_unlocked;
     _pending_spell.clear();
     _title->set_text(str_format("Assign to Slot %d", hotbar_slot + 1));
-    clear_list();
+    PanelLines::drop(_list);
 
     add_header("— Spells —");
     Control* spells = add_grid();
@@ -185,7 +173,7 @@ void WillPicker::open_for_spell(
     _will_level = will_level;
     _slots = slots;
     _title->set_text(str_format("Assign %s to:", or_id(SpellDB::get_spell(spell_id).name, spell_id).c_str()));
-    clear_list();
+    PanelLines::drop(_list);
     for (int i = 0; i < WillHotbarPanel::SLOT_COUNT; ++i) {
         const WillHotbarPanel::WillSlot& slot = _slots[static_cast<size_t>(i)];
         const String text = slot.type.empty()

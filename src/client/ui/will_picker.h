@@ -44,7 +44,6 @@ protected:
     void _enter_tree() override;
 
 private:
-    void clear_list();
     void add_header(const String& text);
     Control* add_grid();
     void add_grey_line(const String& text);
