@@ -140,11 +140,11 @@ void SunShadow::_draw(Canvas& canvas) {
     if (const auto* source = dynamic_cast<const CanvasItem*>(_followed.get());
         source && !source->is_visible())
         return;
-    // The image is laid on the ground in front of the caster: a point h above the pivot falls
-    // h x sun.x across and h x |sun.y| below it, so the shadow leans away from the sun and is
-    // longest at dawn and dusk.
+    // The image is laid on the ground along the shadow's direction: a point h above the pivot
+    // falls at h x sun, so the shadow is flattened to |sun.y| of its height behind the caster and
+    // leans away from the sun, furthest at dawn and dusk.
     const Vector2 sun = DayNight::sun_shadow_global();
-    const Transform2D lean(Vector2(1.0, 0.0), Vector2(-sun.x, sun.y), Vector2());
+    const Transform2D lean(Vector2(1.0, 0.0), Vector2(-sun.x, -sun.y), Vector2());
     const Transform2D saved = canvas.get_transform();
     canvas.set_transform(saved * lean);
     canvas.draw_texture_rect_region(_texture.get(), Rect2(_draw_offset, _source.size), _source,

@@ -207,7 +207,7 @@ TEST_F(SunShadowTest, OnlySpritesCanBeFollowed) {
                 "[SunShadow] Plain is not a still or an animated sprite; only those can be followed"));
 }
 
-TEST_F(SunShadowTest, TheShadowLiesBelowTheFeetAndLeansAwayFromTheSun) {
+TEST_F(SunShadowTest, TheShadowFollowsTheSunsDirectionFromTheFeet) {
     Sprite2D* s = still(texture("man", frame_with_row(40)));
     caster->position = Vector2(100, 100);
     SunShadow::attach(caster, s);
@@ -232,17 +232,17 @@ TEST_F(SunShadowTest, TheShadowLiesBelowTheFeetAndLeansAwayFromTheSun) {
         ASSERT_EQ(shadow != nullptr, c.drawn) << c.what;
         if (!shadow) continue;
         EXPECT_NEAR(shadow->color.a, c.alpha, 1e-4) << c.what;
-        // The pivot is at y = 100 + 17; the image reaches 41 px above it and 7 below.
+        // The pivot is at y = 100 + 17; the image reaches 41 px above it and 7 below, and a point
+        // h above the pivot lands at h x sun_shadow from it.
         const Vector2 sun = DayNight::sun_reach(c.t);
-        EXPECT_NEAR(shadow->rect.position.y, 117 + 7 * sun.y, 1e-6) << c.what;
-        EXPECT_NEAR(shadow->rect.end().y, 117 - 41 * sun.y, 1e-6) << c.what;
-        // The lean: the top of the image is 41 * sun.x across from the feet.
+        EXPECT_NEAR(shadow->rect.position.y, 117 + 41 * sun.y, 1e-6) << c.what;
+        EXPECT_NEAR(shadow->rect.end().y, 117 - 7 * sun.y, 1e-6) << c.what;
         const double left = 100 - 16 + std::min(41 * sun.x, -7 * sun.x);
         EXPECT_NEAR(shadow->rect.position.x, left, 1e-6) << c.what;
     }
 }
 
-TEST(SunShadowPixels, NoonShadowDarkensTheGroundJustBelowTheFeet) {
+TEST(SunShadowPixels, AtDawnTheShadowLeansWestFromTheFeet) {
     Offscreen off({64, 96});
     ASSERT_TRUE(off.ok);
     SunShadow::clear_base_rows();
@@ -250,7 +250,7 @@ TEST(SunShadowPixels, NoonShadowDarkensTheGroundJustBelowTheFeet) {
     SunShadow::set_image_reader([&](const Texture& t) { return images[t.get_name()]; });
     SceneTree tree;
     auto* day = tree.get_root()->add_child(std::make_unique<DayNight>());
-    day->hold_time(0.5);
+    day->hold_time(DayNight::DAWN);
     day->color = Color(1, 1, 1);
     auto* ground = tree.get_root()->add_child(std::make_unique<Sprite2D>("Ground"));
     ground->centered = false;
@@ -263,12 +263,13 @@ TEST(SunShadowPixels, NoonShadowDarkensTheGroundJustBelowTheFeet) {
     s->set_texture(Texture::from_image(body, "body"));
     SunShadow::attach(caster, s);
     const Image img = off.frame(tree.get_root());
-    // The feet are at y = 56; the shadow reaches 32 x 0.45 = 14.4 px below them.
-    const float dark = 1.0f - 0.32f;
-    EXPECT_TRUE(near_color(img.get_pixel(32, 60), Color(dark, dark, dark, 1), 4));
-    EXPECT_TRUE(near_color(img.get_pixel(32, 75), Color(1, 1, 1, 1), 2));
-    EXPECT_TRUE(near_color(img.get_pixel(50, 60), Color(1, 1, 1, 1), 2));
-    EXPECT_TRUE(near_color(img.get_pixel(32, 45), Color(0.5f, 0.2f, 0.2f, 1), 3)) << "the caster covers it";
+    // The feet are at y = 56 and the body spans x 24 to 40. At dawn a point h above the feet
+    // lands 0.6 h west and 0.22 h up: the shadow lies flat to the left of the feet.
+    const float dark = 1.0f - 0.170039f;
+    EXPECT_TRUE(near_color(img.get_pixel(20, 53), Color(dark, dark, dark, 1), 4));
+    EXPECT_TRUE(near_color(img.get_pixel(20, 60), Color(1, 1, 1, 1), 2)) << "nothing below the feet";
+    EXPECT_TRUE(near_color(img.get_pixel(46, 53), Color(1, 1, 1, 1), 2)) << "nothing towards the sun";
+    EXPECT_TRUE(near_color(img.get_pixel(32, 50), Color(0.5f, 0.2f, 0.2f, 1), 3)) << "the caster covers it";
     SunShadow::set_image_reader({});
     SunShadow::clear_base_rows();
 }
