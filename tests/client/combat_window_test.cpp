@@ -13,23 +13,6 @@
 
 using namespace window_test;
 
-namespace {
-
-// Pixels of the colour in the box, allowing for the renderers' differences and the label's
-// anti-aliased edges.
-int count_near(const Image& img, Rect2 box, Color want, float tol = 0.1f) {
-    int n = 0;
-    for (int y = static_cast<int>(box.position.y); y < static_cast<int>((box.position.y + box.size.y)); ++y)
-        for (int x = static_cast<int>(box.position.x); x < static_cast<int>((box.position.x + box.size.x));
-             ++x)
-            if (x >= 0 && y >= 0 && x < img.get_width() && y < img.get_height() &&
-                near(img, Vector2(x, y), want, tol))
-                ++n;
-    return n;
-}
-
-}  // namespace
-
 TEST(CombatWindow, TheGoblinsBlowAndTheAnswerShowAsHitsplats) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
     const fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();

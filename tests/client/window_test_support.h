@@ -128,6 +128,18 @@ inline ::testing::AssertionResult near(const Image& img, Vector2 at, Color want,
            << "), expected (" << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
+// Pixels of the colour in the box, allowing for the renderers' differences and a label's
+// anti-aliased edges.
+inline int count_near(const Image& img, Rect2 box, Color want, float tol = 0.1f) {
+    int n = 0;
+    for (int y = static_cast<int>(box.position.y); y < static_cast<int>(box.position.y + box.size.y); ++y)
+        for (int x = static_cast<int>(box.position.x); x < static_cast<int>(box.position.x + box.size.x); ++x)
+            if (x >= 0 && y >= 0 && x < img.get_width() && y < img.get_height() &&
+                near(img, Vector2(x, y), want, tol))
+                ++n;
+    return n;
+}
+
 // A folder of the test's own below /tmp, removed afterwards unless CLIENT_KEEP_E2E is set.
 class ScratchDir {
 public:
@@ -178,6 +190,20 @@ inline int start_stub_server(Child& stub, const fs::path& stub_bin, const fs::pa
         if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return port;
+}
+
+// Draws the placeholder world into `world` with the minimap pictures of its zones, by the build's
+// own tools; false (the tools' output in `dir`) when either fails.
+inline ::testing::AssertionResult make_placeholder_world(const fs::path& build, const fs::path& dir,
+                                                         const fs::path& world) {
+    for (const char* tool : {"make_placeholder_world", "make_minimap"}) {
+        Child child;
+        const fs::path log = dir / (String(tool) + ".log");
+        if (!child.start({(build / "tools" / tool).string(), world.string()}, dir, log, {}) ||
+            child.wait_for_exit(std::chrono::seconds(60)) != 0)
+            return ::testing::AssertionFailure() << tool << " failed:\n" << read_file(log);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Writes the input script into the folder and starts the client program on it: no sound, its

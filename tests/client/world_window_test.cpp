@@ -16,20 +16,14 @@ TEST(WorldWindow, TheHudMinimapAndHotbarAfterWorldEntry) {
     const fs::path build = exe_dir.parent_path();
     const fs::path client_bin = build / "client";
     const fs::path stub_bin = exe_dir / "stub_game_server";
-    const fs::path world_bin = build / "tools/make_placeholder_world";
-    const fs::path minimap_bin = build / "tools/make_minimap";
-    for (const fs::path& p : {client_bin, stub_bin, world_bin, minimap_bin}) ASSERT_TRUE(fs::exists(p)) << p;
+    for (const fs::path& p : {client_bin, stub_bin}) ASSERT_TRUE(fs::exists(p)) << p;
 
     ScratchDir scratch("world_window");
     ASSERT_TRUE(scratch.ok());
     const fs::path& dir = scratch.path();
 
     const fs::path world = dir / "world";
-    Child tool;
-    ASSERT_TRUE(tool.start({world_bin.string(), world.string()}, dir, dir / "world.log", {}));
-    ASSERT_EQ(tool.wait_for_exit(60s), 0) << read_file(dir / "world.log");
-    ASSERT_TRUE(tool.start({minimap_bin.string(), world.string()}, dir, dir / "minimap.log", {}));
-    ASSERT_EQ(tool.wait_for_exit(60s), 0) << read_file(dir / "minimap.log");
+    ASSERT_TRUE(make_placeholder_world(build, dir, world));
     ASSERT_TRUE(fs::exists(world / "assets/minimap/town.png"));
 
     Child stub;

@@ -1,7 +1,7 @@
 // The stand-in game server with its default scenario, its trees, its echo, chat and PvP
-// answers and its Will points and XP, or with a fight in place of the default scenario, to try
-// the client against by hand.
-//   stub_game_server [--port 7777] [--log-calls] [--scenario fight]
+// answers and its Will points and XP, or with a fight or a whole play session in place of the
+// default scenario, to try the client against by hand.
+//   stub_game_server [--port 7777] [--log-calls] [--scenario fight|session]
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -16,6 +16,7 @@
 #include "support/stub_scenario.h"
 #include "support/stub_scenario_fight.h"
 #include "support/stub_scenario_progress.h"
+#include "support/stub_scenario_session.h"
 #include "support/stub_scenario_social.h"
 #include "support/stub_scenario_trees.h"
 #include "support/stub_server.h"
@@ -50,16 +51,16 @@ int main(int argc, char** argv) {
     StubServer::Options options;
     options.port = Constants::SERVER_PORT;
     bool log_calls = false;
-    bool fight = false;
+    std::string_view chosen;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--log-calls") {
             log_calls = true;
             continue;
         }
-        if (arg == "--scenario" && i + 1 < argc && std::string_view(argv[i + 1]) == "fight") {
-            fight = true;
-            ++i;
+        if (arg == "--scenario" && i + 1 < argc &&
+            (std::string_view(argv[i + 1]) == "fight" || std::string_view(argv[i + 1]) == "session")) {
+            chosen = argv[++i];
             continue;
         }
         if (arg == "--port" && i + 1 < argc) {
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
         }
         std::fprintf(
             stderr,
-            "usage: stub_game_server [--port N] [--log-calls] [--scenario fight]  (port 0: any free port)\n");
+            "usage: stub_game_server [--port N] [--log-calls] [--scenario fight|session]  (port 0: any free "
+            "port)\n");
         return 2;
     }
     std::signal(SIGINT, on_signal);
@@ -79,11 +81,14 @@ int main(int argc, char** argv) {
 
     StubServer server(options);
     if (server.port() == 0) return 1;
-    // The fight is its own scenario; without it, the default one with company.
+    // The fight and the session are scenarios of their own; without one, the default with company.
     std::optional<StubScenario> scenario;
     std::optional<StubFightScenario> fight_scenario;
-    if (fight) {
+    std::optional<StubSessionScenario> session_scenario;
+    if (chosen == "fight") {
         fight_scenario.emplace(server);
+    } else if (chosen == "session") {
+        session_scenario.emplace(server);
     } else {
         scenario.emplace(server, /*company=*/true);
     }
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
     while (!g_stop) {
         if (scenario) scenario->poll();
         if (fight_scenario) fight_scenario->poll();
+        if (session_scenario) session_scenario->poll();
         trees.poll();
         social.poll();
         progress.poll();

@@ -62,13 +62,26 @@ void StubScenario::poll() {
     }
     // "Moving" is "changed tile this tick", the arrival included; the tick after the last step
     // says the player stands still, which is what the client waits for to act.
+    // With enemies of another scenario's, every tick carries them, or the client would drop them.
     const bool stepping = _tile != _target;
-    if (!stepping && !_still_owed) return;
-    if (stepping) _tile = Vector2i(step_toward(_tile.x, _target.x), step_toward(_tile.y, _target.y));
+    const bool every_tick = _enemy_rows && _in_world;
+    if (!stepping && !_still_owed && !every_tick) return;
+    for (int i = 0; i < _stride && _tile != _target; ++i)
+        _tile = Vector2i(step_toward(_tile.x, _target.x), step_toward(_tile.y, _target.y));
     _still_owed = stepping;
     PackedInt32Array players;
     TickCodec::put_player(players, PLAYER_PEER_ID, _tile, PLAYER_HP, stepping, false);
-    _server.send(NetMsg::MSG_TICK_STATE, Dictionary{{"p", players}, {"e", PackedInt32Array{}}});
+    PackedInt32Array enemies;
+    if (_enemy_rows) _enemy_rows(enemies);
+    _server.send(NetMsg::MSG_TICK_STATE, Dictionary{{"p", players}, {"e", enemies}});
+}
+
+void StubScenario::set_stride(int tiles) {
+    _stride = tiles < 1 ? 1 : tiles;
+}
+
+void StubScenario::set_enemy_rows(std::function<void(PackedInt32Array&)> rows) {
+    _enemy_rows = std::move(rows);
 }
 
 // A dash jumps at most DASH_RANGE tiles toward the tile, or along the walk under way for

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 
 #include "platform/core/vector2i.h"
 #include "shared/constants.h"
@@ -43,6 +44,12 @@ public:
 
     // Takes in new calls and sends a tick when one is due; call it often.
     void poll();
+    // Tiles walked per tick (1 unless set): a brisk walk lets a scripted session cross a zone in
+    // seconds.
+    void set_stride(int tiles);
+    // Rows another scenario adds to every tick's enemies; with them, a tick goes out on every
+    // tick in the world, not only while the player walks.
+    void set_enemy_rows(std::function<void(PackedInt32Array&)> rows);
 
     Vector2i tile() const { return _tile; }
     Vector2i target() const { return _target; }
@@ -57,6 +64,8 @@ private:
     bool _company = false;
     bool _in_world = false;
     int _company_tick = 0;
+    int _stride = 1;
+    std::function<void(PackedInt32Array&)> _enemy_rows;
     bool _still_owed = false;  // a step was sent; the next tick says the player stands
     size_t _seen = 0;
     std::chrono::steady_clock::time_point _next_tick;

@@ -10,14 +10,14 @@ namespace {
 
 const auto TICK = std::chrono::milliseconds(static_cast<int>(Constants::TICK_RATE * 1000));
 
-Dictionary blow(const char* attacker_type, int attacker_id, const char* target_type, int target_id,
-                int damage) {
+}  // namespace
+
+Dictionary StubFightScenario::blow(const char* attacker_type, int attacker_id, const char* target_type,
+                                   int target_id, int damage) {
     return Dictionary{
         {"attacker_type", attacker_type}, {"attacker_id", attacker_id}, {"target_type", target_type},
         {"target_id", target_id},         {"damage", damage},           {"style", "melee"}};
 }
-
-}  // namespace
 
 StubFightScenario::StubFightScenario(StubServer& server)
     : _server(server), _login(server), _next_tick(std::chrono::steady_clock::now() + TICK) {

@@ -29,6 +29,10 @@ public:
 
     bool is_attacked() const { return _attacked; }
 
+    // The payload of a melee blow that hits.
+    static Dictionary blow(const char* attacker_type, int attacker_id, const char* target_type, int target_id,
+                           int damage);
+
 private:
     void send_tick();
 

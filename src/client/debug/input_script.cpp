@@ -3,13 +3,16 @@
 #include "client/debug/input_script.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/canvas_item.h"
 #include "platform/core/log.h"
+#include "platform/core/node_2d.h"
 #include "platform/core/scene_tree.h"
+#include "platform/render/camera_2d.h"
 #include "platform/render/canvas_renderer.h"
 #include "platform/render/game_loop.h"
 #include "platform/render/image.h"
@@ -17,6 +20,7 @@
 #include "platform/render/sdl_event_injector.h"
 #include "platform/ui/control.h"
 #include "platform/ui/gui.h"
+#include "shared/world_map.h"
 
 namespace {
 
@@ -37,6 +41,78 @@ bool key_named(const String& name, Key& out) {
         }
     }
     return false;
+}
+
+// The numbers a step takes after its name (if it has one): how many are needed, how many may
+// follow, and whether they are whole.
+struct NumberShape {
+    const char* op;
+    bool named;
+    size_t needed;
+    size_t optional;
+    bool whole;
+};
+constexpr NumberShape SHAPES[] = {
+    {"wait", true, 0, 1, false},  {"gone", true, 0, 1, false}, {"frames", false, 1, 0, true},
+    {"click", true, 0, 2, false}, {"tile", false, 2, 0, true}, {"at", true, 2, 1, false},
+};
+
+const NumberShape* shape_of(const String& op) {
+    for (const NumberShape& s : SHAPES)
+        if (op == s.op) return &s;
+    return nullptr;
+}
+
+bool parse_number(const String& text, double& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+// Splits the step's argument into its name and numbers and stores them: the name stays in `arg`,
+// wait times in `seconds`, click offsets in `offset`, tiles in `tile`. Logs and fails on a bad
+// number or a wrong count.
+bool read_numbers(InputScript::Step& step, const NumberShape& shape) {
+    std::istringstream words(step.arg);
+    std::vector<String> parts;
+    for (String w; words >> w;) parts.push_back(w);
+    String name;
+    if (shape.named && !parts.empty()) {
+        name = parts.front();
+        parts.erase(parts.begin());
+    }
+    const bool count_ok = parts.size() >= shape.needed && parts.size() <= shape.needed + shape.optional &&
+                          (step.op != "click" || parts.size() != 1);
+    if (shape.named && name.empty()) return true;  // refused as a step without its name
+    if (!count_ok) {
+        log_error(TAG,
+                  str_format("Line %d: unknown step '%s %s'", step.line, step.op.c_str(), step.arg.c_str()));
+        return false;
+    }
+    std::vector<double> values;
+    for (const String& part : parts) {
+        double value = 0.0;
+        if (!parse_number(part, value) || (shape.whole && value != std::floor(value)) ||
+            ((step.op == "wait" || step.op == "gone" || step.op == "frames" ||
+              (step.op == "at" && values.size() == 2)) &&
+             value < 0.0) ||
+            std::abs(value) > 1e9) {
+            log_error(TAG, str_format("Line %d: bad number '%s'", step.line, part.c_str()));
+            return false;
+        }
+        values.push_back(value);
+    }
+    step.arg = shape.named ? name : String();
+    if (step.op == "frames") {
+        step.seconds = values[0];
+    } else if (step.op == "click") {
+        if (values.size() == 2) step.offset = Vector2(values[0], values[1]);
+    } else if (step.op == "tile" || step.op == "at") {
+        step.tile = Vector2i(static_cast<int>(values[0]), static_cast<int>(values[1]));
+        if (values.size() == 3) step.seconds = values[2];
+    } else if (!values.empty()) {
+        step.seconds = values[0];
+    }
+    return true;
 }
 
 bool is_shown(const Node* node) {
@@ -85,30 +161,12 @@ std::unique_ptr<InputScript> InputScript::parse(const String& text) {
         step.line = number;
         step.op = body.substr(0, space);
         step.arg = space == String::npos ? "" : body.substr(space + 1);
-        if (step.op == "wait" || step.op == "gone" || step.op == "frames") {
-            const size_t split = step.arg.find(' ');
-            String number_text = step.op == "frames" ? step.arg : "";
-            if (step.op != "frames" && split != String::npos) {
-                number_text = step.arg.substr(split + 1);
-                step.arg = step.arg.substr(0, split);
-            }
-            if (!number_text.empty()) {
-                double value = 0.0;
-                const auto [end, ec] =
-                    std::from_chars(number_text.data(), number_text.data() + number_text.size(), value);
-                if (ec != std::errc() || end != number_text.data() + number_text.size() || value < 0.0) {
-                    log_error(TAG, str_format("Line %d: bad number '%s'", number, number_text.c_str()));
-                    return nullptr;
-                }
-                step.seconds = value;
-            }
-        }
+        const NumberShape* shape = shape_of(step.op);
+        if (shape && !read_numbers(step, *shape)) return nullptr;
         Key unused;
-        const bool known = step.op == "wait" || step.op == "gone" || step.op == "click" ||
-                           step.op == "type" || step.op == "frames" || step.op == "shot" ||
-                           step.op == "rect" || step.op == "quit" ||
-                           (step.op == "key" && key_named(step.arg, unused));
-        const bool needs_arg = step.op != "quit" && step.op != "type";
+        const bool known = shape || step.op == "type" || step.op == "shot" || step.op == "rect" ||
+                           step.op == "quit" || (step.op == "key" && key_named(step.arg, unused));
+        const bool needs_arg = shape ? shape->named : step.op != "quit" && step.op != "type";
         if (!known || (needs_arg && step.arg.empty())) {
             log_error(TAG, str_format("Line %d: unknown step '%s'", number, body.c_str()));
             return nullptr;
@@ -152,18 +210,26 @@ void InputScript::update(SceneTree& tree, RenderWindow& window, GameLoop& loop) 
     Node* root = tree.get_root();
     const auto now = std::chrono::steady_clock::now();
 
-    if (step.op == "wait" || step.op == "gone") {
+    if (step.op == "wait" || step.op == "gone" || step.op == "at") {
         if (!_waiting) {
             _waiting = true;
             _deadline = now + std::chrono::milliseconds(static_cast<long long>(step.seconds * 1000.0));
         }
-        const bool present = find_visible(root, step.arg) != nullptr;
-        if (present == (step.op == "wait")) {
+        Node* found = find_visible(root, step.arg);
+        bool done = (found != nullptr) == (step.op != "gone");
+        if (step.op == "at") {
+            const auto* item = dynamic_cast<const Node2D*>(found);
+            done = item && item->get_global_position() == WorldMap::tile_center(step.tile);
+        }
+        if (done) {
             _waiting = false;
             ++_next;
         } else if (now >= _deadline) {
             _waiting = false;
-            fail(tree, step, str_format("timed out on %s %s", step.op.c_str(), step.arg.c_str()));
+            const String what = step.op == "at"
+                                    ? str_format("%s at (%d, %d)", step.arg.c_str(), step.tile.x, step.tile.y)
+                                    : step.arg;
+            fail(tree, step, str_format("timed out on %s %s", step.op.c_str(), what.c_str()));
         }
         return;
     }
@@ -182,9 +248,16 @@ void InputScript::update(SceneTree& tree, RenderWindow& window, GameLoop& loop) 
             log_info(TAG, str_format("rect %s %d %d %d %d", step.arg.c_str(), static_cast<int>(r.position.x),
                                      static_cast<int>(r.position.y), static_cast<int>(r.size.x),
                                      static_cast<int>(r.size.y)));
-        } else if (!SdlEventInjector::click(r.get_center())) {
+        } else if (!SdlEventInjector::click(r.get_center() + step.offset)) {
             return fail(tree, step, "the click could not be queued");
         }
+    } else if (step.op == "tile") {
+        const Camera2D* camera = Camera2D::find_current(root);
+        if (!camera) return fail(tree, step, "no camera shows the world");
+        const Vector2 at = camera->world_to_screen(WorldMap::tile_center(step.tile));
+        if (!Rect2(Vector2(), Vector2(window.get_size())).has_point(at))
+            return fail(tree, step, str_format("tile (%d, %d) is off the screen", step.tile.x, step.tile.y));
+        if (!SdlEventInjector::click(at)) return fail(tree, step, "the click could not be queued");
     } else if (step.op == "type") {
         if (!SdlEventInjector::type_text(step.arg)) return fail(tree, step, "the text could not be queued");
     } else if (step.op == "key") {

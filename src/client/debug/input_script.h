@@ -5,7 +5,10 @@
 // A <Name> may be the tail of a node path ("ButtonsRow/CreateButton").
 //   wait <Name> [seconds]   until a visible node of that name is in the tree (default 10 s)
 //   gone <Name> [seconds]   until no node of that name is left
-//   click <Name>            left click in the middle of the visible control of that name
+//   click <Name> [dx dy]    left click in the middle of the visible control of that name, or
+//                           that many pixels off its middle
+//   tile <x> <y>            left click on the middle of a world tile, where the camera shows it
+//   at <Name> <x> <y> [s]   until the node of that name stands on the middle of that world tile
 //   type <text>             typed text: the rest of the line
 //   key <ENTER|TAB|ESCAPE|BACKSPACE|DEL|SPACE>
 //   frames <n>              lets n frames pass
@@ -22,6 +25,8 @@
 #include <vector>
 
 #include "platform/core/variant.h"
+#include "platform/core/vector2.h"
+#include "platform/core/vector2i.h"
 
 class Control;
 class GameLoop;
@@ -40,6 +45,8 @@ public:
         String op;
         String arg;
         double seconds = DEFAULT_WAIT_SECONDS;
+        Vector2 offset;  // click: pixels off the control's middle
+        Vector2i tile;   // tile, at: a world tile
     };
 
     // The script named by the environment, or nullptr when none is set (or it cannot be read).

@@ -34,12 +34,38 @@ TEST(InputScript, RefusesUnknownStepsKeysAndNumbers) {
         {"click\n", "[InputScript] Line 1: unknown step 'click'"},
         {"frames -1\n", "[InputScript] Line 1: bad number '-1'"},
         {"wait A 1e400x\n", "[InputScript] Line 1: bad number '1e400x'"},
+        {"frames 2.5\n", "[InputScript] Line 1: bad number '2.5'"},
+        {"click A 4\n", "[InputScript] Line 1: unknown step 'click A 4'"},
+        {"click A 4 5 6\n", "[InputScript] Line 1: unknown step 'click A 4 5 6'"},
+        {"tile 3\n", "[InputScript] Line 1: unknown step 'tile 3'"},
+        {"tile 3 4.5\n", "[InputScript] Line 1: bad number '4.5'"},
+        {"tile\n", "[InputScript] Line 1: unknown step 'tile '"},
+        {"at LocalPlayer 3\n", "[InputScript] Line 1: unknown step 'at LocalPlayer 3'"},
+        {"at LocalPlayer 3 4 -1\n", "[InputScript] Line 1: bad number '-1'"},
+        {"at\n", "[InputScript] Line 1: unknown step 'at'"},
     };
     for (const Case& c : cases) {
         LogCapture logs;
         EXPECT_EQ(InputScript::parse(c.text), nullptr) << c.text;
         EXPECT_TRUE(logs.has(c.log)) << c.text;
     }
+}
+
+TEST(InputScript, ReadsClickOffsetsWorldTilesAndArrivals) {
+    const auto script = InputScript::parse(
+        "click Mask 0 -72\nclick Mask\ntile 215 -3\nat LocalPlayer 215 420 12\nat A/B 1 2\n");
+    ASSERT_NE(script, nullptr);
+    const auto& s = script->steps();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].arg, "Mask");
+    EXPECT_EQ(s[0].offset, Vector2(0, -72));
+    EXPECT_EQ(s[1].offset, Vector2());
+    EXPECT_EQ(s[2].tile, Vector2i(215, -3));
+    EXPECT_EQ(s[3].arg, "LocalPlayer");
+    EXPECT_EQ(s[3].tile, Vector2i(215, 420));
+    EXPECT_DOUBLE_EQ(s[3].seconds, 12.0);
+    EXPECT_EQ(s[4].arg, "A/B");
+    EXPECT_DOUBLE_EQ(s[4].seconds, InputScript::DEFAULT_WAIT_SECONDS);
 }
 
 TEST(InputScript, FindsVisibleNodesByNameOrPathTail) {
