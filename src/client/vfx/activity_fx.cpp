@@ -51,6 +51,13 @@ void flip_body(Node2D* body, bool left) {
 }  // namespace
 
 ActivityFx::ActivityFx(String name) : Node2D(std::move(name)) {
+    set_process(true);
+}
+
+// Most avatars never gather while in view, and a crowd arriving in one tick should not pay for
+// tools, icons, stars and emitters nobody sees: they are made when the first activity starts.
+void ActivityFx::make_parts() {
+    if (get_target_fx()) return;
     auto tool = std::make_unique<Sprite2D>("Tool");
     tool->centered = false;
     tool->hide();
@@ -64,15 +71,7 @@ ActivityFx::ActivityFx(String name) : Node2D(std::move(name)) {
     stars->position = Vector2(0.0, -64.0);
     stars->hide();
     add_child(std::move(stars));
-    add_child(std::make_unique<Node2D>("TargetFx"));
-    set_process(true);
-}
-
-// Most avatars never gather while in view, and a crowd arriving in one tick should not pay for
-// emitters nobody sees: they are made when the first activity starts.
-void ActivityFx::make_emitters() {
-    Node2D* target_fx = get_target_fx();
-    if (!target_fx || target_fx->get_child_count() > 0) return;
+    auto* target_fx = add_child(std::make_unique<Node2D>("TargetFx"));
     for (const EmitterLook& look : EMITTERS) {
         auto e = std::make_unique<CpuParticles2D>(look.name);
         e->set_amount(8);
@@ -145,7 +144,7 @@ void ActivityFx::set_activity(int activity, int facing) {
     }
     _activity = activity;
     _facing = facing;
-    if (activity != Activity::NONE) make_emitters();
+    if (activity != Activity::NONE) make_parts();
 
     const auto icon = tool_icon(Activity::tool_item(activity));
     if (Sprite2D* head_icon = get_icon()) head_icon->set_texture(icon);

@@ -24,8 +24,8 @@ public:
     static constexpr double HEAD_ICON_Y = -86.0;
     static constexpr double STARS_TURN = 4.0;  // radians per second
 
-    // Builds Tool, HeadIcon/Icon, Stars and TargetFx; TargetFx gets one emitter per target
-    // effect when the first activity starts.
+    // Tool, HeadIcon/Icon, Stars and TargetFx (with one emitter per target effect) are built
+    // when the first activity starts; until then the getters give null.
     explicit ActivityFx(String name = "ActivityFx");
 
     // The avatar's body sprite (held weakly) and its rest position, taken now.
@@ -54,7 +54,7 @@ protected:
     void _process(double delta) override;
 
 private:
-    void make_emitters();
+    void make_parts();
     void swing();
     void put_body_back();
     int side() const;
