@@ -1,0 +1,219 @@
+// The whole client's frame at night in the placeholder world, on the software renderer at
+// 1280 x 720: HUD, minimap, hotbar and a chat of 1,000 lines, 100 players and 100 enemies moving
+// with the player, twelve lamps, and a walk across the border from town into the next zone, all
+// fed through the network handler as the server sends it. Goals: main-thread frame p99 <= 8 ms,
+// no frame over 16.7 ms, and within 1.3 x of a plain SDL loop that copies the same tiles and
+// sprites, timed frame by frame in the same run. Counters in ms: "ours_*" the client's frames,
+// "plain_*" the plain loop's, "scene_p50" the scene's own work (a drawing pass that rasterises
+// nothing), "over_16_7ms" the client's frames over 16.7 ms. Run by hand:
+// build/bench/client_frame_bench.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "client/world/day_night.h"
+#include "client/world/night_light.h"
+#include "client/world/zone_renderer.h"
+#include "client_bench_session.h"
+#include "platform/render/canvas.h"
+#include "platform/render/canvas_renderer.h"
+#include "platform/render/texture.h"
+#include "shared/tick_codec.h"
+
+namespace {
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr int FRAMES_PER_TICK = 36;  // the server ticks every 0.6 s
+constexpr int CROWD = 100;           // players, and as many enemies
+constexpr int LAMPS = 12;
+constexpr int CHAT_LINES = 1000;
+// On the town's east path, fourteen tiles short of the next zone, walked a tile a tick.
+constexpr Vector2i START_LOCAL{146, 64};
+constexpr int WALK_TICKS = 30;
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+double mean(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+struct NightWalk {
+    ClientBenchSession s{"town", START_LOCAL};
+    Vector2i player = WorldMap::local_to_world("town", START_LOCAL);
+    int ticks = 0;
+
+    NightWalk() {
+        settle();
+        if (DayNight* night = s.client->get_day_night())
+            night->set_override(DayNight::default_day_gradient().sample(0.0), 0.0);
+        for (int i = 0; i < CHAT_LINES; ++i) chat(i);
+        add_lamps();
+        s.crowd_info(1000, CROWD);
+        tick();
+        settle();
+    }
+
+    // Frames until every zone in reach is loaded, attached and its props moved.
+    void settle() {
+        ZoneRenderer* world = s.client->get_world();
+        for (int i = 0; i < 600; ++i) {
+            world->finish_background_work();
+            s.loop->run_frame(FRAME_SECONDS);
+            if (!world->is_background_busy() && world->list_prepared().empty() &&
+                world->get_attaching_zone().empty() && world->get_mover_queue_length() == 0)
+                break;
+        }
+    }
+
+    void chat(int n) {
+        s.net->handle_message(
+            NetMsg::MSG_CHAT_MESSAGE,
+            Dictionary{{"channel", n % 7 ? "local" : "global"},
+                       {"username", "walker" + std::to_string(1000 + n % CROWD)},
+                       {"message", "line " + std::to_string(n) + " of the evening's talk"}});
+    }
+
+    // Two rows of lamps along the path, six tiles apart, the first behind the player.
+    void add_lamps() {
+        for (int i = 0; i < LAMPS; ++i) {
+            auto lamp = std::make_unique<NightLight>("BenchLamp");
+            lamp->position =
+                Vector2((player.x + (i % 6) * 6 - 6) * 32.0 + 16.0, (player.y + (i < 6 ? -4 : 4)) * 32.0);
+            lamp->flicker = i % 2 ? 0.2 : 0.0;
+            lamp->color = Color(1.0f, 0.8f, 0.5f, 1.0f);
+            s.client->get_world()->add_child(std::move(lamp));
+        }
+    }
+
+    // The player a tile east; the crowd walks along with it, rows of players above and of enemies
+    // below, each a tile to and fro.
+    void tick() {
+        if (ticks > 0) player.x += 1;
+        PackedInt32Array p, e;
+        TickCodec::put_player(p, s.me, player, 10, ticks > 0, false);
+        for (int i = 0; i < CROWD; ++i) {
+            const int id = 1000 + i;
+            const Vector2i at = player + Vector2i(i % 20 - 10 + ticks % 2, i / 20 - 7);
+            TickCodec::put_player(p, id, at, 15, true, false);
+            TickCodec::put_enemy(e, id, at + Vector2i(0, 10), 6);
+        }
+        s.net->handle_message(NetMsg::MSG_TICK_STATE, Dictionary{{"p", p}, {"e", e}});
+        if (ticks % 5 == 4) chat(CHAT_LINES + ticks);
+        ++ticks;
+    }
+};
+
+// The same frame with bare SDL: every texture copy of the world (tiles cell by cell, sprites
+// in their drawing order, with their colour and alpha) as the scene's drawing issued it, without
+// the scene, the interface or the lights. The copies are taken from a headless pass that counts
+// as the coming frame's fingerprint, so it ages nothing the real frames keep.
+struct PlainLoop {
+    Canvas headless;
+    CanvasRenderer renderer;
+    std::vector<DrawCommand> copies;
+    std::vector<DrawStamp> stamps;
+
+    void capture(Node* root, Vector2i size) {
+        copies.clear();
+        stamps.clear();
+        headless.set_viewport_size(size);
+        headless.set_recording(&copies);
+        headless.set_stamps(&stamps);
+        renderer.render(root, headless);
+        headless.set_recording(nullptr);
+        headless.set_stamps(nullptr);
+        std::erase_if(copies, [](const DrawCommand& c) {
+            return c.canvas_layer != 0 || c.kind != DrawCommand::Kind::TEXTURE || !c.texture ||
+                   !c.texture->sdl();
+        });
+    }
+
+    static Uint8 to8(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+    void draw(RenderWindow& window) {
+        SDL_Renderer* r = window.renderer();
+        window.begin_frame(Color(0, 0, 0, 1));
+        for (const DrawCommand& c : copies) {
+            SDL_Texture* t = c.texture->sdl();
+            const SDL_FRect dst{static_cast<float>(c.rect.position.x), static_cast<float>(c.rect.position.y),
+                                static_cast<float>(c.rect.size.x), static_cast<float>(c.rect.size.y)};
+            const SDL_Rect src{static_cast<int>(c.source.position.x), static_cast<int>(c.source.position.y),
+                               static_cast<int>(c.source.size.x), static_cast<int>(c.source.size.y)};
+            SDL_SetTextureBlendMode(
+                t, c.texture->is_opaque() && c.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(t, to8(c.color.r), to8(c.color.g), to8(c.color.b));
+            SDL_SetTextureAlphaMod(t, to8(c.color.a));
+            const int flip = (c.flip_h ? SDL_FLIP_HORIZONTAL : 0) | (c.flip_v ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(r, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        window.present();
+    }
+};
+
+double ms_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Every frame of the walk, the client's and then the plain loop's of the same moment. The
+// client's frame is the messages that arrive in it plus one run of the game loop.
+void BM_NightWalkFrame(benchmark::State& state) {
+    PlaceholderContent content;
+    if (!content.ok) {
+        state.SkipWithError("placeholder world not written");
+        return;
+    }
+    for (auto _ : state) {
+        NightWalk walk;
+        PlainLoop plain;
+        const String start_zone = walk.s.client->get_world()->get_centre_zone();
+        std::vector<double> ours, bare, scene;
+        size_t copies = 0;
+        for (int f = 0; f < WALK_TICKS * FRAMES_PER_TICK; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (f % FRAMES_PER_TICK == FRAMES_PER_TICK - 1) walk.tick();
+            walk.s.loop->run_frame(FRAME_SECONDS);
+            ours.push_back(ms_since(t0));
+
+            const auto tc = std::chrono::steady_clock::now();
+            plain.capture(walk.s.tree.get_root(), walk.s.window.get_size());
+            scene.push_back(ms_since(tc));
+            copies += plain.copies.size();
+            const auto t1 = std::chrono::steady_clock::now();
+            plain.draw(walk.s.window);
+            bare.push_back(ms_since(t1));
+            // The plain loop drew over what the game loop keeps of its last frame.
+            walk.s.loop->invalidate_frame();
+        }
+        const int over =
+            static_cast<int>(std::count_if(ours.begin(), ours.end(), [](double ms) { return ms > 16.7; }));
+        state.counters["frames"] = static_cast<double>(ours.size());
+        state.counters["ours_p50"] = percentile(ours, 0.5);
+        state.counters["ours_p99"] = percentile(ours, 0.99);
+        state.counters["ours_max"] = *std::max_element(ours.begin(), ours.end());
+        state.counters["over_16_7ms"] = over;
+        state.counters["plain_p50"] = percentile(bare, 0.5);
+        state.counters["plain_p99"] = percentile(bare, 0.99);
+        state.counters["ours_over_plain"] = mean(bare) > 0 ? mean(ours) / mean(bare) : 0.0;
+        state.counters["p50_over_plain"] =
+            percentile(bare, 0.5) > 0 ? percentile(ours, 0.5) / percentile(bare, 0.5) : 0.0;
+        state.counters["scene_p50"] = percentile(scene, 0.5);
+        state.counters["plain_copies"] = static_cast<double>(copies) / static_cast<double>(ours.size());
+        state.counters["crossed"] = walk.s.client->get_world()->get_centre_zone() != start_zone;
+        state.counters["views"] =
+            static_cast<double>(walk.s.client->remote_player_count() + walk.s.client->enemy_view_count());
+    }
+}
+BENCHMARK(BM_NightWalkFrame)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
