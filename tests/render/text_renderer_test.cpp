@@ -1,4 +1,5 @@
-// Text: the fallback chain covers the game's symbols, measuring, and the string cache.
+// Text: the fallback chain covers the game's symbols, measuring, the string cache, and outlined
+// text drawn as one image.
 #include "platform/render/text_renderer.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +162,70 @@ TEST(TextRenderer, WorldLabelShowsAtMostItsLineLimit) {
         EXPECT_EQ(label->get_text_size().y,
                   TextRenderer::line_height(label->font_size) * static_cast<double>(lines));
     }
+}
+
+TEST(TextRenderer, OutlinedTextInOneImageDrawsWhatItsTwoCopiesDraw) {
+    Offscreen off({200, 40});
+    ASSERT_TRUE(off.ok);
+    struct Case {
+        const char* text;
+        Color fill, outline;
+        Color modulate;  // the canvas's own, no transparency
+    };
+    const Case cases[] = {
+        {"Walker 1001", Color(1, 1, 1, 1), Color(0, 0, 0, 1), Color(1, 1, 1, 1)},
+        {"Goblin (level 8)", Color(1.0f, 0.86f, 0.35f, 1), Color(0.4f, 0.05f, 0.05f, 0.5f),
+         Color(1, 1, 1, 1)},
+        {"Faded fill", Color(0.3f, 0.9f, 0.6f, 0.6f), Color(0, 0, 0, 1), Color(0.5f, 0.6f, 1.0f, 1)},
+    };
+    const Vector2 at(7.0, 9.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextRenderer::Rendered& r = TextRenderer::render(c.text, 13, 2);
+        ASSERT_TRUE(r.fill && r.outline);
+        off.canvas.set_modulate(c.modulate);
+        off.window.begin_frame(Color(0.2f, 0.5f, 0.3f, 1));
+        off.canvas.draw_string(at, c.text, 13, c.fill, 2, c.outline);
+        const Image one = off.window.capture_frame();
+        ASSERT_NE(TextRenderer::outlined(r, c.fill, c.outline), nullptr) << "drawn as one image";
+
+        off.window.begin_frame(Color(0.2f, 0.5f, 0.3f, 1));
+        const Vector2 size(r.size.x, r.size.y);
+        const Vector2 outline_size(r.outline->get_width(), r.outline->get_height());
+        off.canvas.draw_texture_rect(r.outline.get(), Rect2(at - (outline_size - size) * 0.5, outline_size),
+                                     c.outline);
+        off.canvas.draw_texture_rect(r.fill.get(), Rect2(at, size), c.fill);
+        const Image two = off.window.capture_frame();
+        off.canvas.set_modulate(Color());
+
+        // Two blends round twice: a few units apart at most.
+        int differing = 0, inked = 0;
+        for (int y = 0; y < one.get_height(); ++y)
+            for (int x = 0; x < one.get_width(); ++x) {
+                differing += !near_color(one.get_pixel(x, y), two.get_pixel(x, y), 3);
+                inked += !near_color(two.get_pixel(x, y), Color(0.2f, 0.5f, 0.3f, 1), 2);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 50) << "the text drew";
+    }
+}
+
+TEST(TextRenderer, TheOutlinedImageKeepsItsColoursWhileTheyAreDrawn) {
+    Offscreen off({32, 32});
+    ASSERT_TRUE(off.ok);
+    const TextRenderer::Rendered& r = TextRenderer::render("Two colourings", 13, 2);
+    const Color white(1, 1, 1, 1), black(0, 0, 0, 1), red(1, 0, 0, 1);
+    const Texture* first = TextRenderer::outlined(r, white, black);
+    ASSERT_NE(first, nullptr);
+    // Another colouring while the first is drawn: two copies, the image stays.
+    EXPECT_EQ(TextRenderer::outlined(r, red, black), nullptr);
+    TextRenderer::next_frame();
+    EXPECT_EQ(TextRenderer::outlined(r, white, black), first);
+    EXPECT_EQ(TextRenderer::outlined(r, red, black), nullptr);
+    // Once the first colours went undrawn for a frame, the next colouring takes the image.
+    TextRenderer::next_frame();
+    TextRenderer::next_frame();
+    EXPECT_NE(TextRenderer::outlined(r, red, black), nullptr);
+    EXPECT_EQ(TextRenderer::outlined(r, Color(2, 1, 1, 1), black), nullptr) << "overbright";
+    EXPECT_EQ(TextRenderer::outlined(TextRenderer::render("No outline", 13), white, black), nullptr);
 }

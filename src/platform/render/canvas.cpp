@@ -660,10 +660,19 @@ void Canvas::draw_string(Vector2 position, std::string_view text, int font_size,
     _stamps = nullptr;
     if (r.outline && outline_px > 0) {
         const Vector2 outline_size = Vector2(r.outline->get_width(), r.outline->get_height()) / scale;
-        draw_texture_rect(r.outline.get(), Rect2(position - (outline_size - size) * 0.5, outline_size),
-                          outline_color);
+        const Rect2 outline_rect(position - (outline_size - size) * 0.5, outline_size);
+        // Where the canvas adds no transparency of its own, outline and glyphs are one image
+        // in their colours, drawn in one plain copy.
+        const Texture* both = _modulate.a >= 1.0f ? TextRenderer::outlined(r, color, outline_color) : nullptr;
+        if (both) {
+            draw_texture_rect(both, outline_rect, Color());
+        } else {
+            draw_texture_rect(r.outline.get(), outline_rect, outline_color);
+            if (r.fill) draw_texture_rect(r.fill.get(), Rect2(position, size), color);
+        }
+    } else if (r.fill) {
+        draw_texture_rect(r.fill.get(), Rect2(position, size), color);
     }
-    if (r.fill) draw_texture_rect(r.fill.get(), Rect2(position, size), color);
     _recording = saved;
     _stamps = saved_stamps;
 }

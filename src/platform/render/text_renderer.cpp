@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/render/image.h"
 #include "platform/render/render_device.h"
 
 namespace {
@@ -253,6 +254,21 @@ SDL_Surface* render_surface(const FontSet& set, std::string_view text) {
     return out;
 }
 
+// The alpha of every pixel of a rendering (white glyphs: the alpha is all it holds).
+std::vector<uint8_t> coverage(SDL_Surface* s) {
+    std::vector<uint8_t> out;
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(s) != 0) return out;
+    out.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            out[static_cast<size_t>(y * s->w + x)] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(s);
+    return out;
+}
+
 std::shared_ptr<Texture> to_texture(SDL_Surface* s, std::string_view name) {
     if (!s) return nullptr;
     SDL_Texture* t = nullptr;
@@ -351,10 +367,14 @@ const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int fo
     const std::string_view shown = fit_line(set, key, shown_storage, r.size);
     r.last_used = g_frame;
     if (RenderDevice::renderer()) {
-        r.fill = to_texture(render_surface(set, shown), shown);
+        SDL_Surface* fill = render_surface(set, shown);
+        if (outline_px > 0) r.fill_mask = coverage(fill);
+        r.fill = to_texture(fill, shown);
         if (r.fill) r.size = r.fill->get_size();
         if (outline_px > 0) {
-            r.outline = to_texture(render_surface(font_set(font_size, outline_px, style), shown), shown);
+            SDL_Surface* outline = render_surface(font_set(font_size, outline_px, style), shown);
+            r.outline_mask = coverage(outline);
+            r.outline = to_texture(outline, shown);
             r.outline_px = outline_px;
         }
     } else {
@@ -369,6 +389,52 @@ const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int fo
     }
     it->second = std::move(r);
     return it->second;
+}
+
+const Texture* TextRenderer::outlined(const Rendered& r, Color fill, Color outline) {
+    if (!r.fill || !r.outline) return nullptr;
+    if (r.both && r.both_fill == fill && r.both_outline == outline) {
+        r.both_used = g_frame;
+        return r.both.get();
+    }
+    // The colours first asked for keep the image while they are drawn; others draw as two.
+    if (r.both && r.both_used + 1 >= g_frame) return nullptr;
+    for (float v : {fill.r, fill.g, fill.b, fill.a, outline.r, outline.g, outline.b, outline.a})
+        if (!(v >= 0.0f && v <= 1.0f)) return nullptr;
+    const int fw = r.fill->get_width(), fh = r.fill->get_height();
+    const int ow = r.outline->get_width(), oh = r.outline->get_height();
+    if (r.fill_mask.size() != static_cast<size_t>(fw) * fh ||
+        r.outline_mask.size() != static_cast<size_t>(ow) * oh || ow < fw || oh < fh)
+        return nullptr;
+    // The glyphs lie centred on the outline, as the two copies place them.
+    const int dx = (ow - fw) / 2, dy = (oh - fh) / 2;
+    Image image(ow, oh);
+    std::vector<uint8_t>& px = image.data();
+    for (int y = 0; y < oh; ++y)
+        for (int x = 0; x < ow; ++x) {
+            const int fx = x - dx, fy = y - dy;
+            const float f = fx >= 0 && fy >= 0 && fx < fw && fy < fh
+                                ? r.fill_mask[static_cast<size_t>(fy * fw + fx)] / 255.0f * fill.a
+                                : 0.0f;
+            const float o = r.outline_mask[static_cast<size_t>(y * ow + x)] / 255.0f * outline.a;
+            // The glyphs over the outline: what blending the outline and then the glyphs leaves.
+            const float under = o * (1.0f - f);
+            const float a = f + under;
+            uint8_t* p = &px[static_cast<size_t>(y * ow + x) * 4];
+            if (a <= 0.0f) continue;
+            const auto channel = [&](float g, float l) {
+                return static_cast<uint8_t>(std::clamp((g * f + l * under) / a, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            p[0] = channel(fill.r, outline.r);
+            p[1] = channel(fill.g, outline.g);
+            p[2] = channel(fill.b, outline.b);
+            p[3] = static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    r.both = Texture::from_image(image, r.fill->get_name() + " (outlined)");
+    r.both_fill = fill;
+    r.both_outline = outline;
+    r.both_used = g_frame;
+    return r.both && r.both->sdl() ? r.both.get() : nullptr;
 }
 
 void TextRenderer::next_frame() {

@@ -1,6 +1,7 @@
 // Text through SDL_ttf: a default font and a fallback chain (symbols and emoji the default
 // lacks come from the next font that has them), measuring, and a cache of rendered strings.
-// Strings are rendered white and coloured when drawn, so colour is not part of the cache key.
+// Strings are rendered white and coloured when drawn, so colour is not part of the cache key;
+// an outlined string also keeps one image of outline and glyphs in the colours last asked for.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/vector2i.h"
 #include "platform/render/texture.h"
 
@@ -20,6 +22,12 @@ public:
         Vector2i size;                     // of the fill, in pixels
         int outline_px = 0;                // the outline image is larger by this on every side
         uint64_t last_used = 0;
+        // Outlined strings: the coverage of both images (one byte a pixel), and the one image
+        // of both made from them (`outlined`).
+        std::vector<uint8_t> fill_mask, outline_mask;
+        mutable std::shared_ptr<Texture> both;
+        mutable Color both_fill, both_outline;
+        mutable uint64_t both_used = 0;  // the last frame it was drawn
     };
 
     // Bit flags, drawn by slanting and emboldening the chain's fonts.
@@ -44,6 +52,14 @@ public:
     // The cached rendering of one line; never null.
     static const Rendered& render(std::string_view text, int font_size, int outline_px = 0,
                                   int style = STYLE_NORMAL);
+
+    // The outline with the glyphs over it as one image in the given colours, kept with the
+    // string: one plain copy draws what the two coloured copies of fill and outline draw, and a
+    // coloured copy is several times slower on the software renderer. Null headless, without an
+    // outline, for colours outside 0..1, or while the image in other colours is still drawn
+    // (it was drawn this frame or the last): a second colouring of the string, or colours that
+    // change every frame, draw as two copies rather than remaking the image at every draw.
+    static const Texture* outlined(const Rendered& rendered, Color fill, Color outline);
 
     // Frame counter for eviction of strings not drawn for a while.
     static void next_frame();
