@@ -9,23 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 
-#include "client/client.h"
-#include "client/network_handler.h"
-#include "placeholder_world.h"
-#include "platform/core/content_files.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_tree.h"
-#include "platform/render/game_loop.h"
-#include "platform/render/render_window.h"
-#include "platform/render/texture_cache.h"
-#include "platform/ui/gui.h"
-#include "platform/ui/text_metrics.h"
-#include "shared/net_msg.h"
+#include "client_bench_session.h"
 #include "shared/tick_codec.h"
-#include "shared/world_map.h"
 
 namespace {
 
@@ -73,33 +60,8 @@ std::vector<Vector2i> route() {
     return tiles;
 }
 
-struct Session {
-    RenderWindow window;
-    SceneTree tree;
-    std::unique_ptr<Gui> gui;
-    std::unique_ptr<GameLoop> loop;
-    Client* client = nullptr;
-    NetworkHandler* net = nullptr;
-    int me = 0;
-
-    Session() {
-        RenderWindow::Settings s;
-        s.size = Vector2i(1280, 720);
-        window.open(RenderWindow::Mode::OFFSCREEN, s);
-        TextMetrics::set(nullptr);
-        gui = std::make_unique<Gui>(tree);
-        gui->set_window_size(Vector2(1280, 720));
-        Client::register_scenes();
-        client = tree.get_root()->add_child(std::make_unique<Client>());
-        net = client->get_network_handler();
-        loop = std::make_unique<GameLoop>(tree, window);
-        net->handle_message(NetMsg::MSG_LOGIN_OK,
-                            Dictionary{{"session_token", "t"},
-                                       {"zone", "town"},
-                                       {"tile", Dictionary{{"x", middle("town").x}, {"y", middle("town").y}}},
-                                       {"username", "Walker"}});
-        me = client->get_local_peer_id();
-    }
+struct Session : ClientBenchSession {
+    Session() : ClientBenchSession("town", Vector2i(80, 64)) {}
 
     void frames() {
         for (int i = 0; i < FRAMES_PER_TICK; ++i) loop->run_frame(TICK_SECONDS / FRAMES_PER_TICK);
@@ -108,14 +70,7 @@ struct Session {
     // One tick of a busy session: the crowd around the player turns over every 100 ticks.
     void tick(int n, Vector2i at) {
         const int first = 1000 + (n / 100) * CROWD;
-        if (n % 100 == 0) {
-            Array players, enemies;
-            for (int id = first; id < first + CROWD; ++id) {
-                players.push_back(Array{id, "walker" + std::to_string(id), "male/skin1/cloth1", 20});
-                enemies.push_back(Array{id, "goblin_scout", 8});
-            }
-            net->handle_message(NetMsg::MSG_ENTITY_INFO, Dictionary{{"p", players}, {"e", enemies}});
-        }
+        if (n % 100 == 0) crowd_info(first, CROWD);
         PackedInt32Array p, e;
         TickCodec::put_player(p, me, at, 10, true, false);
         for (int id = first; id < first + CROWD; ++id) {
@@ -164,14 +119,11 @@ void BM_TwoHourSession(benchmark::State& state) {
     // The program's own allocator setting (src/app/main.cpp), so this measures what it keeps.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    set_log_sink([](const LogRecord&) {});
-    char tmpl[] = "/tmp/long_session_bench_XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    if (!PlaceholderWorld::write(dir)) {
+    PlaceholderContent content;
+    if (!content.ok) {
         state.SkipWithError("placeholder world not written");
         return;
     }
-    ContentFiles::set_root(dir);
     const std::vector<Vector2i> tiles = route();
     for (auto _ : state) {
         Session session;
@@ -192,8 +144,6 @@ void BM_TwoHourSession(benchmark::State& state) {
         state.counters["growth_pct"] = 100.0 * (end - after_ten_minutes) / after_ten_minutes;
         state.counters["route_loops"] = static_cast<double>(SESSION_TICKS) / tiles.size();
     }
-    TextureCache::clear();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_TwoHourSession)->Iterations(1)->Unit(benchmark::kSecond);
 
