@@ -70,6 +70,14 @@ TEST(LightMap, MultiplyKeepsFullLightAndClearsNone) {
             EXPECT_EQ(p[0], c.out_b) << c.what;
             EXPECT_EQ(p[3], c.in) << c.what << ": the fourth byte is left alone";
         }
+        // Only inside the rectangle, from any column.
+        std::vector<uint8_t> part(16 * 8 * 4, c.in);
+        map.multiply(part.data(), 16 * 4, Rect2i(3, 2, 10, 1), false);
+        EXPECT_EQ(part[(2 * 16 + 2) * 4 + 2], c.in) << c.what;
+        EXPECT_EQ(part[(2 * 16 + 3) * 4 + 2], c.out_r) << c.what;
+        EXPECT_EQ(part[(2 * 16 + 12) * 4 + 2], c.out_r) << c.what;
+        EXPECT_EQ(part[(2 * 16 + 13) * 4 + 2], c.in) << c.what;
+        EXPECT_EQ(part[(3 * 16 + 5) * 4 + 2], c.in) << c.what;
         // Red first in memory: the same light lands on the other bytes.
         std::vector<uint8_t> rgb(16 * 8 * 4, c.in);
         map.multiply(rgb.data(), 16 * 4, Rect2i(0, 0, 16, 8), true);
@@ -231,4 +239,31 @@ TEST(LightMapPixels, BothRoutesToTheScreenGiveTheSamePicture) {
                 EXPECT_TRUE(near_color(through_texture.get_pixel(x, y), in_place.get_pixel(x, y), 12))
                     << x << "," << y;
             }
+}
+
+TEST(LightMapPixels, ATintAloneIsMultipliedOverTheWorldWhereThatIsCheaper) {
+    Offscreen off({64, 64});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* tint = root.add_child(std::make_unique<CanvasModulate>("Night"));
+    tint->color = Color(0.2f, 0.4f, 0.6f, 1);
+    auto* floor = root.add_child(std::make_unique<Sprite2D>("Floor"));
+    floor->centered = false;
+    floor->set_texture(Texture::from_image(Image(64, 64, Color(1, 1, 1, 1))));
+    auto* glow = root.add_child(std::make_unique<Sprite2D>("Glow"));
+    glow->centered = false;
+    glow->unshaded = true;
+    glow->set_texture(Texture::from_image(Image(8, 8, Color(1, 1, 1, 1))));
+    for (bool in_place : {true, false}) {
+        off.canvas.set_light_map_in_place(in_place);
+        const Image img = off.frame(&root);
+        EXPECT_EQ(off.renderer.was_light_pass_used(), in_place);
+        EXPECT_TRUE(near_color(img.get_pixel(40, 40), Color(0.2f, 0.4f, 0.6f, 1), 2)) << in_place;
+        EXPECT_TRUE(near_color(img.get_pixel(4, 4), Color(1, 1, 1, 1), 0)) << "unshaded " << in_place;
+    }
+    // White light needs neither.
+    tint->color = Color(1, 1, 1, 1);
+    off.frame(&root);
+    EXPECT_FALSE(off.renderer.was_light_pass_used());
+    off.canvas.set_light_map_in_place(true);
 }

@@ -704,13 +704,24 @@ void Canvas::record_light(const Texture* texture, Rect2 screen_rect, Color color
           StampKey().add(texture).add(extra).h, false, 1.0 + 2.0 * LightMap::SCALE);
 }
 
+SDL_Surface* Canvas::in_place_surface(bool& red_first) const {
+    if (!_r || _in_target || !_light_in_place || RenderDevice::renderer() != _r) return nullptr;
+    SDL_Surface* surface = RenderDevice::screen_surface();
+    const Uint32 format = surface ? surface->format->format : 0;
+    red_first = format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888;
+    const bool blue_first = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    return red_first || blue_first ? surface : nullptr;
+}
+
+bool Canvas::can_multiply_in_place() const {
+    bool red_first = false;
+    return in_place_surface(red_first) != nullptr;
+}
+
 void Canvas::multiply_by(const LightMap& light_map) {
     if (!_r || _in_target) return;
-    SDL_Surface* surface = _light_in_place ? RenderDevice::screen_surface() : nullptr;
-    const Uint32 format = surface ? surface->format->format : 0;
-    const bool bgr = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
-    const bool rgb = format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888;
-    if (surface && (bgr || rgb) && RenderDevice::renderer() == _r) {
+    bool rgb = false;
+    if (SDL_Surface* surface = in_place_surface(rgb)) {
         // The software renderer draws straight into this surface: finish what it queued, then
         // multiply the pixels where they lie.
         SDL_RenderFlush(_r);

@@ -20,6 +20,7 @@ class Image;
 class LightMap;
 class Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Vertex;
 
@@ -107,6 +108,9 @@ public:
     void record_light_base(Color c);
     // Off: the texture route even where the screen's pixels could be reached (tests).
     void set_light_map_in_place(bool on) { _light_in_place = on; }
+    // Whether `multiply_by` reaches the screen's pixels directly (the software renderer), where it
+    // is far cheaper than tinting every copy.
+    bool can_multiply_in_place() const;
     // A texture's pixels read back from the video side; empty headless or without render targets.
     Image read_texture(const Texture* texture);
 
@@ -131,6 +135,9 @@ private:
     void quad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4], Color color);
     void triangle(const Texture* texture, const Vector2 corners[3], const Vector2 uvs[3], Color color);
     void apply_clip();
+    // The software renderer's screen surface while drawing to it, and whether its bytes run R, G,
+    // B; null where the light map must go through a texture.
+    SDL_Surface* in_place_surface(bool& red_first) const;
 
     SDL_Renderer* _r;
     Vector2i _viewport{1280, 720};

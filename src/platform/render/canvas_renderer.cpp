@@ -322,7 +322,10 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
     _light_base = sun ? clamp01(Color(_tint.r + _directional.r, _tint.g + _directional.g,
                                       _tint.b + _directional.b, _tint.a))
                       : _tint;
-    _light_active = any_light;
+    // A tint alone costs the software renderer dearly on every copy (no plain copies once colour
+    // is modulated); multiplying the finished world by an even map is far cheaper there.
+    const bool tinted = _light_base.r < 1.0f || _light_base.g < 1.0f || _light_base.b < 1.0f;
+    _light_active = any_light || (tinted && canvas.can_multiply_in_place());
     const Color shaded_tint = _light_active ? Color() : _light_base;
 
     size_t i = 0;

@@ -39,7 +39,8 @@ public:
     Color get_world_tint() const { return _tint; }
     // The light everywhere in the world: tint plus the directional lights.
     Color get_light_base() const { return _light_base; }
-    // Whether a point light reached the view, so a light map was made and multiplied in.
+    // Whether a light map was made and multiplied in: a point light reached the view, or the
+    // software renderer multiplies a tint over the finished world.
     bool was_light_pass_used() const { return _light_active; }
     int get_drawn_item_count() const { return static_cast<int>(_entries.size()); }
 

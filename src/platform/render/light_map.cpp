@@ -97,6 +97,7 @@ void LightMap::begin(Vector2i view, Color base) {
     _view = Vector2i(std::max(1, view.x), std::max(1, view.y));
     _w = _view.x / S + 2;
     _h = _view.y / S + 2;
+    _even = true;
     _sum.resize(static_cast<size_t>(_w) * _h * 4);
     for (size_t k = 0; k < _sum.size(); k += 4) {
         _sum[k] = base.r;
@@ -135,6 +136,7 @@ void LightMap::add_masked(const Texels& light, Rect2 screen, Color color, const 
     const int j0 = std::max(0, first_sample(screen.position.y)),
               j1 = std::min(_h - 1, last_sample(screen.end().y));
     if (i0 > i1 || j0 > j1) return;
+    _even = false;
     const int iw = light.width, ih = light.height;
     _columns.resize(static_cast<size_t>(i1 - i0 + 1));
     for (int i = i0; i <= i1; ++i) {
@@ -282,6 +284,10 @@ void LightMap::multiply(uint8_t* pixels, int pitch, Rect2i rect, bool red_first)
     const int x0 = std::max(0, rect.position.x), x1 = std::min(_view.x, rect.position.x + rect.size.x);
     const int y0 = std::max(0, rect.position.y), y1 = std::min(_view.y, rect.position.y + rect.size.y);
     if (x0 >= x1 || y0 >= y1) return;
+    if (_even) {
+        multiply_even(pixels, pitch, x0, x1, y0, y1, red_first);
+        return;
+    }
     const int ia = x0 / S, ib = (x1 - 1) / S + 1;
     _row.resize(static_cast<size_t>(_w) * 4);
     const int c0 = red_first ? 2 : 0, c2 = red_first ? 0 : 2;
@@ -359,5 +365,31 @@ void LightMap::multiply(uint8_t* pixels, int pitch, Rect2i rect, bool red_first)
         }
 #endif
         for (; x < x1; ++x) one(x);
+    }
+}
+
+// An even map (a tint with no lamp in view) is one factor for every pixel.
+void LightMap::multiply_even(uint8_t* pixels, int pitch, int x0, int x1, int y0, int y1,
+                             bool red_first) const {
+    const uint16_t f[4] = {_factor[red_first ? 2 : 0], _factor[1], _factor[red_first ? 0 : 2], 256};
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+        int x = x0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k =
+            _mm_set_epi16(static_cast<short>(f[3]), static_cast<short>(f[2]), static_cast<short>(f[1]),
+                          static_cast<short>(f[0]), static_cast<short>(f[3]), static_cast<short>(f[2]),
+                          static_cast<short>(f[1]), static_cast<short>(f[0]));
+        for (; x + 4 <= x1; x += 4) {
+            __m128i* p = reinterpret_cast<__m128i*>(row + x * 4);
+            const __m128i px = _mm_loadu_si128(p);
+            const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), k), 8);
+            const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), k), 8);
+            _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < x1; ++x)
+            for (int c = 0; c < 3; ++c) row[x * 4 + c] = static_cast<uint8_t>((row[x * 4 + c] * f[c]) >> 8);
     }
 }

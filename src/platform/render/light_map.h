@@ -71,6 +71,7 @@ public:
     void to_argb(std::vector<uint32_t>& out) const;
 
 private:
+    void multiply_even(uint8_t* pixels, int pitch, int x0, int x1, int y0, int y1, bool red_first) const;
     void add_masked(const Texels& light, Rect2 screen, Color color, const uint8_t* mask, int mask_x0,
                     int mask_y0, int mask_w);
 
@@ -79,6 +80,7 @@ private:
     std::vector<float> _sum;  // r, g, b and padding per sample
     // Per sample, in the order B, G, R, X: 1 (black) to 256 (full light).
     std::vector<uint16_t> _factor;
+    bool _even = true;  // no light added: every sample is the base
     std::vector<uint8_t> _mask;
     std::vector<int> _columns;
     mutable std::vector<uint16_t> _row;
