@@ -1,6 +1,6 @@
 // One whole play session of the client program in a real window against the stand-in server's
 // session, in the placeholder world: log in, create a character, talk the town crier through his
-// dialogue, equip a sword, strike a goblin, open the furnace's crafting window, chop a tree,
+// dialogue, equip a sword, strike a goblin, open the furnace's crafting window, fell a tree,
 // walk across a zone border, chat, send a bug report, change a volume and log out. Each step is
 // checked on a screenshot by pixel probes and by what reached the server. Needs a display: run
 // under a virtual one; skips without it.
@@ -139,6 +139,11 @@ TEST(SessionWindow, OnePlaySessionFromLoginToLogout) {
     // way of a tile north of the plaza, as the tree is too far from the furnace to click.
     const Vector2i by_tree = trunk + Vector2i(3, 3);
     const Vector2i hop = furnace + Vector2i(-6, -6);
+    // The camera holds the player in the middle of the window; a tree's crown is drawn above its
+    // trunk, over the player's head. The thumps while it is chopped shake the crown's edges, not
+    // the trunk under it.
+    const Vector2 middle(640, 360);
+    const Vector2 trunk_top = middle + Vector2(0, -20);
     const int border_y = WorldMap::ZONE_LAYOUT[0].chunk.y * Constants::ZONE_HEIGHT;  // town's north edge
     const Vector2i across(trunk.x + 1, border_y - 6);
     ASSERT_EQ(WorldMap::world_to_zone_id(across), "northfields");
@@ -172,13 +177,16 @@ TEST(SessionWindow, OnePlaySessionFromLoginToLogout) {
     // The furnace: walk there and its crafting window opens.
     s << tile("tile", furnace) << "wait SmithingPanel 10\nframes 5\nrect SmithingPanel/Panel\n"
       << shot("furnace") << "click SmithingPanel/Panel/VBox/HeaderRow/CloseButton\ngone SmithingPanel 5\n";
-    // Chop the tree: walk beside it, click the trunk, see the crown shake until the tree is down.
+    // Chop the tree: walk beside it, click the trunk, wait for its crown to go as it is felled.
     // A click goes a little after an arrival, not on the very tick that says the player stands
     // (a still tick the server sent before it heard of the walk drops a pending chop).
     s << tile("tile", hop) << tile("at LocalPlayer", hop) << "frames 10\n"
       << tile("tile", by_tree) << tile("at LocalPlayer", by_tree) << "frames 10\n"
       << tile("tile", trunk) << "wait CanopyShake 10\n"
-      << tile("at LocalPlayer", trunk) << shot("chopping") << "frames 10\n";
+      << tile("at LocalPlayer", trunk) << shot("chopping")
+      << str_format("changes %d %d 10\n", static_cast<int>(trunk_top.x), static_cast<int>(trunk_top.y))
+      << "frames 20\n"
+      << shot("felled");
     // Across the border into the fields north of town, walked by minimap clicks of 18 tiles.
     Vector2i at = trunk;
     while (at != across) {
@@ -251,7 +259,7 @@ TEST(SessionWindow, OnePlaySessionFromLoginToLogout) {
     const auto attacks = received(stub_log, NetMsg::MSG_ATTACK);
     ASSERT_FALSE(attacks.empty());
     EXPECT_EQ(attacks[0].get_int("target_id", -1), StubFightScenario::ENEMY_ID);
-    const Vector2 middle(world_shot.get_width() / 2.0, world_shot.get_height() / 2.0);
+    ASSERT_EQ(world_shot.get_size(), Vector2i(1280, 720));
     const Vector2 goblin = middle + Vector2(StubFightScenario::ENEMY_TILE - start) * Constants::TILE_SIZE;
     EXPECT_GE(count_near(image("strike"), Rect2(goblin + Vector2(-24, -64), Vector2(48, 52)), Color(1, 1, 0)),
               8);
@@ -261,15 +269,16 @@ TEST(SessionWindow, OnePlaySessionFromLoginToLogout) {
     EXPECT_GT(changed_pixels(image("furnace"), world_shot, craft), area(craft) * 0.5);
     EXPECT_TRUE(received(stub_log, NetMsg::MSG_STATION_CRAFT).empty());
 
-    // The tree: chopped from its trunk, its crown standing over the player while it shakes.
+    // The tree: chopped from its trunk, its crown over the player while it is chopped and gone,
+    // on both sides of the player's name, once it is down.
     const auto chops = received(stub_log, NetMsg::MSG_CHOP);
     ASSERT_EQ(chops.size(), 1u);
     EXPECT_EQ(tile_of(Dictionary{{"x", chops[0].get("tile_x")}, {"y", chops[0].get("tile_y")}}), trunk);
-    const Image chopping = image("chopping");
-    const Vector2 crown = middle + Vector2(-40, -48);
-    EXPECT_FALSE(near(chopping, crown,
-                      chopping.get_pixel(static_cast<int>(crown.x) - 96, static_cast<int>(crown.y)), 0.05f))
-        << "the crown, not the grass beside it";
+    const Image chopping = image("chopping"), felled = image("felled");
+    for (const int dx : {-1, 1}) {
+        const Rect2 side(middle + Vector2(dx * 30 - 8, -58), Vector2(16, 16));
+        EXPECT_GT(changed_pixels(chopping, felled, side), 16 * 16 / 2) << "crown side " << dx;
+    }
 
     // Across the border: the walk ended in the fields and both zones are drawn round the player.
     const auto moves = received(stub_log, NetMsg::MSG_MOVE);

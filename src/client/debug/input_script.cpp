@@ -44,7 +44,7 @@ bool key_named(const String& name, Key& out) {
 }
 
 // The numbers a step takes after its name (if it has one): how many are needed, how many may
-// follow, and whether they are whole.
+// follow, and whether the needed ones are whole.
 struct NumberShape {
     const char* op;
     bool named;
@@ -53,8 +53,9 @@ struct NumberShape {
     bool whole;
 };
 constexpr NumberShape SHAPES[] = {
-    {"wait", true, 0, 1, false},  {"gone", true, 0, 1, false}, {"frames", false, 1, 0, true},
-    {"click", true, 0, 2, false}, {"tile", false, 2, 0, true}, {"at", true, 2, 1, false},
+    {"wait", true, 0, 1, false},    {"gone", true, 0, 1, false}, {"frames", false, 1, 0, true},
+    {"click", true, 0, 2, false},   {"tile", false, 2, 0, true}, {"at", true, 2, 1, true},
+    {"changes", false, 2, 1, true},
 };
 
 const NumberShape* shape_of(const String& op) {
@@ -91,10 +92,11 @@ bool read_numbers(InputScript::Step& step, const NumberShape& shape) {
     std::vector<double> values;
     for (const String& part : parts) {
         double value = 0.0;
-        if (!parse_number(part, value) || (shape.whole && value != std::floor(value)) ||
-            ((step.op == "wait" || step.op == "gone" || step.op == "frames" ||
-              (step.op == "at" && values.size() == 2)) &&
-             value < 0.0) ||
+        // A click's offsets may be negative; a wait's seconds and frames may not.
+        const bool optional = values.size() >= shape.needed;
+        const bool is_seconds = optional && step.op != "click";
+        if (!parse_number(part, value) || (shape.whole && !optional && value != std::floor(value)) ||
+            ((is_seconds || step.op == "frames" || step.op == "changes") && value < 0.0) ||
             std::abs(value) > 1e9) {
             log_error(TAG, str_format("Line %d: bad number '%s'", step.line, part.c_str()));
             return false;
@@ -106,6 +108,9 @@ bool read_numbers(InputScript::Step& step, const NumberShape& shape) {
         step.seconds = values[0];
     } else if (step.op == "click") {
         if (values.size() == 2) step.offset = Vector2(values[0], values[1]);
+    } else if (step.op == "changes") {
+        step.offset = Vector2(values[0], values[1]);
+        if (values.size() == 3) step.seconds = values[2];
     } else if (step.op == "tile" || step.op == "at") {
         step.tile = Vector2i(static_cast<int>(values[0]), static_cast<int>(values[1]));
         if (values.size() == 3) step.seconds = values[2];
@@ -203,6 +208,17 @@ void InputScript::fail(SceneTree& tree, const Step& step, const String& why) {
     tree.quit(FAILED_EXIT_CODE);
 }
 
+Image InputScript::capture(Node* root, RenderWindow& window, GameLoop& loop) {
+    window.begin_frame(loop.clear_color);
+    loop.canvas().set_renderer(window.renderer());
+    loop.canvas().set_viewport_size(window.get_size());
+    loop.renderer().render(root, loop.canvas());
+    Image frame = window.capture_frame();
+    window.present();
+    loop.invalidate_frame();
+    return frame;
+}
+
 void InputScript::update(SceneTree& tree, RenderWindow& window, GameLoop& loop) {
     if (is_finished()) return;
     const Step& step = _steps[_next];
@@ -230,6 +246,30 @@ void InputScript::update(SceneTree& tree, RenderWindow& window, GameLoop& loop) 
                                     ? str_format("%s at (%d, %d)", step.arg.c_str(), step.tile.x, step.tile.y)
                                     : step.arg;
             fail(tree, step, str_format("timed out on %s %s", step.op.c_str(), what.c_str()));
+        }
+        return;
+    }
+    if (step.op == "changes") {
+        const Image frame = capture(root, window, loop);
+        const int x = static_cast<int>(step.offset.x), y = static_cast<int>(step.offset.y);
+        if (x >= frame.get_width() || y >= frame.get_height())
+            return fail(tree, step, str_format("pixel (%d, %d) is off the screen", x, y));
+        const Color shown = frame.get_pixel(x, y);
+        if (!_waiting) {
+            _waiting = true;
+            _before = shown;
+            _deadline = now + std::chrono::milliseconds(static_cast<long long>(step.seconds * 1000.0));
+            return;
+        }
+        // Beyond the renderers' rounding and a tint's slow drift.
+        constexpr float CHANGE = 0.08f;
+        if (std::abs(shown.r - _before.r) > CHANGE || std::abs(shown.g - _before.g) > CHANGE ||
+            std::abs(shown.b - _before.b) > CHANGE) {
+            _waiting = false;
+            ++_next;
+        } else if (now >= _deadline) {
+            _waiting = false;
+            fail(tree, step, str_format("timed out on changes %d %d", x, y));
         }
         return;
     }
@@ -265,14 +305,7 @@ void InputScript::update(SceneTree& tree, RenderWindow& window, GameLoop& loop) 
         key_named(step.arg, key);
         if (!SdlEventInjector::press_key(key)) return fail(tree, step, "the key could not be queued");
     } else if (step.op == "shot") {
-        // One more frame drawn here, read back before it is shown.
-        window.begin_frame(loop.clear_color);
-        loop.canvas().set_renderer(window.renderer());
-        loop.canvas().set_viewport_size(window.get_size());
-        loop.renderer().render(root, loop.canvas());
-        const Image frame = window.capture_frame();
-        window.present();
-        loop.invalidate_frame();
+        const Image frame = capture(root, window, loop);
         if (frame.is_empty() || !frame.save_png(step.arg)) {
             return fail(tree, step, str_format("can't save a screenshot to %s", step.arg.c_str()));
         }

@@ -13,6 +13,8 @@
 //   key <ENTER|TAB|ESCAPE|BACKSPACE|DEL|SPACE>
 //   frames <n>              lets n frames pass
 //   shot <file.png>         saves the next frame as a PNG
+//   changes <x> <y> [s]     until the window's pixel at (x, y) differs from what it showed when
+//                           the step began (default 10 s)
 //   rect <Name>             logs the control's screen rectangle ("[InputScript] rect Name x y w h")
 //   quit                    ends the program with exit code 0
 // A failing step logs "[InputScript] Line N: ..." and ends the program with exit code 3.
@@ -24,12 +26,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/variant.h"
 #include "platform/core/vector2.h"
 #include "platform/core/vector2i.h"
 
 class Control;
 class GameLoop;
+class Image;
 class Node;
 class RenderWindow;
 class SceneTree;
@@ -45,7 +49,7 @@ public:
         String op;
         String arg;
         double seconds = DEFAULT_WAIT_SECONDS;
-        Vector2 offset;  // click: pixels off the control's middle
+        Vector2 offset;  // click: pixels off the control's middle; changes: the window pixel
         Vector2i tile;   // tile, at: a world tile
     };
 
@@ -67,10 +71,13 @@ public:
 
 private:
     void fail(SceneTree& tree, const Step& step, const String& why);
+    // Draws one more frame and reads it back before it is shown.
+    static Image capture(Node* root, RenderWindow& window, GameLoop& loop);
 
     std::vector<Step> _steps;
     size_t _next = 0;
     int _frames_left = -1;
     bool _waiting = false;
+    Color _before;  // changes: the pixel when the step began
     std::chrono::steady_clock::time_point _deadline;
 };

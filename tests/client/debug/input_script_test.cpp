@@ -43,6 +43,8 @@ TEST(InputScript, RefusesUnknownStepsKeysAndNumbers) {
         {"at LocalPlayer 3\n", "[InputScript] Line 1: unknown step 'at LocalPlayer 3'"},
         {"at LocalPlayer 3 4 -1\n", "[InputScript] Line 1: bad number '-1'"},
         {"at\n", "[InputScript] Line 1: unknown step 'at'"},
+        {"changes 10\n", "[InputScript] Line 1: unknown step 'changes 10'"},
+        {"changes 10 -2\n", "[InputScript] Line 1: bad number '-2'"},
     };
     for (const Case& c : cases) {
         LogCapture logs;
@@ -51,12 +53,13 @@ TEST(InputScript, RefusesUnknownStepsKeysAndNumbers) {
     }
 }
 
-TEST(InputScript, ReadsClickOffsetsWorldTilesAndArrivals) {
+TEST(InputScript, ReadsClickOffsetsWorldTilesArrivalsAndPixels) {
     const auto script = InputScript::parse(
-        "click Mask 0 -72\nclick Mask\ntile 215 -3\nat LocalPlayer 215 420 12\nat A/B 1 2\n");
+        "click Mask 0 -72\nclick Mask\ntile 215 -3\nat LocalPlayer 215 420 12\nat A/B 1 2\nchanges 610 305 "
+        "4.5\n");
     ASSERT_NE(script, nullptr);
     const auto& s = script->steps();
-    ASSERT_EQ(s.size(), 5u);
+    ASSERT_EQ(s.size(), 6u);
     EXPECT_EQ(s[0].arg, "Mask");
     EXPECT_EQ(s[0].offset, Vector2(0, -72));
     EXPECT_EQ(s[1].offset, Vector2());
@@ -66,6 +69,8 @@ TEST(InputScript, ReadsClickOffsetsWorldTilesAndArrivals) {
     EXPECT_DOUBLE_EQ(s[3].seconds, 12.0);
     EXPECT_EQ(s[4].arg, "A/B");
     EXPECT_DOUBLE_EQ(s[4].seconds, InputScript::DEFAULT_WAIT_SECONDS);
+    EXPECT_EQ(s[5].offset, Vector2(610, 305));
+    EXPECT_DOUBLE_EQ(s[5].seconds, 4.5);
 }
 
 TEST(InputScript, FindsVisibleNodesByNameOrPathTail) {
