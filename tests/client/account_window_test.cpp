@@ -11,11 +11,9 @@ using namespace window_test;
 
 TEST(AccountWindow, LoginSelectCreateAndEnterTheWorld) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-    const fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
-    const fs::path client_bin = exe_dir.parent_path() / "client";
-    const fs::path stub_bin = exe_dir / "stub_game_server";
-    ASSERT_TRUE(fs::exists(client_bin)) << client_bin;
-    ASSERT_TRUE(fs::exists(stub_bin)) << stub_bin;
+    const WindowPrograms programs = window_programs();
+    ASSERT_TRUE(programs_exist(programs));
+    const fs::path &client_bin = programs.client, &stub_bin = programs.stub;
 
     ScratchDir scratch("account_window");
     ASSERT_TRUE(scratch.ok());

@@ -13,10 +13,9 @@ using namespace window_test;
 
 TEST(FeedbackWindow, ABugTypedIntoTheChatReachesTheServerWithAScreenshot) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-    const fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
-    const fs::path client_bin = exe_dir.parent_path() / "client";
-    const fs::path stub_bin = exe_dir / "stub_game_server";
-    for (const fs::path& p : {client_bin, stub_bin}) ASSERT_TRUE(fs::exists(p)) << p;
+    const WindowPrograms programs = window_programs();
+    ASSERT_TRUE(programs_exist(programs));
+    const fs::path &client_bin = programs.client, &stub_bin = programs.stub;
 
     ScratchDir scratch("feedback_window");
     ASSERT_TRUE(scratch.ok());

@@ -102,6 +102,23 @@ private:
     pid_t _pid = -1;
 };
 
+// The programs a real-window test runs: the client in the build folder, the stand-in server
+// beside the test binary; their existence checked.
+struct WindowPrograms {
+    fs::path build;  // the build folder, its tools below it
+    fs::path client;
+    fs::path stub;
+};
+inline WindowPrograms window_programs() {
+    const fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
+    return {exe_dir.parent_path(), exe_dir.parent_path() / "client", exe_dir / "stub_game_server"};
+}
+inline ::testing::AssertionResult programs_exist(const WindowPrograms& programs) {
+    for (const fs::path& p : {programs.client, programs.stub})
+        if (!fs::exists(p)) return ::testing::AssertionFailure() << p << " is missing";
+    return ::testing::AssertionSuccess();
+}
+
 // "[InputScript] rect <Name> x y w h" lines of the client's output.
 inline std::map<String, Rect2> rects_in(const String& log) {
     std::map<String, Rect2> out;

@@ -12,11 +12,9 @@ using namespace window_test;
 
 TEST(WorldWindow, TheHudMinimapAndHotbarAfterWorldEntry) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-    const fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
-    const fs::path build = exe_dir.parent_path();
-    const fs::path client_bin = build / "client";
-    const fs::path stub_bin = exe_dir / "stub_game_server";
-    for (const fs::path& p : {client_bin, stub_bin}) ASSERT_TRUE(fs::exists(p)) << p;
+    const WindowPrograms programs = window_programs();
+    ASSERT_TRUE(programs_exist(programs));
+    const fs::path &build = programs.build, &client_bin = programs.client, &stub_bin = programs.stub;
 
     ScratchDir scratch("world_window");
     ASSERT_TRUE(scratch.ok());
