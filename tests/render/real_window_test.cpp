@@ -1,10 +1,13 @@
-// A real window on a display (CI runs this under Xvfb): opens, draws a frame, saves a screenshot.
+// A real window on a display (CI runs this under Xvfb): opens, draws a frame, saves a screenshot,
+// and shows the world tint and a lamp.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/core/scene_tree.h"
+#include "platform/render/canvas_modulate.h"
 #include "platform/render/game_loop.h"
+#include "platform/render/point_light_2d.h"
 #include "platform/render/sprite_2d.h"
 #include "render_fixture.h"
 
@@ -45,4 +48,42 @@ TEST(RealWindow, OpensDrawsOneFrameAndSavesAScreenshot) {
     EXPECT_TRUE(near_color(back.get_pixel(200, 150), Color(0, 0, 1, 1)));
     // A frame of the loop itself runs too.
     EXPECT_TRUE(loop.run_frame(1.0 / 60.0));
+}
+
+TEST(RealWindow, TheTintAndALampReachTheWindowsPixels) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    RenderWindow window;
+    RenderWindow::Settings settings;
+    settings.size = {160, 120};
+    settings.title = "Light check";
+    ASSERT_TRUE(window.open(RenderWindow::Mode::WINDOWED, settings));
+    Node root("Root");
+    auto* tint = root.add_child(std::make_unique<CanvasModulate>("Night"));
+    tint->color = Color(0.5f, 0.25f, 0.5f, 1);
+    auto* floor = root.add_child(std::make_unique<Sprite2D>("Floor"));
+    floor->centered = false;
+    floor->set_texture(Texture::from_image(Image(160, 120, Color(1, 1, 1, 1))));
+    Canvas canvas(window.renderer());
+    canvas.set_viewport_size(window.get_size());
+    CanvasRenderer renderer;
+    for (bool lamp : {false, true}) {
+        if (lamp) {
+            auto* l = root.add_child(std::make_unique<PointLight2D>("Lamp"));
+            l->position = Vector2(40, 40);
+            l->texture = Texture::from_image(PointLight2D::make_radial_image(64));
+        }
+        window.begin_frame(Color(0, 0, 0, 1));
+        renderer.render(&root, canvas);
+        const Image shot = window.capture_frame();
+        window.present();
+        // The software renderer multiplies the tint over the window's own pixels.
+        if (window.get_renderer_name() == "software") {
+            EXPECT_TRUE(canvas.can_multiply_in_place());
+            EXPECT_TRUE(renderer.was_light_pass_used());
+        }
+        EXPECT_TRUE(near_color(shot.get_pixel(140, 100), Color(0.5f, 0.25f, 0.5f, 1), 4)) << lamp;
+        if (lamp) {
+            EXPECT_TRUE(near_color(shot.get_pixel(40, 40), Color(1, 1, 1, 1), 12));
+        }
+    }
 }
