@@ -228,3 +228,56 @@ TEST(OffscreenPixels, OverbrightDiscsAndLinesAddTheirExcess) {
     EXPECT_TRUE(near_color(img.get_pixel(48, 40), Color(0.75f, 0, 0.75f, 1), 4));
     EXPECT_TRUE(near_color(img.get_pixel(5, 60), Color(0, 0, 0, 1), 1));
 }
+
+TEST(OffscreenPixels, ACachedFigureCopiesWhatItsShapesDraw) {
+    Offscreen off({96, 64});
+    ASSERT_TRUE(off.ok);
+    int painted = 0;
+    const auto figure = [&](Canvas& c) {
+        ++painted;
+        c.draw_rect(Rect2(-8, -20, 16, 14), Color(0.2f, 0.4f, 0.8f, 1));
+        c.draw_rect(Rect2(-6, -6, 5, 10), Color(0.2f, 0.2f, 0.2f, 1));
+        c.draw_circle(Vector2(0, -26), 7, Color(0.9f, 0.75f, 0.6f, 1));
+    };
+    const Rect2 bounds(-10, -34, 20, 38);
+    struct Case {
+        const char* what;
+        Vector2 at;
+        Color modulate;
+        int paints;  // how many times the shapes are drawn for it
+    };
+    const Case cases[] = {
+        {"first draw makes the copy", Vector2(20, 40), Color(), 1},
+        {"elsewhere, from the copy", Vector2(61, 37), Color(), 0},
+        {"a coloured canvas draws the shapes", Vector2(40, 40), Color(0.5f, 1.0f, 0.5f, 1), 1},
+        {"so does a translucent one", Vector2(40, 40), Color(1, 1, 1, 0.5f), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        off.canvas.set_modulate(c.modulate);
+        off.canvas.set_transform(Transform2D(Vector2(1, 0), Vector2(0, 1), c.at));
+        off.window.begin_frame(Color(0.1f, 0.3f, 0.1f, 1));
+        painted = 0;
+        off.canvas.draw_cached("test figure", bounds, figure);
+        EXPECT_EQ(painted, c.paints);
+        const Image cached = off.window.capture_frame();
+        off.window.begin_frame(Color(0.1f, 0.3f, 0.1f, 1));
+        figure(off.canvas);
+        const Image direct = off.window.capture_frame();
+        int differing = 0;
+        for (int y = 0; y < direct.get_height(); ++y)
+            for (int x = 0; x < direct.get_width(); ++x)
+                differing += !near_color(cached.get_pixel(x, y), direct.get_pixel(x, y), 1);
+        EXPECT_EQ(differing, 0);
+    }
+    off.canvas.set_modulate(Color());
+    off.canvas.set_transform(Transform2D());
+    // Headless the shapes are recorded as they are.
+    Canvas headless;
+    headless.set_viewport_size({96, 64});
+    std::vector<DrawCommand> rec;
+    headless.set_recording(&rec);
+    headless.set_transform(Transform2D(Vector2(1, 0), Vector2(0, 1), Vector2(20, 40)));
+    headless.draw_cached("test figure", bounds, figure);
+    EXPECT_EQ(rec.size(), 3u);
+}

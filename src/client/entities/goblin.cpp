@@ -242,9 +242,17 @@ void Goblin::_draw(Canvas& canvas) {
     if (!sprite || !sprite->get_current_texture()) {
         const float alpha = sprite ? sprite->modulate.a : 1.0f;
         const Vector2 at = sprite ? sprite->position : Vector2();
-        canvas.draw_circle(at + Vector2(0.0, -10.0), 11.0, Color(0.08f, 0.06f, 0.05f, alpha));
-        canvas.draw_circle(at + Vector2(0.0, -10.0), 10.0, Color(0.42f, 0.58f, 0.24f, alpha));
-        canvas.draw_circle(at + Vector2(0.0, -26.0), 7.0, Color(0.50f, 0.68f, 0.30f, alpha));
+        const auto figure = [at, alpha](Canvas& c) {
+            c.draw_circle(at + Vector2(0.0, -10.0), 11.0, Color(0.08f, 0.06f, 0.05f, alpha));
+            c.draw_circle(at + Vector2(0.0, -10.0), 10.0, Color(0.42f, 0.58f, 0.24f, alpha));
+            c.draw_circle(at + Vector2(0.0, -26.0), 7.0, Color(0.50f, 0.68f, 0.30f, alpha));
+        };
+        // Whole, every goblin looks the same: drawn once and copied.
+        if (alpha >= 1.0f)
+            canvas.draw_cached("goblin figure", Rect2(at + Vector2(-12.0, -34.0), Vector2(24.0, 36.0)),
+                               figure);
+        else
+            figure(canvas);
     }
     if (!_bar.is_shown()) return;
     const Label2D* label = get_name_label();

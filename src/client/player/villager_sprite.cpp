@@ -83,7 +83,10 @@ bool VillagerSprite::is_placeholder() const {
 
 void VillagerSprite::_draw(Canvas& canvas) {
     if (is_placeholder()) {
-        draw_figure(canvas);
+        // The figure is the same for every villager of one look, so it is drawn once and copied.
+        const Rect2 bounds(offset.x - FIGURE_WIDTH / 2.0 - 3.0, -FIGURE_HEIGHT / 2.0 + offset.y - 1.0,
+                           FIGURE_WIDTH + 6.0, FIGURE_HEIGHT + 2.0);
+        canvas.draw_cached("villager figure " + _appearance, bounds, [this](Canvas& c) { draw_figure(c); });
         return;
     }
     AnimatedSprite2D::_draw(canvas);

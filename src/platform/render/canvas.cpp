@@ -249,6 +249,36 @@ const Texture* Canvas::scaled_copy(const Texture* texture, Rect2 screen, Rect2 s
     return copy.texture.get();
 }
 
+void Canvas::draw_cached(std::string_view key, Rect2 bounds, const std::function<void(Canvas&)>& paint) {
+    const bool plain_move = _axis_aligned && _xform.x == Vector2(1.0, 0.0) && _xform.y == Vector2(0.0, 1.0);
+    const int w = static_cast<int>(bounds.size.x), h = static_cast<int>(bounds.size.y);
+    if (!_r || _in_target || !RenderDevice::supports_targets() || !plain_move || _modulate != Color() ||
+        w < 1 || h < 1) {
+        paint(*this);
+        return;
+    }
+    auto it = _cached.find(std::string(key));
+    if (it == _cached.end() || !it->second || !it->second->sdl()) {
+        std::shared_ptr<Texture> made = Texture::create_target(w, h, std::string(key));
+        if (!made || !made->sdl()) {
+            paint(*this);
+            return;
+        }
+        Canvas into(_r);
+        into.set_viewport_size({w, h});
+        into.begin_target(made.get(), Color(0, 0, 0, 0));
+        into.set_transform(Transform2D(Vector2(1.0, 0.0), Vector2(0.0, 1.0), -bounds.position));
+        paint(into);
+        into.end_target();
+        // The other canvas left the screen unclipped.
+        apply_clip();
+        SDL_SetTextureBlendMode(made->sdl(), SDL_BLENDMODE_BLEND);
+        made->set_opaque(false);
+        it = _cached.insert_or_assign(std::string(key), std::move(made)).first;
+    }
+    draw_texture_rect(it->second.get(), Rect2(bounds.position, Vector2(w, h)));
+}
+
 void Canvas::set_frame(uint64_t frame) {
     _frame = frame;
     // A background no longer drawn (the login screen gone) gives its copy back.

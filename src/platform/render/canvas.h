@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/color.h"
@@ -81,6 +84,13 @@ public:
     // `style` takes TextRenderer's bold and italic flags.
     void draw_string(Vector2 position, std::string_view text, int font_size, Color color, int outline_px = 0,
                      Color outline_color = Color(0, 0, 0, 1), int style = 0);
+
+    // What `paint` draws within local `bounds` (whole pixels), from a texture of it kept under
+    // `key`: a figure of many opaque shapes costs one plain copy instead of a fill per shape on
+    // the software renderer. Only where the copy shows the same pixels (render targets, a plain
+    // move without scale or turn, no colour from the canvas); otherwise `paint` draws directly.
+    // `paint` must draw the same for one key every time, opaque colours only.
+    void draw_cached(std::string_view key, Rect2 bounds, const std::function<void(Canvas&)>& paint);
 
     // Clips everything after it to the rectangle (intersected with any outer clip).
     void push_clip_rect(Rect2 local_rect);
@@ -160,6 +170,7 @@ private:
         uint64_t last_drawn;
     };
     std::vector<ScaledCopy> _scaled;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> _cached;
     std::vector<int> _indices;
     bool _in_target = false;
     bool _additive = false;  // geometry blends by adding (overbright passes)
