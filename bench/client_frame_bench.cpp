@@ -4,8 +4,8 @@
 // fed through the network handler as the server sends it. Goals: main-thread frame p99 <= 8 ms,
 // no frame over 16.7 ms, and within 1.3 x of a plain SDL loop that copies the same tiles and
 // sprites, timed frame by frame in the same run. Counters in ms: "ours_*" the client's frames,
-// "plain_*" the plain loop's, "scene_p50" the scene's own work (a drawing pass that rasterises
-// nothing), "over_16_7ms" the client's frames over 16.7 ms. Run by hand:
+// "cells_*" and "replay_*" the plain loops' (below), "scene_p50" the scene's own work (a drawing
+// pass that rasterises nothing), "over_16_7ms" the client's frames over 16.7 ms. Run by hand:
 // build/bench/client_frame_bench.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -112,34 +112,40 @@ struct NightWalk {
     }
 };
 
-// The same frame with bare SDL: every texture copy of the world (tiles cell by cell, sprites
-// in their drawing order, with their colour and alpha) as the scene's drawing issued it, without
-// the scene, the interface or the lights. The copies are taken from a headless pass that counts
-// as the coming frame's fingerprint, so it ages nothing the real frames keep.
+// The same frame with bare SDL: texture copies of the world (with their colour and alpha, in
+// drawing order) issued straight to SDL, without the scene, the interface, text or the lights.
+// Two lists of them: "cells", every tile cell by cell and the sprites, taken from a headless pass
+// that counts as the coming frame's fingerprint (so it ages nothing the real frames keep), and
+// "replay", every copy our frame made in the world (tiles as their baked chunks, sprites, cached
+// figures), recorded as it drew them.
 struct PlainLoop {
     Canvas headless;
     CanvasRenderer renderer;
-    std::vector<DrawCommand> copies;
     std::vector<DrawStamp> stamps;
+    std::vector<DrawCommand> cells, replay;
 
-    void capture(Node* root, Vector2i size) {
-        copies.clear();
-        stamps.clear();
-        headless.set_viewport_size(size);
-        headless.set_recording(&copies);
-        headless.set_stamps(&stamps);
-        renderer.render(root, headless);
-        headless.set_recording(nullptr);
-        headless.set_stamps(nullptr);
-        std::erase_if(copies, [](const DrawCommand& c) {
+    static void keep_world_copies(std::vector<DrawCommand>& commands) {
+        std::erase_if(commands, [](const DrawCommand& c) {
             return c.canvas_layer != 0 || c.kind != DrawCommand::Kind::TEXTURE || !c.texture ||
                    !c.texture->sdl();
         });
     }
 
+    void capture_cells(Node* root, Vector2i size) {
+        cells.clear();
+        stamps.clear();
+        headless.set_viewport_size(size);
+        headless.set_recording(&cells);
+        headless.set_stamps(&stamps);
+        renderer.render(root, headless);
+        headless.set_recording(nullptr);
+        headless.set_stamps(nullptr);
+        keep_world_copies(cells);
+    }
+
     static Uint8 to8(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-    void draw(RenderWindow& window) {
+    static void draw(RenderWindow& window, const std::vector<DrawCommand>& copies) {
         SDL_Renderer* r = window.renderer();
         window.begin_frame(Color(0, 0, 0, 1));
         for (const DrawCommand& c : copies) {
@@ -175,22 +181,31 @@ void BM_NightWalkFrame(benchmark::State& state) {
         NightWalk walk;
         PlainLoop plain;
         const String start_zone = walk.s.client->get_world()->get_centre_zone();
-        std::vector<double> ours, bare, scene;
-        size_t copies = 0;
+        std::vector<double> ours, cells, replay, scene;
+        size_t cell_copies = 0, replay_copies = 0;
         for (int f = 0; f < WALK_TICKS * FRAMES_PER_TICK; ++f) {
+            plain.replay.clear();
+            walk.s.loop->canvas().set_recording(&plain.replay);
             const auto t0 = std::chrono::steady_clock::now();
             if (f % FRAMES_PER_TICK == FRAMES_PER_TICK - 1) walk.tick();
             walk.s.loop->run_frame(FRAME_SECONDS);
             ours.push_back(ms_since(t0));
+            walk.s.loop->canvas().set_recording(nullptr);
+            PlainLoop::keep_world_copies(plain.replay);
+            replay_copies += plain.replay.size();
 
             const auto tc = std::chrono::steady_clock::now();
-            plain.capture(walk.s.tree.get_root(), walk.s.window.get_size());
+            plain.capture_cells(walk.s.tree.get_root(), walk.s.window.get_size());
             scene.push_back(ms_since(tc));
-            copies += plain.copies.size();
-            const auto t1 = std::chrono::steady_clock::now();
-            plain.draw(walk.s.window);
-            bare.push_back(ms_since(t1));
-            // The plain loop drew over what the game loop keeps of its last frame.
+            cell_copies += plain.cells.size();
+            // The two plain loops, in turns first.
+            for (int k = 0; k < 2; ++k) {
+                const bool cell_turn = (f + k) % 2 == 0;
+                const auto t1 = std::chrono::steady_clock::now();
+                PlainLoop::draw(walk.s.window, cell_turn ? plain.cells : plain.replay);
+                (cell_turn ? cells : replay).push_back(ms_since(t1));
+            }
+            // The plain loops drew over what the game loop keeps of its last frame.
             walk.s.loop->invalidate_frame();
         }
         const int over =
@@ -200,13 +215,19 @@ void BM_NightWalkFrame(benchmark::State& state) {
         state.counters["ours_p99"] = percentile(ours, 0.99);
         state.counters["ours_max"] = *std::max_element(ours.begin(), ours.end());
         state.counters["over_16_7ms"] = over;
-        state.counters["plain_p50"] = percentile(bare, 0.5);
-        state.counters["plain_p99"] = percentile(bare, 0.99);
-        state.counters["ours_over_plain"] = mean(bare) > 0 ? mean(ours) / mean(bare) : 0.0;
-        state.counters["p50_over_plain"] =
-            percentile(bare, 0.5) > 0 ? percentile(ours, 0.5) / percentile(bare, 0.5) : 0.0;
+        const auto over_mean = [&](const std::vector<double>& plain_ms) {
+            return mean(plain_ms) > 0 ? mean(ours) / mean(plain_ms) : 0.0;
+        };
+        state.counters["cells_p50"] = percentile(cells, 0.5);
+        state.counters["cells_p99"] = percentile(cells, 0.99);
+        state.counters["ours_over_cells"] = over_mean(cells);
+        state.counters["replay_p50"] = percentile(replay, 0.5);
+        state.counters["replay_p99"] = percentile(replay, 0.99);
+        state.counters["ours_over_replay"] = over_mean(replay);
         state.counters["scene_p50"] = percentile(scene, 0.5);
-        state.counters["plain_copies"] = static_cast<double>(copies) / static_cast<double>(ours.size());
+        state.counters["cell_copies"] = static_cast<double>(cell_copies) / static_cast<double>(ours.size());
+        state.counters["replay_copies"] =
+            static_cast<double>(replay_copies) / static_cast<double>(ours.size());
         state.counters["crossed"] = walk.s.client->get_world()->get_centre_zone() != start_zone;
         state.counters["views"] =
             static_cast<double>(walk.s.client->remote_player_count() + walk.s.client->enemy_view_count());
