@@ -6,12 +6,11 @@
 // ten minutes of game time. Run by hand: build/bench/long_session_bench.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "client_bench_session.h"
+#include "resident_memory.h"
 #include "shared/tick_codec.h"
 
 namespace {
@@ -21,13 +20,6 @@ constexpr int FRAMES_PER_TICK = 3;
 constexpr int TICKS_PER_MINUTE = 100;
 constexpr int SESSION_TICKS = 120 * TICKS_PER_MINUTE;
 constexpr int CROWD = 50;
-
-double resident_mb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 Vector2i middle(std::string_view zone) {
     return WorldMap::get_zone_origin(zone) + Vector2i(80, 64);

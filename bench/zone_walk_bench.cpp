@@ -4,14 +4,12 @@
 // loaded at once (the mine, never a neighbour), resident memory per attached zone and the
 // drift of memory from loop to loop; at noon, and at midnight with every lamp lit.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "client/game_zone_source.h"
 #include "client/world/day_night.h"
@@ -25,19 +23,13 @@
 #include "platform/render/render_window.h"
 #include "platform/render/sprite_2d.h"
 #include "platform/render/texture_cache.h"
+#include "resident_memory.h"
 #include "shared/world_map.h"
 
 namespace {
 
 constexpr Vector2i SCREEN{1280, 720};
 constexpr int PROPS_PER_ZONE = 300;
-
-double resident_mb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // The placeholder zones with sprites added until each holds 300 props.
 class DenseZones : public ZoneSource {

@@ -27,14 +27,18 @@ Color pixel_of(const std::string& rel, int x, int y) {
     return Image::load(rel).get_pixel(x, y);
 }
 
+// A fresh placeholder world as the content root.
+struct PlaceholderZoneFrame : ::testing::Test {
+    TempContent content;
+    LogCapture quiet;
+    void SetUp() override { ASSERT_TRUE(PlaceholderWorld::write(content.dir())); }
+};
+
 }  // namespace
 
-TEST(PlaceholderZoneFrame, PropsStandWhereTheZoneFilePutsThemAndTheRoofLiftsInside) {
-    TempContent content;
-    ASSERT_TRUE(PlaceholderWorld::write(content.dir()));
+TEST_F(PlaceholderZoneFrame, PropsStandWhereTheZoneFilePutsThemAndTheRoofLiftsInside) {
     Offscreen view({960, 544});
     ASSERT_TRUE(view.ok);
-    LogCapture quiet;
     LoadedZone zone = ZoneFileLoader::load("client/world/zones/TownZone.tmj", GameZoneClasses::get());
     ASSERT_TRUE(zone.ok()) << zone.error;
     ZoneFileLoader::make_textures(zone);
@@ -74,12 +78,9 @@ TEST(PlaceholderZoneFrame, PropsStandWhereTheZoneFilePutsThemAndTheRoofLiftsInsi
         near_color(frame.get_pixel(roof.x, roof.y), pixel_of("assets/placeholder/house_back.png", 80, 40)));
 }
 
-TEST(PlaceholderZoneFrame, AFelledTreeLeavesItsStumpWithoutACrownUntilItGrowsBack) {
-    TempContent content;
-    ASSERT_TRUE(PlaceholderWorld::write(content.dir()));
+TEST_F(PlaceholderZoneFrame, AFelledTreeLeavesItsStumpWithoutACrownUntilItGrowsBack) {
     Offscreen view({256, 256});
     ASSERT_TRUE(view.ok);
-    LogCapture quiet;
     SceneTree tree;
     tree.get_root()->add_child(std::make_unique<SettingsManager>(content.dir() + "/settings.cfg"));
     Node2D* entities = tree.get_root()->add_child(std::make_unique<Node2D>("Entities"));
