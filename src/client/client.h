@@ -56,6 +56,10 @@ public:
     static constexpr double RIGHT_CLICK_TIP_DELAY = 20.0;
     static constexpr double MORNING_HOLD_SECS = 45.0;
     static constexpr int ITEM_POPUP_WINDOW_MS = 1500;
+    // Still ticks on the tile a walk was asked from that are taken as sent before the server
+    // heard of the walk: an approach is not judged on them, or a click on a far tree would be
+    // dropped whenever a tick crossed the request on the wire.
+    static constexpr int WALK_START_TICKS = 2;
     static constexpr std::array<std::string_view, 3> FEEDBACK_COMMANDS = {"/bug", "/feedback", "/idea"};
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> ENEMY_PROJECTILES = {{
         {"shot", "client/entities/ShotProjectile"},
@@ -500,8 +504,8 @@ private:
     void send_gather(Gather kind, Vector2i tile, const String& method);
     void send_pickpocket_of(const ShopNpc& npc);
     void release_pending_requests();
-    void release_pickpocket();
-    void release_farm();
+    void release_pickpocket(bool walk_not_started);
+    void release_farm(bool walk_not_started);
     // The player's tile clamped into the request's patch, in world tiles.
     Vector2i nearest_farm_tile(const FarmRequest& request) const;
     // Every patch prop of the id shows the kept view, if there is one.
@@ -603,6 +607,9 @@ private:
         NodeRef<Node> sable;
         Vector2i local_tile{0, 0};
         bool moving = false;
+        // Where the last walk was asked from, until a tick shows it under way.
+        std::optional<Vector2i> walk_from;
+        int still_ticks_at_walk_start = 0;
         String camera_zone;
         bool dash_mode = false;
         bool auto_retaliate = true;

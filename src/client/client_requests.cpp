@@ -55,6 +55,8 @@ void Client::request_move(Vector2i tile) {
     set_dash_mode(false);
     _close_world_windows();
     _network_handler->send_move(tile);
+    _world_state.walk_from = _world_state.local_tile;
+    _world_state.still_ticks_at_walk_start = 0;
     show_debug_path(tile);
 }
 

@@ -177,6 +177,13 @@ void Client::apply_local_record(const PlayerTickRecord& record, int hp_max) {
     const Vector2i tile = record.tile;
     _world_state.local_tile = tile;
     _world_state.moving = record.moving;
+    if (const std::optional<Vector2i>& from = _world_state.walk_from) {
+        if (record.moving || tile != *from) {
+            _world_state.walk_from.reset();
+        } else {
+            ++_world_state.still_ticks_at_walk_start;
+        }
+    }
     player->snap_to_tile(tile);
     stream_zones_around(tile);
     update_roofs_for_tile(tile);
@@ -264,6 +271,11 @@ void Client::_update_camera_bounds(Vector2i tile) {
 
 void Client::release_pending_requests() {
     if (_world_state.moving) return;
+    // Still on the tile a walk was asked from: the tick may have crossed the walk on the wire,
+    // so a request out of reach waits instead of being judged now (a blocked walk is judged a
+    // few ticks later).
+    const bool walk_not_started =
+        _world_state.walk_from && _world_state.still_ticks_at_walk_start <= WALK_START_TICKS;
     const Vector2i here = _world_state.local_tile;
     NetworkHandler* nh = _network_handler;
     PendingRequests& r = _requests;
@@ -277,7 +289,7 @@ void Client::release_pending_requests() {
         r.dialogue.reset();
         _open_npc_dialogue(npc_id);
     }
-    if (r.station) {
+    if (r.station && (station_in_reach(*r.station) || !walk_not_started)) {
         const StationRequest request = *r.station;
         r.station.reset();
         if (station_in_reach(request)) {
@@ -287,50 +299,54 @@ void Client::release_pending_requests() {
         }
     }
     const int reach = Constants::RESOURCE_INTERACT_RANGE;
-    if (r.fish) {
-        const FishRequest fish = *r.fish;
-        r.fish.reset();
-        if (chebyshev(here, fish.tile) <= reach) send_gather(Gather::FISH, fish.tile, fish.method);
-    }
-    if (r.chop) {
-        const Vector2i tile = *r.chop;
-        r.chop.reset();
-        if (chebyshev(here, tile) <= reach) send_gather(Gather::CHOP, tile, "");
-    }
-    if (r.mine) {
-        const Vector2i tile = *r.mine;
-        r.mine.reset();
-        if (chebyshev(here, tile) <= reach) send_gather(Gather::MINE, tile, "");
-    }
-    release_pickpocket();
-    release_farm();
-    if (r.pick) {
-        const Vector2i tile = *r.pick;
-        r.pick.reset();
-        if (chebyshev(here, tile) <= reach) send_gather(Gather::PICK, tile, "");
-    }
+    // A gathering request goes out in reach and is dropped out of it, once the walk is under way;
+    // true when it is settled either way.
+    auto settle = [&](Vector2i tile, Gather kind, const String& method) {
+        const bool in_reach = chebyshev(here, tile) <= reach;
+        if (!in_reach && walk_not_started) return false;
+        if (in_reach) send_gather(kind, tile, method);
+        return true;
+    };
+    if (r.fish && settle(r.fish->tile, Gather::FISH, r.fish->method)) r.fish.reset();
+    if (r.chop && settle(*r.chop, Gather::CHOP, "")) r.chop.reset();
+    if (r.mine && settle(*r.mine, Gather::MINE, "")) r.mine.reset();
+    release_pickpocket(walk_not_started);
+    release_farm(walk_not_started);
+    if (r.pick && settle(*r.pick, Gather::PICK, "")) r.pick.reset();
 }
 
-void Client::release_pickpocket() {
+void Client::release_pickpocket(bool walk_not_started) {
     // A villager that is gone by now was dropped with the request, silently.
     Node* villager = _requests.pickpocket.get();
-    _requests.pickpocket = nullptr;
-    if (!villager) return;
+    if (!villager) {
+        _requests.pickpocket = nullptr;
+        return;
+    }
     const auto* body = dynamic_cast<const Node2D*>(villager);
     const auto* npc = dynamic_cast<const ShopNpc*>(villager);
-    if (!body || !npc) return;
-    if (chebyshev(_world_state.local_tile, node_tile(*body)) > Constants::RESOURCE_INTERACT_RANGE) {
+    if (!body || !npc) {
+        _requests.pickpocket = nullptr;
+        return;
+    }
+    const bool in_reach =
+        chebyshev(_world_state.local_tile, node_tile(*body)) <= Constants::RESOURCE_INTERACT_RANGE;
+    if (!in_reach && walk_not_started) return;
+    _requests.pickpocket = nullptr;
+    if (!in_reach) {
         post_game_message("They moved away.");
         return;
     }
     send_pickpocket_of(*npc);
 }
 
-void Client::release_farm() {
+void Client::release_farm(bool walk_not_started) {
     if (!_requests.farm) return;
+    const bool in_reach = chebyshev(_world_state.local_tile, nearest_farm_tile(*_requests.farm)) <=
+                          Constants::RESOURCE_INTERACT_RANGE;
+    if (!in_reach && walk_not_started) return;
     const FarmRequest farm = *_requests.farm;
     _requests.farm.reset();
-    if (chebyshev(_world_state.local_tile, nearest_farm_tile(farm)) > Constants::RESOURCE_INTERACT_RANGE) {
+    if (!in_reach) {
         post_game_message("You can't reach that.");
         return;
     }

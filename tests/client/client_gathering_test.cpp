@@ -164,6 +164,32 @@ TEST_F(GatheringTest, ANewGatheringReplacesTheOneWaiting) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(GatheringTest, AStillTickThatCrossedTheWalkOnTheWireDropsNothing) {
+    enter_world();
+    for (const GatherCase& c : gather_cases()) {
+        SCOPED_TRACE(c.name);
+        tick(HOME, false);
+        const Vector2i far = HOME + Vector2i(-2, 1);
+        c.request(*client, far);
+        sent.clear();
+        // Ticks the server sent before it heard of the walk: the player still stands at home.
+        for (int i = 0; i < Client::WALK_START_TICKS; ++i) tick(HOME, false);
+        EXPECT_TRUE(sent.empty());
+        EXPECT_TRUE(c.waiting(pending(), far));
+        tick(HOME + Vector2i(-1, 0), true);
+        tick(HOME + Vector2i(-1, 1), false);
+        EXPECT_EQ(sent, written_by([&](NetworkHandler& n) { c.send(n, far); }));
+        sent.clear();
+        tick(HOME, true);
+    }
+    // A walk the server never takes up (a blocked path) is judged a few still ticks later.
+    tick(HOME, false);
+    client->request_chop(HOME + Vector2i(5, 0));
+    for (int i = 0; i <= Client::WALK_START_TICKS; ++i) tick(HOME, false);
+    EXPECT_FALSE(pending().chop.has_value());
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(GatheringTest, WalkingToGatherLeavesDashModeAndOtherApproachesBehind) {
     enter_world();
     client->_on_dash_activated();
