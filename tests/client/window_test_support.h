@@ -233,7 +233,9 @@ inline bool start_scripted_client(Child& client, const fs::path& client_bin, con
     }
     std::map<String, String> env{{"CLIENT_INPUT_SCRIPT", (dir / "script.txt").string()},
                                  {"SDL_AUDIODRIVER", "dummy"},
-                                 {"XDG_DATA_HOME", (dir / "data").string()}};
+                                 {"XDG_DATA_HOME", (dir / "data").string()},
+                                 // Waits only bound a failure: generous, for loaded and sanitizer runs.
+                                 {"CLIENT_INPUT_SCRIPT_WAIT_SCALE", "4"}};
     if (!content_root.empty()) env["CLIENT_CONTENT_ROOT"] = content_root.string();
     return client.start({client_bin.string()}, dir, dir / "client.log", env);
 }

@@ -147,7 +147,26 @@ std::unique_ptr<InputScript> InputScript::from_environment() {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parse(text.str());
+    std::unique_ptr<InputScript> script = parse(text.str());
+    if (const char* scale = std::getenv(WAIT_SCALE_ENV_VAR); script && scale && *scale) {
+        const std::string_view text_scale(scale);
+        double factor = 0.0;
+        const auto [end, ec] =
+            std::from_chars(text_scale.data(), text_scale.data() + text_scale.size(), factor);
+        if (ec == std::errc() && end == text_scale.data() + text_scale.size() && std::isfinite(factor) &&
+            factor > 0.0) {
+            script->scale_waits(factor);
+        } else {
+            log_error(TAG, str_format("Ignoring %s=%s: not a number above 0", WAIT_SCALE_ENV_VAR, scale));
+        }
+    }
+    return script;
+}
+
+void InputScript::scale_waits(double factor) {
+    for (Step& step : _steps)
+        if (step.op == "wait" || step.op == "gone" || step.op == "at" || step.op == "changes")
+            step.seconds *= factor;
 }
 
 std::unique_ptr<InputScript> InputScript::parse(const String& text) {

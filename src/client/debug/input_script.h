@@ -18,6 +18,8 @@
 //   rect <Name>             logs the control's screen rectangle ("[InputScript] rect Name x y w h")
 //   quit                    ends the program with exit code 0
 // A failing step logs "[InputScript] Line N: ..." and ends the program with exit code 3.
+// CLIENT_INPUT_SCRIPT_WAIT_SCALE (a number above 0, default 1) stretches every wait's seconds,
+// for runs on a loaded or instrumented machine.
 #pragma once
 
 #include <chrono>
@@ -41,6 +43,7 @@ class SceneTree;
 class InputScript {
 public:
     static constexpr const char* ENV_VAR = "CLIENT_INPUT_SCRIPT";
+    static constexpr const char* WAIT_SCALE_ENV_VAR = "CLIENT_INPUT_SCRIPT_WAIT_SCALE";
     static constexpr int FAILED_EXIT_CODE = 3;
     static constexpr double DEFAULT_WAIT_SECONDS = 10.0;
 
@@ -57,6 +60,8 @@ public:
     static std::unique_ptr<InputScript> from_environment();
     // Parses script text; nullptr (logged) when a line is not a known step.
     static std::unique_ptr<InputScript> parse(const String& text);
+    // Multiplies the seconds of every timed step (wait, gone, at, changes).
+    void scale_waits(double factor);
 
     const std::vector<Step>& steps() const { return _steps; }
     bool is_finished() const { return _next >= _steps.size(); }

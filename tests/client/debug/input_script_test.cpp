@@ -2,6 +2,12 @@
 #include "client/debug/input_script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/core/canvas_item.h"
 #include "platform/core/node.h"
@@ -85,4 +91,39 @@ TEST(InputScript, FindsVisibleNodesByNameOrPathTail) {
     EXPECT_EQ(InputScript::find_visible(&root, "C/Button"), nullptr);
     a->hide();  // hidden with its parent
     EXPECT_EQ(InputScript::find_visible(&root, "Button"), b_button);
+}
+
+TEST(InputScript, TheWaitScaleStretchesTimedStepsOnly) {
+    const String path = "/tmp/input_script_scale_" + std::to_string(getpid()) + ".txt";
+    {
+        std::ofstream out(path);
+        out << "wait A 2\ngone B\nat C 1 2 3\nchanges 4 5\nframes 7\nclick D 1 2\n";
+    }
+    struct Case {
+        const char* scale;
+        double factor;
+        bool logged;
+    };
+    for (const Case c :
+         {Case{"4", 4.0, false}, Case{"0.5", 0.5, false}, Case{"", 1.0, false}, Case{"0", 1.0, true},
+          Case{"-2", 1.0, true}, Case{"fast", 1.0, true}, Case{"nan", 1.0, true}}) {
+        SCOPED_TRACE(c.scale);
+        LogCapture logs;
+        setenv(InputScript::ENV_VAR, path.c_str(), 1);
+        setenv(InputScript::WAIT_SCALE_ENV_VAR, c.scale, 1);
+        const auto script = InputScript::from_environment();
+        ASSERT_NE(script, nullptr);
+        const auto& s = script->steps();
+        EXPECT_DOUBLE_EQ(s[0].seconds, 2.0 * c.factor);
+        EXPECT_DOUBLE_EQ(s[1].seconds, InputScript::DEFAULT_WAIT_SECONDS * c.factor);
+        EXPECT_DOUBLE_EQ(s[2].seconds, 3.0 * c.factor);
+        EXPECT_DOUBLE_EQ(s[3].seconds, InputScript::DEFAULT_WAIT_SECONDS * c.factor);
+        EXPECT_DOUBLE_EQ(s[4].seconds, 7.0) << "frames are counted, not timed";
+        EXPECT_EQ(logs.has(String("[InputScript] Ignoring CLIENT_INPUT_SCRIPT_WAIT_SCALE=") + c.scale +
+                           ": not a number above 0"),
+                  c.logged);
+    }
+    unsetenv(InputScript::ENV_VAR);
+    unsetenv(InputScript::WAIT_SCALE_ENV_VAR);
+    std::remove(path.c_str());
 }
