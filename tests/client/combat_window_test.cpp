@@ -30,9 +30,7 @@ TEST(CombatWindow, TheGoblinsBlowAndTheAnswerShowAsHitsplats) {
 
     // At peace first; then the goblin's blow on the player, then the player's on the goblin.
     std::ostringstream script;
-    script << login_lines(port) << "key ENTER\n"
-           << "wait CharacterSelect 15\nframes 5\nclick PlayButton\n"
-           << "wait Minimap 15\nwait Goblin 5\nframes 3\n"
+    script << play_lines(port) << "wait Minimap 15\nwait Goblin 5\nframes 3\n"
            << "shot " << (dir / "peace.png").string() << "\n"
            << "wait LocalPlayer/HitsplatLabel 15\n"
            << "shot " << (dir / "struck.png").string() << "\n"

@@ -27,9 +27,7 @@ TEST(FeedbackWindow, ABugTypedIntoTheChatReachesTheServerWithAScreenshot) {
     ASSERT_GT(port, 0) << read_file(dir / "stub.log");
 
     std::ostringstream script;
-    script << login_lines(port) << "key ENTER\n"
-           << "wait CharacterSelect 15\nframes 5\nclick PlayButton\n"
-           << "wait Minimap 15\nframes 5\nclick ChatButton\nframes 3\nclick ChatInput\n"
+    script << play_lines(port) << "wait Minimap 15\nframes 5\nclick ChatButton\nframes 3\nclick ChatInput\n"
            << "type /bug it froze\nkey ENTER\n"
            << "wait FeedbackPanel 5\nframes 3\nclick Buttons/SendButton\n"
            << "gone FeedbackPanel 5\nframes 10\nquit\n";

@@ -188,6 +188,11 @@ inline String login_lines(int port) {
     return s.str();
 }
 
+// Logs in and plays the account's first character.
+inline String play_lines(int port) {
+    return login_lines(port) + "key ENTER\nwait CharacterSelect 15\nframes 5\nclick PlayButton\n";
+}
+
 // Starts the stand-in server on any free port (calls logged) and returns that port, 0 when it
 // did not say within 5 s. `extra` goes after the standard arguments (a scenario, say).
 inline int start_stub_server(Child& stub, const fs::path& stub_bin, const fs::path& dir,

@@ -29,9 +29,7 @@ TEST(WorldWindow, TheHudMinimapAndHotbarAfterWorldEntry) {
     ASSERT_GT(port, 0) << read_file(dir / "stub.log");
 
     std::ostringstream script;
-    script << login_lines(port) << "key ENTER\n"
-           << "wait CharacterSelect 15\nframes 5\nclick PlayButton\n"
-           << "wait Minimap 15\nframes 20\n"
+    script << play_lines(port) << "wait Minimap 15\nframes 20\n"
            << "rect Mask\nrect WillButton\nrect RunButton\nrect HPBar\nrect DashButton\n"
            << "shot " << (dir / "world.png").string() << "\n"
            << "click InventoryButton\nframes 10\n"
