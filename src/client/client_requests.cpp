@@ -226,7 +226,10 @@ std::vector<int> Client::get_enemies_at_point(Vector2 world) const {
     for (int id : sorted_enemy_ids()) {
         const Node* node = enemy_node(id);
         const AnimatedSprite2D* sprite = sprite_of(node);
-        if (!is_dying(node) && sprite && frame_hit_box_holds(*sprite, world, ClickHandler::HIT_BOX_CAP, true))
+        if (is_dying(node) || !sprite) continue;
+        const auto* view = dynamic_cast<const Goblin*>(node);
+        if (frame_hit_box_holds(*sprite, world, ClickHandler::HIT_BOX_CAP, true,
+                                view ? view->figure_box() : Rect2()))
             ids.push_back(id);
     }
     return ids;

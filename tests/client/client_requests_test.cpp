@@ -350,8 +350,23 @@ TEST_F(RequestsTest, EnemiesAreFoundByTileAndByTheirSpriteAndNamedByLevel) {
     // On the tile first, then under the point, each once.
     EXPECT_EQ(client->get_enemies_clicked(rat_tile, centre), (std::vector<int>{5, 7, 6}));
     EXPECT_EQ(client->get_enemies_clicked(dummy_tile, centre), (std::vector<int>{6}));
+    // Without a frame the view draws its stand-in body (24 x 36 above the sprite's feet), and
+    // that is what is hit: the scale and offset of the absent art no longer count.
     sprite->set_sprite_frames(std::make_shared<SpriteFrames>());
-    EXPECT_TRUE(client->get_enemies_at_point(centre).empty()) << "no frame to show, nothing to hit";
+    const Vector2 feet = sprite->get_global_position();
+    struct Case {
+        Vector2 from_feet;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{0, -10}, true},    {{-12, -34}, true}, {{12, 2}, true}, {{13, -10}, false},
+        {{-13, -10}, false}, {{0, -35}, false},  {{0, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from_feet.x << "," << c.from_feet.y);
+        EXPECT_EQ(client->get_enemies_at_point(feet + c.from_feet),
+                  c.hit ? std::vector<int>{6} : std::vector<int>{});
+    }
 
     EXPECT_EQ(client->enemy_label(5), "Rat (level 1)");
     EXPECT_EQ(client->enemy_label(6), "Training dummy (level 1)");

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr Vector2i NO_TILE{-1, -1};
+// The art-less body and head, around the sprite's position.
+constexpr Rect2 FIGURE(-12.0, -34.0, 24.0, 36.0);
 
 }  // namespace
 
@@ -30,6 +32,11 @@ Goblin::Goblin(String name) : Node2D(std::move(name)) {
 
 AnimatedSprite2D* Goblin::get_sprite() const {
     return get_node_as<AnimatedSprite2D>("Sprite");
+}
+
+Rect2 Goblin::figure_box() const {
+    const AnimatedSprite2D* sprite = get_sprite();
+    return sprite && !sprite->get_current_texture() ? FIGURE : Rect2();
 }
 
 Label2D* Goblin::get_name_label() const {
@@ -249,8 +256,7 @@ void Goblin::_draw(Canvas& canvas) {
         };
         // Whole, every goblin looks the same: drawn once and copied.
         if (alpha >= 1.0f)
-            canvas.draw_cached("goblin figure", Rect2(at + Vector2(-12.0, -34.0), Vector2(24.0, 36.0)),
-                               figure);
+            canvas.draw_cached("goblin figure", Rect2(at + FIGURE.position, FIGURE.size), figure);
         else
             figure(canvas);
     }

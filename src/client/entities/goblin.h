@@ -12,6 +12,7 @@
 #include "client/vfx/turnable.h"
 #include "platform/core/color.h"
 #include "platform/core/node_2d.h"
+#include "platform/core/rect2.h"
 #include "platform/core/vector2i.h"
 #include "platform/render/canvas_drawable.h"
 
@@ -68,6 +69,9 @@ public:
     bool is_bar_shown() const { return _bar.is_shown(); }
     bool is_eight_facing() const;
     AnimatedSprite2D* get_sprite() const;
+    // Where the stand-in body is drawn while the sprite has no frame, relative to the sprite's
+    // position; empty while the art shows.
+    Rect2 figure_box() const;
     Label2D* get_name_label() const;
 
     // The facing name of a direction on this view's sheet.

@@ -8,6 +8,7 @@
 #include "client/entities/talk_npc.h"
 #include "client/input/client_click_actions.h"
 #include "client/input/frame_hit_box.h"
+#include "client/player/villager_sprite.h"
 #include "client/world/props/decor.h"
 #include "client/world/props/resource_node.h"
 #include "client/world/props/station.h"
@@ -337,7 +338,11 @@ Node2D* ClickHandler::npc_at(Vector2 world) const {
         const AnimatedSprite2D* sprite = nullptr;
         for (const auto& child : npc->get_children())
             if ((sprite = dynamic_cast<const AnimatedSprite2D*>(child.get()))) break;
-        if (sprite && frame_hit_box_holds(*sprite, world, HIT_BOX_CAP, false)) return npc;
+        if (!sprite) continue;
+        const auto* villager = dynamic_cast<const VillagerSprite*>(sprite);
+        if (frame_hit_box_holds(*sprite, world, HIT_BOX_CAP, false,
+                                villager ? villager->figure_box() : Rect2()))
+            return npc;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "client/player/villager_sprite.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -79,6 +80,13 @@ bool VillagerSprite::is_placeholder() const {
     const auto& frames = get_sprite_frames();
     return !frames || !frames->has_animation(get_animation()) ||
            frames->get_frame_count(get_animation()) == 0;
+}
+
+Rect2 VillagerSprite::figure_box() const {
+    if (!is_placeholder()) return Rect2();
+    const Vector2 size(FIGURE_WIDTH * std::abs(scale.x), FIGURE_HEIGHT * std::abs(scale.y));
+    const Vector2 centre(offset.x * scale.x, offset.y * scale.y);
+    return Rect2(centre - size * 0.5, size);
 }
 
 void VillagerSprite::_draw(Canvas& canvas) {

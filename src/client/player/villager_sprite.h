@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/color.h"
+#include "platform/core/rect2.h"
 #include "platform/render/animated_sprite_2d.h"
 
 class VillagerSprite : public AnimatedSprite2D {
@@ -21,6 +22,9 @@ public:
     const String& get_appearance() const { return _appearance; }
     // True while the figure stands in for missing art.
     bool is_placeholder() const;
+    // Where the figure is drawn, relative to the sprite's position (its offset and scale
+    // applied); empty while the look's art shows.
+    Rect2 figure_box() const;
 
     // The placeholder's tints.
     static Color skin_color(std::string_view skin);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "client/entities/shop_npc.h"
+#include "client/entities/talk_npc.h"
 #include "client/input/click_fixture.h"
+#include "client/player/villager_sprite.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_frames.h"
@@ -265,6 +267,37 @@ TEST_F(ClickHandlerTest, AnNpcIsHitOnItsFrameCellAndTalkedToOnItsTile) {
     handler->left_click({8, 4}, at + Vector2(5, 12));
     EXPECT_EQ(fake.requests(), std::vector<std::string>{"talk 8,3 baker"});
     EXPECT_EQ(fake.markers, std::vector<std::string>{"action"});
+}
+
+// Without a villager sheet (every NPC of an art-less world) the drawn figure is what is clicked.
+TEST_F(ClickHandlerTest, AnNpcDrawnAsTheFigureIsHitOnTheFigure) {
+    // Zone NPCs stand on their tile's bottom edge.
+    const Vector2 at(8 * 32 + 16, 4 * 32);
+    auto npc = std::make_unique<TalkNpc>("Baker");
+    npc->position = at;
+    npc->npc_id = "baker";
+    npc->appearance = "no_such_look";
+    auto* baker = handler->get_parent()->add_child(std::move(npc));
+    auto* sprite = dynamic_cast<VillagerSprite*>(baker->get_sprite());
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_TRUE(sprite->is_placeholder());
+    // The figure stands on the NPC's feet: 28 x 56 centred on the lifted sprite.
+    const Vector2 centre = sprite->get_global_position();
+    struct Case {
+        Vector2 from_centre;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{0, 0}, true},    {{13, -27}, true}, {{-13, 27}, true}, {{15, 0}, false},
+        {{-15, 0}, false}, {{0, -29}, false}, {{0, 29}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from_centre.x << "," << c.from_centre.y);
+        EXPECT_EQ(handler->npc_at(centre + c.from_centre), c.hit ? baker : nullptr);
+    }
+
+    handler->left_click({8, 4}, centre + Vector2(0, -20));
+    EXPECT_EQ(fake.requests(), std::vector<std::string>{"talk 8,3 baker"});
 }
 
 TEST(StationOptions, ByType) {
