@@ -76,8 +76,12 @@ void ZoneRenderer::set_node_respawned(const String& node_id) {
 void ZoneRenderer::erase_overlay_node(const String& node_id) {
     if (auto* r = dynamic_cast<ResourceNode*>(resource_node_with_id(node_id))) {
         r->set_depleted(true);
+        // The prop shows the stump; whatever the overlay held under the chop goes back.
+        stop_canopy_shake(node_id, true);
         return;
     }
+    // The crown being chopped sits in the shake layer, not the overlay: it goes with the shake.
+    stop_canopy_shake(node_id, false);
     auto it = _footprints.find(node_id);
     if (it == _footprints.end()) {
         log_warning(TAG,
@@ -184,6 +188,8 @@ void ZoneRenderer::stop_canopy_shake(const String& node_id, bool restore) {
 void ZoneRenderer::fall_canopy_node(const String& node_id) {
     if (auto* r = dynamic_cast<ResourceNode*>(resource_node_with_id(node_id))) {
         r->set_depleted(true);
+        // Left behind, the shake would hold the cells until the zone goes and block the next one.
+        stop_canopy_shake(node_id, true);
         return;
     }
     TileMapLayer* overlay = overlay_of_node(node_id);

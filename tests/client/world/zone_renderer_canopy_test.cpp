@@ -8,6 +8,7 @@
 
 #include "client/entities/smoke_puff.h"
 #include "client/world/props/building.h"
+#include "client/world/props/resource_node.h"
 #include "platform/core/content_files.h"
 #include "platform/core/rng.h"
 #include "platform/render/light_occluder_2d.h"
@@ -215,6 +216,60 @@ TEST(ZoneRendererCanopy, FallingTreeTurnsAboutItsBaseAndRaisesDust) {
         r.set_node_respawned("town:10:10");
         EXPECT_EQ(cw.canopy_cells("town"), 3);
         Rng::set_global(nullptr);
+    }
+}
+
+// However the tree goes down, the shake of its chop goes with it, so the respawned tree shakes
+// on its next chop. A tree drawn as a prop shows its stump itself and leaves the overlay as it was.
+TEST(ZoneRendererCanopy, ATreeThatGoesDownDropsItsShakeAndShakesAgainOnceRespawned) {
+    struct Case {
+        const char* name;
+        bool prop;
+        bool instant;
+        int crown_cells_when_down;
+    };
+    const Case cases[] = {
+        {"canopy tree felled", false, false, 0},
+        {"canopy tree depleted at once", false, true, 0},
+        {"prop tree felled", true, false, 3},
+        {"prop tree depleted at once", true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanopyWorld cw;
+        ZoneRenderer& r = *cw.w.renderer;
+        r.stream_around(tile_in("town"));
+        Node2D* root = r.get_zone_root("town");
+        ResourceNode* oak = nullptr;
+        if (c.prop) {
+            auto node = std::make_unique<ResourceNode>("Oak");
+            node->position = Vector2(32 * 10 + 16, 32 * 11);  // bottom centre of its anchor (10, 10)
+            oak = root->add_child(std::move(node));
+            ASSERT_EQ(oak->node_id, "town:10:10");
+        }
+        r.start_canopy_shake("town:10:10");
+        ASSERT_NE(root->get_node_or_null("CanopyShake"), nullptr);
+        r.set_node_depleted("town:10:10", c.instant);
+        if (oak) {
+            EXPECT_TRUE(oak->is_depleted());
+        }
+        cw.w.tree.step(0.0);
+        EXPECT_EQ(root->get_node_or_null("CanopyShake"), nullptr);
+        EXPECT_EQ(cw.canopy_cells("town"), c.crown_cells_when_down);
+        for (int i = 0; i < 15; ++i) cw.w.tree.step(0.05);
+
+        r.set_node_respawned("town:10:10");
+        if (oak) {
+            EXPECT_FALSE(oak->is_depleted());
+        }
+        r.start_canopy_shake("town:10:10");
+        auto* shake = root->get_node_as<TileMapLayer>("CanopyShake");
+        ASSERT_NE(shake, nullptr);
+        EXPECT_EQ(shake->get_used_cells_count(), 3);
+        EXPECT_EQ(cw.canopy_cells("town"), 0);
+        r.thump_canopy_node("town:10:10");
+        cw.w.tree.step(0.05);
+        EXPECT_NEAR(shake->offset.x, 3.0, 0.01);
     }
 }
 
