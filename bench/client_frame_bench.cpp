@@ -4,14 +4,19 @@
 // fed through the network handler as the server sends it. Goals: main-thread frame p99 <= 8 ms,
 // no frame over 16.7 ms, and within 1.3 x of a plain SDL loop that copies the same tiles and
 // sprites, timed frame by frame in the same run. Counters in ms: "ours_*" the client's frames,
-// "cells_*" and "replay_*" the plain loops' (below), "scene_p50" the scene's own work (a drawing
-// pass that rasterises nothing), "over_16_7ms" the client's frames over 16.7 ms. Run by hand:
-// build/bench/client_frame_bench.
+// "cells_*" and "replay_*" the plain loops' of the world alone (below), "full_*" a plain loop that
+// makes every SDL call the client's frame made (interface, text and light included), "scene_p50"
+// the scene's own work (a drawing pass that rasterises nothing), "over_16_7ms" the client's frames
+// over 16.7 ms. "ours_over_full*" is the engine's cost over bare SDL drawing the same pixels;
+// "full_same_pixels" the share of checked frames whose replay left the very pixels the client's
+// frame did; "full_tex_*" the same replay multiplying the light as bare SDL would, by a stretched
+// texture copy. Run by hand: build/bench/client_frame_bench.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "client/world/day_night.h"
@@ -20,7 +25,10 @@
 #include "client_bench_session.h"
 #include "platform/render/canvas.h"
 #include "platform/render/canvas_renderer.h"
+#include "platform/render/light_map.h"
+#include "platform/render/render_device.h"
 #include "platform/render/texture.h"
+#include "sdl_call_recorder.h"
 #include "shared/tick_codec.h"
 
 namespace {
@@ -165,6 +173,78 @@ struct PlainLoop {
     }
 };
 
+// Every SDL call the client's last frame made, made again in the same order. Where the frame
+// flushed the renderer to multiply the screen's pixels by the light map in place, the same pixel
+// routine runs on the same light map; or, as bare SDL has it, the map is uploaded to a texture and
+// copied stretched over the screen in multiply blending.
+struct FullReplay {
+    SDL_Texture* light_texture = nullptr;
+    std::vector<uint32_t> light_pixels;
+
+    FullReplay() = default;
+    FullReplay(const FullReplay&) = delete;
+    FullReplay& operator=(const FullReplay&) = delete;
+    ~FullReplay() {
+        if (light_texture) __real_SDL_DestroyTexture(light_texture);
+    }
+
+    static SDL_Surface* screen() {
+        SDL_Surface* surface = RenderDevice::screen_surface();
+        const Uint32 f = surface ? surface->format->format : 0;
+        const bool ok = f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_BGR888 ||
+                        f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
+        return ok ? surface : nullptr;
+    }
+
+    void draw_texture_light(SDL_Renderer* r, const LightMap& light) {
+        const Vector2i size = light.get_size();
+        int w = 0, h = 0;
+        if (light_texture) SDL_QueryTexture(light_texture, nullptr, nullptr, &w, &h);
+        if (!light_texture || w != size.x || h != size.y) {
+            if (light_texture) __real_SDL_DestroyTexture(light_texture);
+            light_texture =
+                SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+            if (!light_texture) return;
+            __real_SDL_SetTextureBlendMode(light_texture, SDL_BLENDMODE_MOD);
+        }
+        light.to_argb(light_pixels);
+        SDL_UpdateTexture(light_texture, nullptr, light_pixels.data(), size.x * 4);
+        const int s = LightMap::SCALE;
+        const SDL_Rect dst{-s / 2, -s / 2, size.x * s, size.y * s};
+        __real_SDL_RenderSetClipRect(r, nullptr);
+        __real_SDL_RenderCopy(r, light_texture, nullptr, &dst);
+    }
+
+    void draw(const LightMap& light, Vector2i view, bool as_texture) {
+        SdlCallRecorder::get().replay([&](SDL_Renderer* r) {
+            if (as_texture) {
+                draw_texture_light(r, light);
+                return;
+            }
+            SDL_Surface* surface = screen();
+            if (!surface || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) return;
+            const Uint32 f = surface->format->format;
+            light.multiply(static_cast<uint8_t*>(surface->pixels), surface->pitch,
+                           Rect2i(0, 0, std::min(view.x, surface->w), std::min(view.y, surface->h)),
+                           f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_BGR888);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        });
+    }
+
+    // The screen's pixels as they stand (after finishing what the renderer queued).
+    static std::vector<uint8_t> pixels(SDL_Renderer* r) {
+        __real_SDL_RenderFlush(r);
+        SDL_Surface* surface = screen();
+        if (!surface) return {};
+        const auto* p = static_cast<const uint8_t*>(surface->pixels);
+        return std::vector<uint8_t>(
+            p, p + static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
+    }
+};
+
+// Frames between checks that the full replay leaves the client's very pixels.
+constexpr int CHECK_EVERY = 12;
+
 double ms_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -181,16 +261,28 @@ void BM_NightWalkFrame(benchmark::State& state) {
         NightWalk walk;
         PlainLoop plain;
         const String start_zone = walk.s.client->get_world()->get_centre_zone();
-        std::vector<double> ours, cells, replay, scene;
-        size_t cell_copies = 0, replay_copies = 0;
+        FullReplay replayer;
+        std::vector<double> ours, cells, replay, full, full_tex, scene;
+        size_t cell_copies = 0, replay_copies = 0, full_calls = 0, full_dropped = 0;
+        int checked = 0, same = 0;
+        SdlCallRecorder& calls = SdlCallRecorder::get();
         for (int f = 0; f < WALK_TICKS * FRAMES_PER_TICK; ++f) {
             plain.replay.clear();
             walk.s.loop->canvas().set_recording(&plain.replay);
+            calls.start();
             const auto t0 = std::chrono::steady_clock::now();
             if (f % FRAMES_PER_TICK == FRAMES_PER_TICK - 1) walk.tick();
             walk.s.loop->run_frame(FRAME_SECONDS);
+            // Whatever the renderer still queues is part of the frame (and of the full replay's).
+            __real_SDL_RenderFlush(walk.s.window.renderer());
             ours.push_back(ms_since(t0));
+            calls.stop();
             walk.s.loop->canvas().set_recording(nullptr);
+            full_calls += calls.calls.size();
+            full_dropped += calls.dropped;
+            const bool check = f % CHECK_EVERY == 0;
+            const std::vector<uint8_t> shown =
+                check ? FullReplay::pixels(walk.s.window.renderer()) : std::vector<uint8_t>();
             PlainLoop::keep_world_copies(plain.replay);
             replay_copies += plain.replay.size();
 
@@ -198,12 +290,24 @@ void BM_NightWalkFrame(benchmark::State& state) {
             plain.capture_cells(walk.s.tree.get_root(), walk.s.window.get_size());
             scene.push_back(ms_since(tc));
             cell_copies += plain.cells.size();
-            // The two plain loops, in turns first.
-            for (int k = 0; k < 2; ++k) {
-                const bool cell_turn = (f + k) % 2 == 0;
+            // The plain loops, in turns first; the full replay is checked against the client's
+            // pixels right after it drew.
+            std::vector<double>* times[4] = {&cells, &replay, &full, &full_tex};
+            for (int k = 0; k < 4; ++k) {
+                const int turn = (f + k) % 4;
                 const auto t1 = std::chrono::steady_clock::now();
-                PlainLoop::draw(walk.s.window, cell_turn ? plain.cells : plain.replay);
-                (cell_turn ? cells : replay).push_back(ms_since(t1));
+                if (turn >= 2) {
+                    replayer.draw(walk.s.loop->renderer().get_light_map(), walk.s.window.get_size(),
+                                  turn == 3);
+                    __real_SDL_RenderFlush(walk.s.window.renderer());
+                } else {
+                    PlainLoop::draw(walk.s.window, turn == 0 ? plain.cells : plain.replay);
+                }
+                times[turn]->push_back(ms_since(t1));
+                if (turn == 2 && check && !shown.empty()) {
+                    ++checked;
+                    same += FullReplay::pixels(walk.s.window.renderer()) == shown;
+                }
             }
             // The plain loops drew over what the game loop keeps of its last frame.
             walk.s.loop->invalidate_frame();
@@ -224,6 +328,26 @@ void BM_NightWalkFrame(benchmark::State& state) {
         state.counters["replay_p50"] = percentile(replay, 0.5);
         state.counters["replay_p99"] = percentile(replay, 0.99);
         state.counters["ours_over_replay"] = over_mean(replay);
+        state.counters["ours_mean"] = mean(ours);
+        state.counters["full_mean"] = mean(full);
+        state.counters["full_p50"] = percentile(full, 0.5);
+        state.counters["full_p99"] = percentile(full, 0.99);
+        state.counters["ours_over_full"] = over_mean(full);
+        const auto over_at = [&](const std::vector<double>& plain_ms, double q) {
+            const double p = percentile(plain_ms, q);
+            return p > 0 ? percentile(ours, q) / p : 0.0;
+        };
+        state.counters["ours_over_full_p50"] = over_at(full, 0.5);
+        state.counters["ours_over_full_p99"] = over_at(full, 0.99);
+        state.counters["full_tex_mean"] = mean(full_tex);
+        state.counters["full_tex_p50"] = percentile(full_tex, 0.5);
+        state.counters["full_tex_p99"] = percentile(full_tex, 0.99);
+        state.counters["ours_over_full_tex"] = over_mean(full_tex);
+        state.counters["ours_over_full_tex_p50"] = over_at(full_tex, 0.5);
+        state.counters["ours_over_full_tex_p99"] = over_at(full_tex, 0.99);
+        state.counters["full_calls"] = static_cast<double>(full_calls) / static_cast<double>(ours.size());
+        state.counters["full_dropped"] = static_cast<double>(full_dropped);
+        state.counters["full_same_pixels"] = checked ? static_cast<double>(same) / checked : 0.0;
         state.counters["scene_p50"] = percentile(scene, 0.5);
         state.counters["cell_copies"] = static_cast<double>(cell_copies) / static_cast<double>(ours.size());
         state.counters["replay_copies"] =

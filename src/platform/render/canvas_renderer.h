@@ -42,6 +42,8 @@ public:
     // Whether a light map was made and multiplied in: a point light reached the view, or the
     // software renderer multiplies a tint over the finished world.
     bool was_light_pass_used() const { return _light_active; }
+    // The light map the last frame multiplied in (benches replay that multiply).
+    const LightMap& get_light_map() const { return _light_map; }
     int get_drawn_item_count() const { return static_cast<int>(_entries.size()); }
 
 private:
