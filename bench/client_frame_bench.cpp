@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "client/world/day_night.h"
@@ -329,22 +330,21 @@ void BM_NightWalkFrame(benchmark::State& state) {
         state.counters["replay_p99"] = percentile(replay, 0.99);
         state.counters["ours_over_replay"] = over_mean(replay);
         state.counters["ours_mean"] = mean(ours);
-        state.counters["full_mean"] = mean(full);
-        state.counters["full_p50"] = percentile(full, 0.5);
-        state.counters["full_p99"] = percentile(full, 0.99);
-        state.counters["ours_over_full"] = over_mean(full);
-        const auto over_at = [&](const std::vector<double>& plain_ms, double q) {
-            const double p = percentile(plain_ms, q);
-            return p > 0 ? percentile(ours, q) / p : 0.0;
+        // A plain loop's times, and the client's over them at the mean, the median and the 99th.
+        const auto against = [&](const std::string& name, const std::vector<double>& plain_ms) {
+            const auto over_at = [&](double q) {
+                const double p = percentile(plain_ms, q);
+                return p > 0 ? percentile(ours, q) / p : 0.0;
+            };
+            state.counters[name + "_mean"] = mean(plain_ms);
+            state.counters[name + "_p50"] = percentile(plain_ms, 0.5);
+            state.counters[name + "_p99"] = percentile(plain_ms, 0.99);
+            state.counters["ours_over_" + name] = over_mean(plain_ms);
+            state.counters["ours_over_" + name + "_p50"] = over_at(0.5);
+            state.counters["ours_over_" + name + "_p99"] = over_at(0.99);
         };
-        state.counters["ours_over_full_p50"] = over_at(full, 0.5);
-        state.counters["ours_over_full_p99"] = over_at(full, 0.99);
-        state.counters["full_tex_mean"] = mean(full_tex);
-        state.counters["full_tex_p50"] = percentile(full_tex, 0.5);
-        state.counters["full_tex_p99"] = percentile(full_tex, 0.99);
-        state.counters["ours_over_full_tex"] = over_mean(full_tex);
-        state.counters["ours_over_full_tex_p50"] = over_at(full_tex, 0.5);
-        state.counters["ours_over_full_tex_p99"] = over_at(full_tex, 0.99);
+        against("full", full);
+        against("full_tex", full_tex);
         state.counters["full_calls"] = static_cast<double>(full_calls) / static_cast<double>(ours.size());
         state.counters["full_dropped"] = static_cast<double>(full_dropped);
         state.counters["full_same_pixels"] = checked ? static_cast<double>(same) / checked : 0.0;
