@@ -289,13 +289,16 @@ void Client::release_pending_requests() {
         r.dialogue.reset();
         _open_npc_dialogue(npc_id);
     }
-    if (r.station && (station_in_reach(*r.station) || !walk_not_started)) {
-        const StationRequest request = *r.station;
-        r.station.reset();
-        if (station_in_reach(request)) {
-            _use_station(request);
-        } else {
-            post_game_message("You can't reach that.");
+    if (r.station) {
+        const bool in_reach = station_in_reach(*r.station);
+        if (in_reach || !walk_not_started) {
+            const StationRequest request = *r.station;
+            r.station.reset();
+            if (in_reach) {
+                _use_station(request);
+            } else {
+                post_game_message("You can't reach that.");
+            }
         }
     }
     const int reach = Constants::RESOURCE_INTERACT_RANGE;
@@ -318,10 +321,6 @@ void Client::release_pending_requests() {
 void Client::release_pickpocket(bool walk_not_started) {
     // A villager that is gone by now was dropped with the request, silently.
     Node* villager = _requests.pickpocket.get();
-    if (!villager) {
-        _requests.pickpocket = nullptr;
-        return;
-    }
     const auto* body = dynamic_cast<const Node2D*>(villager);
     const auto* npc = dynamic_cast<const ShopNpc*>(villager);
     if (!body || !npc) {
