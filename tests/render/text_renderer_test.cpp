@@ -215,8 +215,12 @@ TEST(TextRenderer, TheOutlinedImageKeepsItsColoursWhileTheyAreDrawn) {
     ASSERT_TRUE(off.ok);
     const TextRenderer::Rendered& r = TextRenderer::render("Two colourings", 13, 2);
     const Color white(1, 1, 1, 1), black(0, 0, 0, 1), red(1, 0, 0, 1);
+    const size_t before = TextRenderer::cached_bytes();
     const Texture* first = TextRenderer::outlined(r, white, black);
     ASSERT_NE(first, nullptr);
+    // The one image counts against the cache's pixel budget like the string's own images.
+    EXPECT_EQ(TextRenderer::cached_bytes(), before + static_cast<size_t>(first->get_width()) *
+                                                         static_cast<size_t>(first->get_height()) * 4);
     // Another colouring while the first is drawn: two copies, the image stays.
     EXPECT_EQ(TextRenderer::outlined(r, red, black), nullptr);
     TextRenderer::next_frame();

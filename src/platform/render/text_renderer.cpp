@@ -281,9 +281,11 @@ std::shared_ptr<Texture> to_texture(SDL_Surface* s, std::string_view name) {
     return tex;
 }
 
+// Everything a kept string holds: its images, the one outlined image made later, and the
+// coverage kept to make it.
 size_t pixel_bytes(const TextRenderer::Rendered& r) {
-    size_t bytes = 0;
-    for (const auto* t : {r.fill.get(), r.outline.get()})
+    size_t bytes = r.fill_mask.size() + r.outline_mask.size();
+    for (const auto* t : {r.fill.get(), r.outline.get(), r.both.get()})
         if (t) bytes += static_cast<size_t>(t->get_width()) * static_cast<size_t>(t->get_height()) * 4;
     return bytes;
 }
@@ -430,7 +432,9 @@ const Texture* TextRenderer::outlined(const Rendered& r, Color fill, Color outli
             p[2] = channel(fill.b, outline.b);
             p[3] = static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
         }
+    g_cached_bytes -= pixel_bytes(r);
     r.both = Texture::from_image(image, r.fill->get_name() + " (outlined)");
+    g_cached_bytes += pixel_bytes(r);
     r.both_fill = fill;
     r.both_outline = outline;
     r.both_used = g_frame;
