@@ -52,7 +52,25 @@ std::vector<Vector2i> route() {
     return tiles;
 }
 
+// The town's trees, as the placeholder world lists them: resource node ids and world tiles.
+std::vector<std::pair<String, Vector2i>> town_trees() {
+    std::vector<std::pair<String, Vector2i>> trees;
+    const ContentFiles::JsonFile file = ContentFiles::read_json("data/resources_town.json");
+    if (!file.value.is_array()) return trees;
+    for (const Variant& row : file.value.as_array()) {
+        if (!row.is_dict() || row.as_dict().get_string("type", "") != "tree") continue;
+        const Vector2i local(static_cast<int>(row.as_dict().get_int("x", -1)),
+                             static_cast<int>(row.as_dict().get_int("y", -1)));
+        trees.emplace_back(str_format("town:%d:%d", local.x, local.y),
+                           WorldMap::local_to_world("town", local));
+        if (trees.size() == 8) break;
+    }
+    return trees;
+}
+
 struct Session : ClientBenchSession {
+    std::vector<std::pair<String, Vector2i>> trees = town_trees();
+
     Session() : ClientBenchSession("town", Vector2i(80, 64)) {}
 
     void frames() {
@@ -98,10 +116,11 @@ struct Session : ClientBenchSession {
                                            {"tile", Dictionary{{"x", at.x + 1}, {"y", at.y}}}});
             if (n >= 40) net->handle_message(NetMsg::MSG_LOOT_TAKEN, Dictionary{{"ground_id", ground - 40}});
         }
-        if (n % 30 == 0) {
-            const String node = "town:tree_" + std::to_string(n / 30 % 8);
+        // A town tree falls, and thirty ticks later the same tree grows back.
+        if (n % 30 == 0 && !trees.empty()) {
+            const auto& [node, tile] = trees[static_cast<size_t>(n / 60) % trees.size()];
             net->handle_message(n % 60 ? NetMsg::MSG_RESOURCE_DEPLETED : NetMsg::MSG_RESOURCE_RESPAWNED,
-                                Dictionary{{"node_id", node}, {"tile_x", at.x}, {"tile_y", at.y}});
+                                Dictionary{{"node_id", node}, {"tile_x", tile.x}, {"tile_y", tile.y}});
         }
     }
 };
@@ -134,6 +153,7 @@ void BM_TwoHourSession(benchmark::State& state) {
         state.counters["rss_end_mb"] = end;
         state.counters["rss_peak_mb"] = std::max(peak, end);
         state.counters["growth_pct"] = 100.0 * (end - after_ten_minutes) / after_ten_minutes;
+        state.counters["trees_felled_in_turn"] = static_cast<double>(session.trees.size());
         state.counters["route_loops"] = static_cast<double>(SESSION_TICKS) / tiles.size();
     }
 }
