@@ -70,6 +70,18 @@ bool has_avx2() {
 }
 #endif
 
+#if defined(__SSE2__)
+// Four pixels at `p` times factors over 256: the first two by `f01`, the last two by `f23`.
+inline void multiply_four(uint8_t* p, __m128i f01, __m128i f23) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i* q = reinterpret_cast<__m128i*>(p);
+    const __m128i px = _mm_loadu_si128(q);
+    const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), f01), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), f23), 8);
+    _mm_storeu_si128(q, _mm_packus_epi16(lo, hi));
+}
+#endif
+
 }  // namespace
 
 void LightMap::Occluders::clear() {
@@ -337,7 +349,6 @@ void LightMap::multiply(uint8_t* pixels, int pitch, Rect2i rect, bool red_first)
         if (has_avx2()) x = multiply_span_avx2(row, _row.data(), x, x1 - (x1 - x) % S);
 #endif
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
         const __m128i w0 = _mm_set_epi16(3, 3, 3, 3, 4, 4, 4, 4), w1 = _mm_set_epi16(1, 1, 1, 1, 0, 0, 0, 0);
         const __m128i w2 = _mm_set_epi16(1, 1, 1, 1, 2, 2, 2, 2), w3 = _mm_set_epi16(3, 3, 3, 3, 2, 2, 2, 2);
         for (; x + S <= x1; x += S) {
@@ -357,11 +368,7 @@ void LightMap::multiply(uint8_t* pixels, int pitch, Rect2i rect, bool red_first)
                 f01 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, w0), _mm_mullo_epi16(b, w1)), 4);
                 f23 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, w2), _mm_mullo_epi16(b, w3)), 4);
             }
-            __m128i* p = reinterpret_cast<__m128i*>(row + x * 4);
-            const __m128i px = _mm_loadu_si128(p);
-            const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), f01), 8);
-            const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), f23), 8);
-            _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+            multiply_four(row + x * 4, f01, f23);
         }
 #endif
         for (; x < x1; ++x) one(x);
@@ -376,17 +383,12 @@ void LightMap::multiply_even(uint8_t* pixels, int pitch, int x0, int x1, int y0,
         uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
         int x = x0;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
         const __m128i k =
             _mm_set_epi16(static_cast<short>(f[3]), static_cast<short>(f[2]), static_cast<short>(f[1]),
                           static_cast<short>(f[0]), static_cast<short>(f[3]), static_cast<short>(f[2]),
                           static_cast<short>(f[1]), static_cast<short>(f[0]));
         for (; x + 4 <= x1; x += 4) {
-            __m128i* p = reinterpret_cast<__m128i*>(row + x * 4);
-            const __m128i px = _mm_loadu_si128(p);
-            const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), k), 8);
-            const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), k), 8);
-            _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+            multiply_four(row + x * 4, k, k);
         }
 #endif
         for (; x < x1; ++x)
