@@ -136,21 +136,24 @@ LightMap::Texels LightMap::Texels::from(const Image& image) {
     return t;
 }
 
-void LightMap::add(const Texels& light, Rect2 screen, Color color) {
-    add_masked(light, screen, color, nullptr, 0, 0, 0);
+LightMap::Samples LightMap::samples_in(Rect2 screen) const {
+    return {std::max(0, first_sample(screen.position.x)), std::min(_w - 1, last_sample(screen.end().x)),
+            std::max(0, first_sample(screen.position.y)), std::min(_h - 1, last_sample(screen.end().y))};
 }
 
-void LightMap::add_masked(const Texels& light, Rect2 screen, Color color, const uint8_t* mask, int mask_x0,
-                          int mask_y0, int mask_w) {
+void LightMap::add(const Texels& light, Rect2 screen, Color color) {
+    add_masked(light, screen, samples_in(screen), color, nullptr);
+}
+
+void LightMap::add_masked(const Texels& light, Rect2 screen, const Samples& samples, Color color,
+                          const uint8_t* mask) {
     if (light.empty() || screen.size.x <= 0 || screen.size.y <= 0) return;
-    const int i0 = std::max(0, first_sample(screen.position.x)),
-              i1 = std::min(_w - 1, last_sample(screen.end().x));
-    const int j0 = std::max(0, first_sample(screen.position.y)),
-              j1 = std::min(_h - 1, last_sample(screen.end().y));
+    const auto [i0, i1, j0, j1] = samples;
     if (i0 > i1 || j0 > j1) return;
+    const int mask_w = i1 - i0 + 1;
     _even = false;
     const int iw = light.width, ih = light.height;
-    _columns.resize(static_cast<size_t>(i1 - i0 + 1));
+    _columns.resize(static_cast<size_t>(mask_w));
     for (int i = i0; i <= i1; ++i) {
         const double u = (i * S + 0.5 - screen.position.x) / screen.size.x;
         _columns[static_cast<size_t>(i - i0)] = std::clamp(static_cast<int>(u * iw), 0, iw - 1) * 4;
@@ -160,7 +163,7 @@ void LightMap::add_masked(const Texels& light, Rect2 screen, Color color, const 
         const double v = (j * S + 0.5 - screen.position.y) / screen.size.y;
         const int ty = std::clamp(static_cast<int>(v * ih), 0, ih - 1);
         const float* row = light.rgbx.data() + static_cast<size_t>(ty) * iw * 4;
-        const uint8_t* mrow = mask ? mask + static_cast<size_t>(j - mask_y0) * mask_w - mask_x0 : nullptr;
+        const uint8_t* mrow = mask ? mask + static_cast<size_t>(j - j0) * mask_w - i0 : nullptr;
         float* out = _sum.data() + (static_cast<size_t>(j) * _w) * 4;
         const int* col = _columns.data() - i0;
         for (int i = i0; i <= i1; ++i) {
@@ -178,10 +181,8 @@ void LightMap::add_masked(const Texels& light, Rect2 screen, Color color, const 
 
 void LightMap::add_shadowed(const Texels& light, Rect2 screen, Color color, Vector2 source,
                             const Occluders& occluders) {
-    const int i0 = std::max(0, first_sample(screen.position.x)),
-              i1 = std::min(_w - 1, last_sample(screen.end().x));
-    const int j0 = std::max(0, first_sample(screen.position.y)),
-              j1 = std::min(_h - 1, last_sample(screen.end().y));
+    const Samples samples = samples_in(screen);
+    const auto [i0, i1, j0, j1] = samples;
     if (i0 > i1 || j0 > j1) return;
     const int mw = i1 - i0 + 1, mh = j1 - j0 + 1;
     _mask.assign(static_cast<size_t>(mw) * mh, 1);
@@ -236,7 +237,7 @@ void LightMap::add_shadowed(const Texels& light, Rect2 screen, Color color, Vect
             fill(quad);
         }
     }
-    add_masked(light, screen, color, _mask.data(), i0, j0, mw);
+    add_masked(light, screen, samples, color, _mask.data());
 }
 
 void LightMap::finish() {

@@ -72,8 +72,14 @@ public:
 
 private:
     void multiply_even(uint8_t* pixels, int pitch, int x0, int x1, int y0, int y1, bool red_first) const;
-    void add_masked(const Texels& light, Rect2 screen, Color color, const uint8_t* mask, int mask_x0,
-                    int mask_y0, int mask_w);
+    // The samples a light over `screen` reaches, clipped to the map: columns i0..i1, rows j0..j1.
+    struct Samples {
+        int i0, i1, j0, j1;
+    };
+    Samples samples_in(Rect2 screen) const;
+    // `mask`, when given, holds one byte per sample of `samples`, row by row; 0 keeps the light out.
+    void add_masked(const Texels& light, Rect2 screen, const Samples& samples, Color color,
+                    const uint8_t* mask);
 
     Vector2i _view;
     int _w = 0, _h = 0;
