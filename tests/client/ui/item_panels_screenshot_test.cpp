@@ -11,16 +11,14 @@
 #include "client/ui/smith_slot.h"
 #include "client/ui/smithing_panel.h"
 #include "item_panel_fixture.h"
-#include "platform/render/canvas.h"
 #include "platform/render/canvas_layer.h"
-#include "platform/render/canvas_renderer.h"
-#include "platform/render/render_window.h"
 #include "platform/render/text_renderer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/panel_container.h"
 #include "platform/ui/texture_rect.h"
 #include "platform/ui/theme.h"
+#include "render/render_fixture.h"
 
 namespace {
 
@@ -53,26 +51,18 @@ protected:
     void SetUp() override {
         TextMetrics::set(nullptr);
         if (TextRenderer::line_height(16) <= 0) GTEST_SKIP() << "no font installed";
-        RenderWindow::Settings settings;
-        settings.size = {1280, 720};
-        ASSERT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, settings));
-        canvas = std::make_unique<Canvas>(window.renderer());
-        canvas->set_viewport_size(window.get_size());
+        ASSERT_TRUE(shot.ok);
         layer = add(std::make_unique<CanvasLayer>("UI"));
     }
     Image shoot(const char* name) {
         frame();
-        window.begin_frame(Color(0, 0, 0, 1));
-        renderer.render(tree.get_root(), *canvas);
-        Image img = window.capture_frame();
+        Image img = shot.frame(tree.get_root());
         if (const char* dir = std::getenv("CLIENT_ITEM_SCREENSHOT_DIR"))
             img.save_png(std::string(dir) + "/" + name + ".png");
         return img;
     }
 
-    RenderWindow window;
-    std::unique_ptr<Canvas> canvas;
-    CanvasRenderer renderer;
+    Offscreen shot{{1280, 720}};
     CanvasLayer* layer = nullptr;
 };
 

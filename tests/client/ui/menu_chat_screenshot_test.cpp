@@ -10,16 +10,14 @@
 #include "client/ui/chat_panel.h"
 #include "client/ui/panel_fixture.h"
 #include "client/ui/world_context_menu.h"
-#include "platform/render/canvas.h"
 #include "platform/render/canvas_layer.h"
-#include "platform/render/canvas_renderer.h"
-#include "platform/render/render_window.h"
 #include "platform/render/text_renderer.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/rich_text_label.h"
 #include "platform/ui/tab_container.h"
 #include "platform/ui/theme.h"
+#include "render/render_fixture.h"
 
 namespace {
 
@@ -43,11 +41,7 @@ protected:
     void SetUp() override {
         TextMetrics::set(nullptr);
         if (TextRenderer::line_height(16) <= 0) GTEST_SKIP() << "no font installed";
-        RenderWindow::Settings settings;
-        settings.size = {1280, 720};
-        ASSERT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, settings));
-        canvas = std::make_unique<Canvas>(window.renderer());
-        canvas->set_viewport_size(window.get_size());
+        ASSERT_TRUE(shot.ok);
         auto* layer = add(std::make_unique<CanvasLayer>("UI"));
         chat = layer->add_child(std::make_unique<ChatPanel>());
         menu = layer->add_child(std::make_unique<WorldContextMenu>());
@@ -55,17 +49,13 @@ protected:
     Image shoot(const char* name) {
         frame();
         Gui::flush_layouts();
-        window.begin_frame(Color(0, 0, 0, 1));
-        renderer.render(tree.get_root(), *canvas);
-        Image img = window.capture_frame();
+        Image img = shot.frame(tree.get_root());
         if (const char* dir = std::getenv("CLIENT_MENU_SCREENSHOT_DIR"))
             img.save_png(std::string(dir) + "/" + name + ".png");
         return img;
     }
 
-    RenderWindow window;
-    std::unique_ptr<Canvas> canvas;
-    CanvasRenderer renderer;
+    Offscreen shot{{1280, 720}};
     ChatPanel* chat = nullptr;
     WorldContextMenu* menu = nullptr;
 };
