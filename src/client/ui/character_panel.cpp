@@ -124,12 +124,7 @@ CharacterPanel::CharacterPanel() : Control("CharacterPanel"), _slide(this, nullp
     _menu = add_child(std::make_unique<PopupMenu>("ContextMenu"));
     _menu->id_pressed.connect(this, [this](int id) { on_menu_choice(id); });
 
-    // Bottom-right corner, its height kept in the offsets for the slide.
-    const Vector2 size = _panel->get_combined_minimum_size();
-    _panel->anchor_left = _panel->anchor_right = 1.0;
-    _panel->anchor_top = _panel->anchor_bottom = 1.0;
-    _panel->set_offsets(-size.x - EDGE_MARGIN, -PanelSlide::BOTTOM_MARGIN - size.y, -EDGE_MARGIN,
-                        -PanelSlide::BOTTOM_MARGIN);
+    PanelSlide::dock_bottom_right(_panel, _panel->get_combined_minimum_size(), EDGE_MARGIN);
     _slide = PanelSlide(this, _panel);
 
     apply_equipment({});

@@ -7,6 +7,12 @@
 
 PanelSlide::PanelSlide(Node* owner, Control* panel) : _owner(owner), _panel(panel) {}
 
+void PanelSlide::dock_bottom_right(Control* panel, Vector2 size, double right_margin) {
+    panel->anchor_left = panel->anchor_right = 1.0;
+    panel->anchor_top = panel->anchor_bottom = 1.0;
+    panel->set_offsets(-size.x - right_margin, -BOTTOM_MARGIN - size.y, -right_margin, -BOTTOM_MARGIN);
+}
+
 void PanelSlide::place() {
     stop();
     set_margin(margin_for(_chat_open));

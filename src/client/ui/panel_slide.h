@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/core/vector2.h"
+
 class Control;
 class Node;
 class Tween;
@@ -19,6 +21,9 @@ public:
     PanelSlide(Node* owner, Control* panel);
 
     static double margin_for(bool chat_open) { return chat_open ? CHAT_OPEN_MARGIN : BOTTOM_MARGIN; }
+    // Anchors `panel` to its parent's bottom-right corner, `size` large, `right_margin` in from
+    // the right edge and its bottom on the closed chat's line, its height in its offsets.
+    static void dock_bottom_right(Control* panel, Vector2 size, double right_margin);
 
     // Jumps to the line of the current chat state, stopping a slide.
     void place();

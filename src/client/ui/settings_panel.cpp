@@ -102,11 +102,7 @@ SettingsPanel::SettingsPanel() : Control("SettingsPanel"), _slide(this, nullptr)
     _feedback = vbox->add_child(std::make_unique<Button>("FeedbackButton", "Feedback"));
     _feedback->pressed.connect(this, [this] { feedback_requested.emit(); });
 
-    // Bottom-right corner, its height kept in the offsets for the slide.
-    _panel->anchor_left = _panel->anchor_right = 1.0;
-    _panel->anchor_top = _panel->anchor_bottom = 1.0;
-    _panel->set_offsets(-WIDTH - EDGE_MARGIN, -PanelSlide::BOTTOM_MARGIN - HEIGHT, -EDGE_MARGIN,
-                        -PanelSlide::BOTTOM_MARGIN);
+    PanelSlide::dock_bottom_right(_panel, Vector2(WIDTH, HEIGHT), EDGE_MARGIN);
     _slide = PanelSlide(this, _panel);
     hide();
 }

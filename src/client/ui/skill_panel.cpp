@@ -74,11 +74,7 @@ SkillPanel::SkillPanel() : Control("SkillPanel"), _slide(this, nullptr) {
     auto* close = box->add_child(std::make_unique<Button>("CloseButton", "Close"));
     close->pressed.connect(this, [this] { hide(); });
 
-    // Bottom-right corner, its height kept in the offsets for the slide.
-    _panel->anchor_left = _panel->anchor_right = 1.0;
-    _panel->anchor_top = _panel->anchor_bottom = 1.0;
-    _panel->set_offsets(-WIDTH - EDGE_MARGIN, -PanelSlide::BOTTOM_MARGIN - HEIGHT, -EDGE_MARGIN,
-                        -PanelSlide::BOTTOM_MARGIN);
+    PanelSlide::dock_bottom_right(_panel, Vector2(WIDTH, HEIGHT), EDGE_MARGIN);
     _slide = PanelSlide(this, _panel);
     hide();
 }
