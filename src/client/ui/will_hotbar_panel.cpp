@@ -105,9 +105,7 @@ void WillHotbarPanel::notify_buff_state(const String& buff_id, bool active) {
 }
 
 void WillHotbarPanel::notify_echo_charge(const String& echo_id, bool charged) {
-    const int required = std::max(EchoDB::find(echo_id).stack_required, 0);
-    _echo_required[echo_id] = required;
-    _echo_charges[echo_id] = charged ? required : 0;
+    _echo_charges[echo_id] = charged ? std::max(EchoDB::find(echo_id).stack_required, 0) : 0;
     draw_slots_holding("echo", echo_id);
 }
 
@@ -152,11 +150,8 @@ void WillHotbarPanel::draw_slot(int slot) {
     } else if (s.type == "echo") {
         const EchoDefinition& row = EchoDB::get_echo(s.id);
         const auto charges = _echo_charges.find(s.id);
-        const auto required = _echo_required.find(s.id);
-        button->set_echo(
-            s.id, row, charges == _echo_charges.end() ? 0 : charges->second,
-            required == _echo_required.end() ? std::max(row.stack_required, 0) : required->second,
-            row.wp_cost, _wp_current);
+        button->set_echo(s.id, row, charges == _echo_charges.end() ? 0 : charges->second,
+                         std::max(row.stack_required, 0), row.wp_cost, _wp_current);
         button->set_icon_texture(WillIcons::lookup(s.type, s.id));
     } else {
         button->set_empty();

@@ -61,5 +61,4 @@ private:
     std::set<String> _active_buffs;
     int _wp_current = 0;
     std::map<String, int> _echo_charges;
-    std::map<String, int> _echo_required;
 };
