@@ -2,7 +2,6 @@
 // their approach, and the server's views of the patches shown by the patch props.
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 #include "client/client.h"
 #include "client/input/click_handler.h"
@@ -19,10 +18,6 @@ namespace {
 
 constexpr const char* TAG = "Client";
 constexpr std::string_view PLANT_PREFIX = "Plant ";
-
-int chebyshev(Vector2i a, Vector2i b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
-}
 
 String lower(const String& text) {
     String out = text;
@@ -90,7 +85,7 @@ void Client::request_farm(Vector2i world_tile, const String& label) {
             if (plant_label(seed) == chosen) request.seed = seed;
     }
     const Vector2i nearest = nearest_farm_tile(request);
-    if (chebyshev(_world_state.local_tile, nearest) <= Constants::RESOURCE_INTERACT_RANGE &&
+    if (_world_state.local_tile.chebyshev(nearest) <= Constants::RESOURCE_INTERACT_RANGE &&
         !_world_state.moving) {
         _network_handler->send_farm_action(String(patch.id), request.action, request.seed);
         return;

@@ -1,7 +1,5 @@
 // Gathering, cooking and pickpocketing: each request acts at once within reach, otherwise the
 // player walks there and the tick handler sends it on the first still tick.
-#include <algorithm>
-#include <cstdlib>
 
 #include "client/client.h"
 #include "client/entities/shop_npc.h"
@@ -12,10 +10,6 @@
 namespace {
 
 constexpr const char* TAG = "Client";
-
-int chebyshev(Vector2i a, Vector2i b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
-}
 
 }  // namespace
 
@@ -47,7 +41,7 @@ void Client::request_gather(Gather kind, Vector2i tile, const String& method) {
     _requests.chop.reset();
     _requests.mine.reset();
     _requests.pick.reset();
-    if (chebyshev(_world_state.local_tile, tile) <= Constants::RESOURCE_INTERACT_RANGE) {
+    if (_world_state.local_tile.chebyshev(tile) <= Constants::RESOURCE_INTERACT_RANGE) {
         send_gather(kind, tile, method);
         return;
     }
@@ -102,7 +96,7 @@ void Client::request_pickpocket(Node* npc) {
         return;
     }
     const Vector2i tile = node_tile(*body);
-    if (chebyshev(_world_state.local_tile, tile) <= Constants::RESOURCE_INTERACT_RANGE &&
+    if (_world_state.local_tile.chebyshev(tile) <= Constants::RESOURCE_INTERACT_RANGE &&
         !_world_state.moving) {
         send_pickpocket_of(*villager);
         return;

@@ -2,7 +2,6 @@
 // and ground items; the click marker.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "client/client.h"
 #include "client/debug/path_debugger.h"
@@ -29,10 +28,6 @@
 
 namespace {
 constexpr const char* TAG = "Client";
-
-int chebyshev(Vector2i a, Vector2i b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
-}
 
 bool is_dying(const Node* node) {
     const auto* view = dynamic_cast<const Goblin*>(node);
@@ -101,7 +96,7 @@ void Client::_on_player_dashed(int peer_id, Vector2i from, Vector2i to) {
 void Client::request_walk_to_shop(Vector2i npc_tile, const String& shop_id) {
     _requests.shop = NpcRequest{shop_id, npc_tile};
     _requests.dialogue.reset();
-    if (chebyshev(_world_state.local_tile, npc_tile) <= Constants::NPC_TALK_RANGE && !_world_state.moving) {
+    if (_world_state.local_tile.chebyshev(npc_tile) <= Constants::NPC_TALK_RANGE && !_world_state.moving) {
         _requests.shop.reset();
         _network_handler->send_open_shop(shop_id);
         return;
@@ -112,7 +107,7 @@ void Client::request_walk_to_shop(Vector2i npc_tile, const String& shop_id) {
 void Client::_on_npc_talk_requested(Vector2i npc_tile, const String& npc_id) {
     _requests.dialogue = NpcRequest{npc_id, npc_tile};
     _requests.shop.reset();
-    if (chebyshev(_world_state.local_tile, npc_tile) <= Constants::NPC_TALK_RANGE && !_world_state.moving) {
+    if (_world_state.local_tile.chebyshev(npc_tile) <= Constants::NPC_TALK_RANGE && !_world_state.moving) {
         _requests.dialogue.reset();
         _open_npc_dialogue(npc_id);
         return;

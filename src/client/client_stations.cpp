@@ -1,6 +1,5 @@
 // The world context menu on the client's side (where it opens, what the choice does) and the
 // stations: walking into reach, quest gates of entrances, crafting, puzzle dials.
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -26,10 +25,6 @@
 namespace {
 
 constexpr const char* TAG = "Client";
-
-int chebyshev(Vector2i a, Vector2i b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
-}
 
 bool is_crafting_station(std::string_view type) {
     return type == "furnace" || type == "anvil" || type == "spinning_wheel" || type == "mill" ||
@@ -82,7 +77,7 @@ bool Client::station_in_reach(const StationRequest& request) const {
     const int range =
         (type == "bank" || type == "shop") ? Constants::NPC_TALK_RANGE : Constants::RESOURCE_INTERACT_RANGE;
     for (const Vector2i local : StationDB::footprint(request.station))
-        if (chebyshev(_world_state.local_tile, WorldMap::local_to_world(request.zone, local)) <= range)
+        if (_world_state.local_tile.chebyshev(WorldMap::local_to_world(request.zone, local)) <= range)
             return true;
     return false;
 }

@@ -28,10 +28,6 @@ namespace {
 
 constexpr const char* TAG = "Client";
 
-int chebyshev(Vector2i a, Vector2i b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
-}
-
 // A list that is present but does not decode is damaged: its views are kept until a good one.
 bool is_damaged(const Variant& list, size_t decoded, int ints_per_record) {
     if (list.is_nil()) return false;
@@ -279,12 +275,12 @@ void Client::release_pending_requests() {
     const Vector2i here = _world_state.local_tile;
     NetworkHandler* nh = _network_handler;
     PendingRequests& r = _requests;
-    if (r.shop && chebyshev(here, r.shop->npc_tile) <= Constants::NPC_TALK_RANGE) {
+    if (r.shop && here.chebyshev(r.shop->npc_tile) <= Constants::NPC_TALK_RANGE) {
         const String shop_id = r.shop->npc_id;
         r.shop.reset();
         nh->send_open_shop(shop_id);
     }
-    if (r.dialogue && chebyshev(here, r.dialogue->npc_tile) <= Constants::NPC_TALK_RANGE) {
+    if (r.dialogue && here.chebyshev(r.dialogue->npc_tile) <= Constants::NPC_TALK_RANGE) {
         const String npc_id = r.dialogue->npc_id;
         r.dialogue.reset();
         _open_npc_dialogue(npc_id);
@@ -305,7 +301,7 @@ void Client::release_pending_requests() {
     // A gathering request goes out in reach and is dropped out of it, once the walk is under way;
     // true when it is settled either way.
     auto settle = [&](Vector2i tile, Gather kind, const String& method) {
-        const bool in_reach = chebyshev(here, tile) <= reach;
+        const bool in_reach = here.chebyshev(tile) <= reach;
         if (!in_reach && walk_not_started) return false;
         if (in_reach) send_gather(kind, tile, method);
         return true;
@@ -328,7 +324,7 @@ void Client::release_pickpocket(bool walk_not_started) {
         return;
     }
     const bool in_reach =
-        chebyshev(_world_state.local_tile, node_tile(*body)) <= Constants::RESOURCE_INTERACT_RANGE;
+        _world_state.local_tile.chebyshev(node_tile(*body)) <= Constants::RESOURCE_INTERACT_RANGE;
     if (!in_reach && walk_not_started) return;
     _requests.pickpocket = nullptr;
     if (!in_reach) {
@@ -340,7 +336,7 @@ void Client::release_pickpocket(bool walk_not_started) {
 
 void Client::release_farm(bool walk_not_started) {
     if (!_requests.farm) return;
-    const bool in_reach = chebyshev(_world_state.local_tile, nearest_farm_tile(*_requests.farm)) <=
+    const bool in_reach = _world_state.local_tile.chebyshev(nearest_farm_tile(*_requests.farm)) <=
                           Constants::RESOURCE_INTERACT_RANGE;
     if (!in_reach && walk_not_started) return;
     const FarmRequest farm = *_requests.farm;

@@ -2,7 +2,6 @@
 // the request its label names when the menu holds no action of its own for it.
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 #include "client/entities/shop_npc.h"
 #include "client/input/click_handler.h"
@@ -17,10 +16,6 @@ namespace {
 
 bool starts_with(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-int chebyshev(Vector2i a, Vector2i b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
 
 const StationRecord& station_at(Vector2i world_tile) {
@@ -212,7 +207,7 @@ Node2D* ClickHandler::nearest_npc(Vector2i tile, NpcNeed need) const {
         if (id.empty()) continue;
         // Cut toward zero, as the NPC's own tile is everywhere else.
         const Vector2 p = body->get_global_position() / TILE_PX;
-        const int d = chebyshev(Vector2i(static_cast<int>(p.x), static_cast<int>(p.y)), tile);
+        const int d = Vector2i(static_cast<int>(p.x), static_cast<int>(p.y)).chebyshev(tile);
         if (d < best_distance) {
             best = body;
             best_distance = d;
