@@ -19,6 +19,7 @@
 #include "platform/core/scene_tree.h"
 #include "platform/render/camera_2d.h"
 #include "shared/activity.h"
+#include "shared/classes/resource_node_data.h"
 #include "shared/constants.h"
 #include "shared/enemy_db.h"
 #include "shared/tick_codec.h"
@@ -362,8 +363,7 @@ void Client::step_chop_shake() {
 void Client::start_chop_shake(Vector2i tile) {
     const String zone = WorldMap::world_to_zone_id(tile);
     if (zone.empty()) return;
-    const Vector2i local = WorldMap::world_to_local(tile);
-    const String node_id = str_format("%s:%d:%d", zone.c_str(), local.x, local.y);
+    const String node_id = ResourceNodeData::make_id(zone, WorldMap::world_to_local(tile));
     if (node_id == _character.chopping_node) return;
     stop_chop_shake();
     _character.chopping_node = node_id;
