@@ -14,10 +14,6 @@
 
 namespace {
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 const StationRecord& station_at(Vector2i world_tile) {
     return StationDB::at_tile(WorldMap::world_to_zone_id(world_tile), WorldMap::world_to_local(world_tile));
 }
@@ -70,19 +66,19 @@ void ClickHandler::mark_option(const String& label) {
     if (!_actions) return;
     ClickActions& a = *_actions;
     const std::string_view l = label;
-    if (starts_with(l, "Examine") || l == "Cancel") return;
+    if (l.starts_with("Examine") || l == "Cancel") return;
     if (l == "Walk here" || l == "Dash here") {
         a.show_click(menu_pos, false, nullptr, false);
         return;
     }
     const Vector2i tile = tile_of(menu_pos);
-    if (starts_with(l, "Attack") || starts_with(l, "Cast")) {
+    if (l.starts_with("Attack") || l.starts_with("Cast")) {
         const std::vector<int> enemies = a.get_enemies_clicked(tile, menu_pos);
         Node2D* sprite = enemies.empty() ? nullptr : sprite_of(a.enemy_node(enemies.front()));
         a.show_click(menu_pos, true, sprite, true);
         return;
     }
-    if (starts_with(l, "Take")) {
+    if (l.starts_with("Take")) {
         a.show_click(menu_pos, true, nullptr, false);
         return;
     }
@@ -139,7 +135,7 @@ void ClickHandler::act_on_option(const String& label, Vector2i tile) {
         }
     }
     if (act_on_npc(label, tile)) return;
-    if (starts_with(l, "Plant ")) {
+    if (l.starts_with("Plant ")) {
         a.request_farm(tile, label);
         return;
     }
@@ -219,7 +215,7 @@ Node2D* ClickHandler::nearest_npc(Vector2i tile, NpcNeed need) const {
 std::optional<std::pair<String, String>> ClickHandler::station_recipe_for(std::string_view label) {
     for (const StationRecipe& recipe : CraftDB::STATION_RECIPES) {
         const String verb = station_verb(recipe.station);
-        if (label.size() == verb.size() + 1 + recipe.label.size() && starts_with(label, verb) &&
+        if (label.size() == verb.size() + 1 + recipe.label.size() && label.starts_with(verb) &&
             label[verb.size()] == ' ' && label.substr(verb.size() + 1) == recipe.label)
             return std::make_pair(String(recipe.station), String(recipe.id));
     }
