@@ -149,12 +149,8 @@ std::unique_ptr<InputScript> InputScript::from_environment() {
     text << in.rdbuf();
     std::unique_ptr<InputScript> script = parse(text.str());
     if (const char* scale = std::getenv(WAIT_SCALE_ENV_VAR); script && scale && *scale) {
-        const std::string_view text_scale(scale);
         double factor = 0.0;
-        const auto [end, ec] =
-            std::from_chars(text_scale.data(), text_scale.data() + text_scale.size(), factor);
-        if (ec == std::errc() && end == text_scale.data() + text_scale.size() && std::isfinite(factor) &&
-            factor > 0.0) {
+        if (parse_number(scale, factor) && factor > 0.0) {
             script->scale_waits(factor);
         } else {
             log_error(TAG, str_format("Ignoring %s=%s: not a number above 0", WAIT_SCALE_ENV_VAR, scale));
