@@ -8,15 +8,16 @@
 #include "platform/core/node_2d.h"
 #include "platform/core/vector2i.h"
 #include "platform/render/canvas_drawable.h"
+#include "shared/constants.h"
 
 class PathDebugger : public Node2D, public CanvasDrawable {
 public:
     static constexpr const char* SCENE = "client/debug/PathDebugger";
     static void register_scene();
 
-    static constexpr int TILE = 32;
-    static constexpr int ZONE_W = 160;
-    static constexpr int ZONE_H = 128;
+    static constexpr int TILE = Constants::TILE_SIZE;
+    static constexpr int ZONE_W = Constants::ZONE_WIDTH;
+    static constexpr int ZONE_H = Constants::ZONE_HEIGHT;
     static constexpr Color NEAR_COLOR{0.2f, 0.85f, 1.0f, 0.9f};
     static constexpr Color FAR_COLOR{0.2f, 0.85f, 1.0f, 0.35f};
     static constexpr Color DEST_COLOR{1.0f, 0.9f, 0.0f, 0.55f};
