@@ -35,10 +35,6 @@ PathDebugger::PathDebugger(String name) : Node2D(std::move(name)) {
     set_process_unhandled_input(true);
 }
 
-void PathDebugger::load_zone(std::string_view /*zone_id*/) {
-    load_all_zones();
-}
-
 void PathDebugger::load_all_zones() {
     _path.clear();
     _destination = {-1, -1};
