@@ -1,6 +1,7 @@
 // World entry: what accepting a character does, as named steps run in their order. A step whose
 // part of the client is not built yet does nothing until that part fills it in.
 #include "client/client.h"
+#include "client/debug/debug_overlay.h"
 #include "client/debug/path_debugger.h"
 #include "client/input/click_handler.h"
 #include "client/network_handler.h"
@@ -12,6 +13,8 @@
 #include "client/ui/shop_panel.h"
 #include "client/ui/skill_panel.h"
 #include "client/ui/will_hotbar_panel.h"
+#include "client/world/day_night.h"
+#include "client/world/sun_light.h"
 #include "client/world/zone_renderer.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
@@ -95,16 +98,16 @@ void Client::start_zone_music() {
 
 void Client::add_debug_overlays() {
 #ifndef NDEBUG
-    _overlays.path_debugger = add_scene_once(_entities, "client/debug/PathDebugger", "PathDebugger");
-    _overlays.debug_overlay = add_scene_once(this, "client/debug/DebugOverlay", "DebugOverlay");
+    _overlays.path_debugger = add_scene_once(_entities, PathDebugger::SCENE, "PathDebugger");
+    _overlays.debug_overlay = add_scene_once(this, DebugOverlay::SCENE, "DebugOverlay");
     if (auto* debugger = dynamic_cast<PathDebugger*>(_overlays.path_debugger.get()))
         debugger->load_all_zones();
 #endif
 }
 
 void Client::add_day_night_and_sun() {
-    _overlays.day_night = add_scene_once(_world, "client/world/DayNight", "DayNight");
-    _overlays.sun = add_scene_once(_world, "client/world/Sun", "Sun");
+    _overlays.day_night = add_scene_once(_world, DayNight::SCENE, "DayNight");
+    _overlays.sun = add_scene_once(_world, SunLight::SCENE, "Sun");
 }
 
 // The avatar stands on the entry tile from the first frame; ticks move it from there.
