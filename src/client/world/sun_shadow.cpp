@@ -66,7 +66,6 @@ SunShadow* SunShadow::attach(Node2D* caster, Node* sprite) {
 
 void SunShadow::follow(Node* sprite) {
     _followed.reset();
-    _animated = false;
     set_process(false);
     if (auto* still = dynamic_cast<Sprite2D*>(sprite)) {
         _followed = still;
@@ -74,7 +73,6 @@ void SunShadow::follow(Node* sprite) {
         still->frame_changed.connect(this, &SunShadow::copy_frame);
     } else if (auto* animated = dynamic_cast<AnimatedSprite2D*>(sprite)) {
         _followed = animated;
-        _animated = true;
         animated->frame_changed.connect(this, &SunShadow::copy_frame);
         animated->animation_changed.connect(this, &SunShadow::copy_frame);
         set_process(true);

@@ -60,7 +60,6 @@ private:
     void place(const Node2D& sprite, Vector2 top_left);
 
     NodeRef<Node> _followed;
-    bool _animated = false;
     std::shared_ptr<Texture> _texture;
     Rect2 _source;
     Vector2 _draw_offset;
