@@ -116,9 +116,13 @@ void SunShadow::copy_animated(const AnimatedSprite2D& sprite) {
 // the feet (or the trunk's foot) however much clear space the frame has below them.
 void SunShadow::place(const Node2D& sprite, Vector2 top_left) {
     _base = top_left.y + base_row(*_texture, _source);
+    follow_pose(sprite);
+    _draw_offset = top_left - Vector2(0.0, _base);
+}
+
+void SunShadow::follow_pose(const Node2D& sprite) {
     scale = sprite.scale;
     position = sprite.position + Vector2(0.0, _base * sprite.scale.y);
-    _draw_offset = top_left - Vector2(0.0, _base);
 }
 
 void SunShadow::_process(double /*delta*/) {
@@ -126,8 +130,7 @@ void SunShadow::_process(double /*delta*/) {
     if (!animated) return;
     _flip_h = animated->flip_h;
     // Characters move their sprites about (a rise from the ground, a lift by appearance).
-    scale = animated->scale;
-    position = animated->position + Vector2(0.0, _base * animated->scale.y);
+    follow_pose(*animated);
     set_visible(animated->is_visible());
     modulate.a = animated->modulate.a * animated->self_modulate.a;
 }

@@ -58,6 +58,8 @@ private:
     void copy_still(const Sprite2D& sprite);
     void copy_animated(const AnimatedSprite2D& sprite);
     void place(const Node2D& sprite, Vector2 top_left);
+    // Takes the sprite's scale and stands the pivot _base of its pixels below its position.
+    void follow_pose(const Node2D& sprite);
 
     NodeRef<Node> _followed;
     std::shared_ptr<Texture> _texture;
