@@ -22,6 +22,11 @@ constexpr Vector2i NO_TILE{-1, -1};
 // The art-less body and head, around the sprite's position.
 constexpr Rect2 FIGURE(-12.0, -34.0, 24.0, 36.0);
 
+// How long one run through an animation lasts at its own rate (at least a frame a second).
+double animation_seconds(const SpriteFrames& frames, std::string_view name) {
+    return frames.get_frame_count(name) / std::max(1.0, frames.get_animation_speed(name));
+}
+
 }  // namespace
 
 Goblin::Goblin(String name) : Node2D(std::move(name)) {
@@ -201,10 +206,8 @@ void Goblin::start_next_step() {
     const String name = animation_for(step.stem);
     if (!sprite || !has_animation(name)) return;
     const auto& frames = sprite->get_sprite_frames();
-    if (!frames->get_animation_loop(name)) {
-        const double fps = std::max(1.0, frames->get_animation_speed(name));
-        sprite->speed_scale = (frames->get_frame_count(name) / fps) / _step_left;
-    }
+    if (!frames->get_animation_loop(name))
+        sprite->speed_scale = animation_seconds(*frames, name) / _step_left;
     sprite->play(name);
 }
 
@@ -221,8 +224,7 @@ void Goblin::play_death() {
     const String name = animation_for("death");
     if (sprite && has_animation(name)) {
         sprite->play(name);
-        const auto& frames = sprite->get_sprite_frames();
-        linger = frames->get_frame_count(name) / std::max(1.0, frames->get_animation_speed(name));
+        linger = animation_seconds(*sprite->get_sprite_frames(), name);
     }
     NodeRef<AnimatedSprite2D> ref(sprite);
     auto tween = create_tween();
