@@ -51,7 +51,7 @@ Label2D* Goblin::get_name_label() const {
 void Goblin::_enter_tree() {
     AnimatedSprite2D* sprite = get_sprite();
     if (!sprite) return;
-    if (!get_node_or_null("SunShadow")) SunShadow::attach(this, sprite);
+    SunShadow::attach(this, sprite);
     if (rise_on_spawn) rise();
 }
 

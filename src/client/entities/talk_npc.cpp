@@ -53,7 +53,7 @@ void TalkNpc::_enter_tree() {
         sprite->position.y = VillagerAppearance::FEET_OFFSET_Y;
     }
     // After the look, so the shadow pivots on the scaled and lifted feet.
-    if (sprite && !get_node_or_null("SunShadow")) SunShadow::attach(this, sprite);
+    SunShadow::attach(this, sprite);
     play_if_present("idle");
     _home = position;
     _target = position;

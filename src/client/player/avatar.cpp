@@ -39,7 +39,7 @@ ActivityFx* Avatar::get_activity_fx() const {
 void Avatar::_enter_tree() {
     VillagerSprite* body = get_body();
     if (!body) return;
-    if (!get_node_or_null("SunShadow")) SunShadow::attach(this, body);
+    SunShadow::attach(this, body);
     if (ActivityFx* fx = get_activity_fx()) fx->set_body(body);
 }
 

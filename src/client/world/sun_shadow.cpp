@@ -58,6 +58,7 @@ SunShadow::SunShadow(String name) : Node2D(std::move(name)) {}
 
 SunShadow* SunShadow::attach(Node2D* caster, Node* sprite) {
     if (!caster || !sprite) return nullptr;
+    if (Node* existing = caster->get_node_or_null("SunShadow")) return dynamic_cast<SunShadow*>(existing);
     SunShadow* shadow = caster->add_child(std::make_unique<SunShadow>());
     caster->move_child(shadow, 0);
     shadow->follow(sprite);

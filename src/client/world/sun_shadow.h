@@ -23,7 +23,8 @@ public:
     explicit SunShadow(String name = "SunShadow");
 
     // Adds a shadow as the caster's first child (drawn beneath its other children), following
-    // `sprite` (a still or an animated sprite); returns it (null without both).
+    // `sprite` (a still or an animated sprite); returns it (null without both). A caster that
+    // already has a SunShadow child keeps it: views attach on every entry to the tree.
     static SunShadow* attach(Node2D* caster, Node* sprite);
 
     // Still sprites are followed through their texture and frame changes, animated ones also
