@@ -229,7 +229,7 @@ void CanvasRenderer::light_pass(Canvas& canvas) {
         if (walls) {
             // The walls near the light decide its pixels too.
             for (size_t o = 0; o < walls->size(); ++o) {
-                if (!walls->bounds(o).intersects(l.screen)) continue;
+                if (!walls->may_shade(o, l.screen)) continue;
                 const Rect2& b = walls->bounds(o);
                 extra =
                     extra * 1099511628211ull ^ std::hash<double>()(b.position.x * 31.0 + b.position.y * 17.0 +

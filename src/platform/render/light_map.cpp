@@ -214,7 +214,7 @@ void LightMap::add_shadowed(const Texels& light, Rect2 screen, Color color, Vect
         }
     };
     for (size_t o = 0; o < occluders.size(); ++o) {
-        if (!occluders.bounds(o).grow(1.0).intersects(screen)) continue;
+        if (!occluders.may_shade(o, screen)) continue;
         const std::span<const Vector2> poly = occluders.polygon(o);
         // Orientation from the signed area, so either winding works.
         double area = 0.0;

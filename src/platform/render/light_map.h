@@ -28,6 +28,11 @@ public:
         size_t size() const { return _ranges.size(); }
         std::span<const Vector2> polygon(size_t i) const;
         const Rect2& bounds(size_t i) const { return _bounds[i]; }
+        // Whether occluder `i` can shade a light drawn over `screen` (its edge samples included):
+        // what a shadowed light is cut by, and so what decides its pixels.
+        bool may_shade(size_t i, const Rect2& screen) const {
+            return _bounds[i].grow(1.0).intersects(screen);
+        }
 
     private:
         std::vector<Vector2> _points;
