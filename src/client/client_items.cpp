@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "client/client.h"
-#include "client/entities/shop_npc.h"
 #include "client/network_handler.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
@@ -110,10 +109,7 @@ void Client::_on_shop_data(const String& shop_id, const Array& items) {
     if (!shop) return;
     if (ChatPanel* chat = _panels.chat.get(); chat && chat->is_visible()) chat->toggle_visible();
     if (NpcDialoguePanel* choices = _panels.npc_dialogue.get()) choices->hide();
-    if (SceneTree* tree = get_tree()) {
-        for (Node* member : tree->get_nodes_in_group(ShopNpc::GROUP))
-            if (auto* npc = dynamic_cast<ShopNpc*>(member)) npc->cancel_press();
-    }
+    _cancel_npc_presses();
     CharacterPanel* character = _panels.character_panel.get();
     _close_menus(character);
     if (character) {
