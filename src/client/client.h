@@ -547,7 +547,6 @@ private:
     // ---- interface ----
     template <typename T>
     T* add_panel(std::string_view scene_path, Node* parent = nullptr);
-    void offer_right_click_tip();
     // Opens the character panel on the view; hides it when it already shows that view.
     void toggle_character_view(const String& view);
 

@@ -182,12 +182,12 @@ void Client::build_interface() {
     // 9. Note reader.
     if (!_panels.note_reader.get()) _panels.note_reader = add_panel<NoteReader>(NoteReader::SCENE);
 
-    // 10. The right-click tip, once per client scene.
+    // 10. The right-click tip, once per client scene; during a cutscene it is dropped for good.
     if (!_right_click_tip_timer_started) {
         _right_click_tip_timer_started = true;
         if (SceneTree* tree = get_tree())
             tree->create_timer(
-                RIGHT_CLICK_TIP_DELAY, [this] { offer_right_click_tip(); }, this);
+                RIGHT_CLICK_TIP_DELAY, [this] { _show_tip("right_click"); }, this);
     }
 
     // 11. The cutscene's events and its end.
@@ -376,13 +376,6 @@ void Client::build_interface() {
         hud->inventory_toggled.connect(this, &Client::_on_inventory_toggled);
         hud->equipment_toggled.connect(this, &Client::_on_equipment_toggled);
     }
-}
-
-void Client::offer_right_click_tip() {
-    // A cutscene owns the screen; the tip is not offered later either.
-    if (const CutscenePlayer* c = _panels.cutscene_player.get(); c && c->is_playing()) return;
-    // The popup itself skips a tip that was seen before.
-    if (TipPopup* tips = _panels.tip_popup.get()) tips->show_tip("right_click");
 }
 
 // ---- what the panels ask for ----

@@ -9,7 +9,6 @@
 #include "client/ui/bank_panel.h"
 #include "client/ui/character_panel.h"
 #include "client/ui/chat_panel.h"
-#include "client/ui/cutscene_player.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/item_icons.h"
 #include "client/ui/npc_dialogue_panel.h"
@@ -194,8 +193,6 @@ void Client::request_open_trade(int target_peer_id) {
 }
 
 void Client::_show_tip(std::string_view id) {
-    TipPopup* tips = _panels.tip_popup.get();
-    if (!tips) return;
-    if (const CutscenePlayer* c = _panels.cutscene_player.get(); c && c->is_playing()) return;
-    tips->show_tip(id);
+    // The popup's hold drops a tip asked for while a cutscene plays.
+    if (TipPopup* tips = _panels.tip_popup.get()) tips->show_tip(id);
 }

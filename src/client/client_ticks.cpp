@@ -8,7 +8,6 @@
 #include "client/client.h"
 #include "client/entities/shop_npc.h"
 #include "client/network_handler.h"
-#include "client/ui/cutscene_player.h"
 #include "client/ui/hotbar_panel.h"
 #include "client/ui/hud.h"
 #include "client/ui/tip_popup.h"
@@ -383,9 +382,9 @@ void Client::ask_tips(const PlayerTickRecord& record, int hp_max, bool undergrou
     const bool running = hud && hud->is_running();
     int& walked = _character.walked_ticks;
     walked = (record.moving && !running) ? std::min(walked + 1, RUN_TIP_WALK_TICKS) : 0;
+    // The popup's hold drops them while a cutscene plays.
     TipPopup* tips = _panels.tip_popup.get();
-    const CutscenePlayer* cutscene = _panels.cutscene_player.get();
-    if (!tips || (cutscene && cutscene->is_playing())) return;
+    if (!tips) return;
     if (walked >= RUN_TIP_WALK_TICKS) tips->show_tip("run");
     if (hp_max > 0 && record.hp > 0 && record.hp * 2 <= hp_max) tips->show_tip("low_hp");
     if (underground) tips->show_tip("underground");
