@@ -9,16 +9,9 @@
 
 using namespace window_test;
 
-TEST(AccountWindow, LoginSelectCreateAndEnterTheWorld) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-    const WindowPrograms programs = window_programs();
-    ASSERT_TRUE(programs_exist(programs));
-    const fs::path &client_bin = programs.client, &stub_bin = programs.stub;
+using AccountWindow = WindowTest;
 
-    ScratchDir scratch("account_window");
-    ASSERT_TRUE(scratch.ok());
-    const fs::path& dir = scratch.path();
-
+TEST_F(AccountWindow, LoginSelectCreateAndEnterTheWorld) {
     // The client's content root is its working directory: a panorama of one colour, no villager art.
     const Color panorama(0.20f, 0.45f, 0.30f);
     fs::create_directories(dir / "assets/ui");

@@ -13,15 +13,9 @@
 
 using namespace window_test;
 
-TEST(CombatWindow, TheGoblinsBlowAndTheAnswerShowAsHitsplats) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-    const WindowPrograms programs = window_programs();
-    ASSERT_TRUE(programs_exist(programs));
-    const fs::path &client_bin = programs.client, &stub_bin = programs.stub;
+using CombatWindow = WindowTest;
 
-    ScratchDir scratch("combat_window");
-    ASSERT_TRUE(scratch.ok());
-    const fs::path& dir = scratch.path();
+TEST_F(CombatWindow, TheGoblinsBlowAndTheAnswerShowAsHitsplats) {
     fs::create_directories(dir / "content");
 
     Child stub;

@@ -11,15 +11,9 @@
 
 using namespace window_test;
 
-TEST(FeedbackWindow, ABugTypedIntoTheChatReachesTheServerWithAScreenshot) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-    const WindowPrograms programs = window_programs();
-    ASSERT_TRUE(programs_exist(programs));
-    const fs::path &client_bin = programs.client, &stub_bin = programs.stub;
+using FeedbackWindow = WindowTest;
 
-    ScratchDir scratch("feedback_window");
-    ASSERT_TRUE(scratch.ok());
-    const fs::path& dir = scratch.path();
+TEST_F(FeedbackWindow, ABugTypedIntoTheChatReachesTheServerWithAScreenshot) {
     fs::create_directories(dir / "content");
 
     Child stub;

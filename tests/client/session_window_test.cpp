@@ -89,15 +89,9 @@ const Color SWORD_ICON(0.95f, 0.10f, 0.85f);
 
 }  // namespace
 
-TEST(SessionWindow, OnePlaySessionFromLoginToLogout) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-    const WindowPrograms programs = window_programs();
-    ASSERT_TRUE(programs_exist(programs));
-    const fs::path &build = programs.build, &client_bin = programs.client, &stub_bin = programs.stub;
+using SessionWindow = WindowTest;
 
-    ScratchDir scratch("session_window");
-    ASSERT_TRUE(scratch.ok());
-    const fs::path& dir = scratch.path();
+TEST_F(SessionWindow, OnePlaySessionFromLoginToLogout) {
     const fs::path world = dir / "world";
     ASSERT_TRUE(make_placeholder_world(build, dir, world));
     // The sword's icon in a colour nothing else in the world has.

@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -175,6 +177,37 @@ public:
 
 private:
     fs::path _path;
+};
+
+// A real-window test: skipped without a display; the client, the stand-in server and the build
+// folder found, and a scratch folder of its own (named after the suite: CombatWindow's is
+// combat_window_XXXXXX) made, before the body runs.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
+        const WindowPrograms programs = window_programs();
+        ASSERT_TRUE(programs_exist(programs));
+        build = programs.build;
+        client_bin = programs.client;
+        stub_bin = programs.stub;
+
+        String prefix;
+        for (const char c :
+             String(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name())) {
+            if (std::isupper(static_cast<unsigned char>(c)) && !prefix.empty()) prefix += '_';
+            prefix += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        scratch = std::make_unique<ScratchDir>(prefix);
+        ASSERT_TRUE(scratch->ok());
+        dir = scratch->path();
+    }
+
+    fs::path build, client_bin, stub_bin;
+    fs::path dir;
+
+private:
+    std::unique_ptr<ScratchDir> scratch;
 };
 
 // Input-script lines that clear the address field (release builds prefill the hosted server's

@@ -10,16 +10,9 @@
 
 using namespace window_test;
 
-TEST(WorldWindow, TheHudMinimapAndHotbarAfterWorldEntry) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-    const WindowPrograms programs = window_programs();
-    ASSERT_TRUE(programs_exist(programs));
-    const fs::path &build = programs.build, &client_bin = programs.client, &stub_bin = programs.stub;
+using WorldWindow = WindowTest;
 
-    ScratchDir scratch("world_window");
-    ASSERT_TRUE(scratch.ok());
-    const fs::path& dir = scratch.path();
-
+TEST_F(WorldWindow, TheHudMinimapAndHotbarAfterWorldEntry) {
     const fs::path world = dir / "world";
     ASSERT_TRUE(make_placeholder_world(build, dir, world));
     ASSERT_TRUE(fs::exists(world / "assets/minimap/town.png"));
