@@ -57,27 +57,12 @@ std::vector<Dictionary> received(const String& stub_log, int msg_type) {
     return out;
 }
 
-// Pixels of the box that differ between the two frames.
-int changed_pixels(const Image& a, const Image& b, Rect2 box, float tol = 0.08f) {
-    int n = 0;
-    for (int y = static_cast<int>(box.position.y); y < static_cast<int>(box.position.y + box.size.y); ++y)
-        for (int x = static_cast<int>(box.position.x); x < static_cast<int>(box.position.x + box.size.x); ++x)
-            if (x >= 0 && y >= 0 && x < a.get_width() && y < a.get_height() &&
-                !near(a, Vector2(x, y), b.get_pixel(x, y), tol))
-                ++n;
-    return n;
-}
-
 // Text pixels (bright on the dark theme) in the box.
 int bright_pixels(const Image& img, Rect2 box) {
-    int n = 0;
-    for (int y = static_cast<int>(box.position.y); y < static_cast<int>(box.position.y + box.size.y); ++y)
-        for (int x = static_cast<int>(box.position.x); x < static_cast<int>(box.position.x + box.size.x); ++x)
-            if (x >= 0 && y >= 0 && x < img.get_width() && y < img.get_height()) {
-                const Color c = img.get_pixel(x, y);
-                if (c.r + c.g + c.b > 1.5f) ++n;
-            }
-    return n;
+    return count_in(img, box, [&](int x, int y) {
+        const Color c = img.get_pixel(x, y);
+        return c.r + c.g + c.b > 1.5f;
+    });
 }
 
 double area(Rect2 r) {

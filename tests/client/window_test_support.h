@@ -147,16 +147,25 @@ inline ::testing::AssertionResult near(const Image& img, Vector2 at, Color want,
            << "), expected (" << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
-// Pixels of the colour in the box, allowing for the renderers' differences and a label's
-// anti-aliased edges.
-inline int count_near(const Image& img, Rect2 box, Color want, float tol = 0.1f) {
+// Pixels of the box, within the image, for which `counts(x, y)` holds.
+template <typename Counts>
+int count_in(const Image& img, Rect2 box, Counts counts) {
     int n = 0;
     for (int y = static_cast<int>(box.position.y); y < static_cast<int>(box.position.y + box.size.y); ++y)
         for (int x = static_cast<int>(box.position.x); x < static_cast<int>(box.position.x + box.size.x); ++x)
-            if (x >= 0 && y >= 0 && x < img.get_width() && y < img.get_height() &&
-                near(img, Vector2(x, y), want, tol))
-                ++n;
+            if (x >= 0 && y >= 0 && x < img.get_width() && y < img.get_height() && counts(x, y)) ++n;
     return n;
+}
+
+// Pixels of the colour in the box, allowing for the renderers' differences and a label's
+// anti-aliased edges.
+inline int count_near(const Image& img, Rect2 box, Color want, float tol = 0.1f) {
+    return count_in(img, box, [&](int x, int y) { return bool(near(img, Vector2(x, y), want, tol)); });
+}
+
+// Pixels of the box that differ between the two frames.
+inline int changed_pixels(const Image& a, const Image& b, Rect2 box, float tol = 0.08f) {
+    return count_in(a, box, [&](int x, int y) { return !near(a, Vector2(x, y), b.get_pixel(x, y), tol); });
 }
 
 // A folder of the test's own below /tmp, removed afterwards unless CLIENT_KEEP_E2E is set.

@@ -61,9 +61,5 @@ TEST_F(WorldWindow, TheHudMinimapAndHotbarAfterWorldEntry) {
     // minimap's column changed.
     const Image inventory = Image::decode(read_file(dir / "inventory.png"));
     ASSERT_EQ(inventory.get_size(), shot.get_size());
-    int changed = 0;
-    for (int y = 240; y < 640; ++y)
-        for (int x = 640; x < 1280; ++x)
-            if (!near(inventory, Vector2(x, y), shot.get_pixel(x, y), 0.02f)) ++changed;
-    EXPECT_GT(changed, 40000);
+    EXPECT_GT(changed_pixels(inventory, shot, Rect2(640, 240, 640, 400), 0.02f), 40000);
 }
