@@ -19,12 +19,24 @@ Dictionary StubFightScenario::blow(const char* attacker_type, int attacker_id, c
         {"target_id", target_id},         {"damage", damage},           {"style", "melee"}};
 }
 
-StubFightScenario::StubFightScenario(StubServer& server)
-    : _server(server), _login(server), _next_tick(std::chrono::steady_clock::now() + TICK) {
-    // Noon, so the world's tint leaves the colours as they are drawn.
+Dictionary StubFightScenario::noon_login_ok() {
     Dictionary login_ok = StubScenario::login_ok();
     login_ok["world_time"] = NOON_UNIX;
-    StubScenario::answer_world_entry(_server, login_ok);
+    return login_ok;
+}
+
+Dictionary StubFightScenario::goblin_info() {
+    return Dictionary{{"p", Array{}}, {"e", Array{Array{ENEMY_ID, "goblin_scout", ENEMY_HP}}}};
+}
+
+bool StubFightScenario::attacks_goblin(const StubCall& call) {
+    return call.msg_type() == NetMsg::MSG_ATTACK && call.payload().get_string("target_type", "") == "enemy" &&
+           call.payload().get_int("target_id", -1) == ENEMY_ID;
+}
+
+StubFightScenario::StubFightScenario(StubServer& server)
+    : _server(server), _login(server), _next_tick(std::chrono::steady_clock::now() + TICK) {
+    StubScenario::answer_world_entry(_server, noon_login_ok());
 }
 
 void StubFightScenario::poll() {
@@ -36,8 +48,7 @@ void StubFightScenario::poll() {
             _in_world = true;
             _attacked = false;
             _tick = 0;
-        } else if (type == NetMsg::MSG_ATTACK && call.payload().get_string("target_type", "") == "enemy" &&
-                   call.payload().get_int("target_id", -1) == ENEMY_ID) {
+        } else if (attacks_goblin(call)) {
             _attacked = true;
         }
     }
@@ -50,8 +61,7 @@ void StubFightScenario::poll() {
 void StubFightScenario::send_tick() {
     const int k = _tick++;
     if (k == 0) {
-        _server.send(NetMsg::MSG_ENTITY_INFO,
-                     Dictionary{{"p", Array{}}, {"e", Array{Array{ENEMY_ID, "goblin_scout", ENEMY_HP}}}});
+        _server.send(NetMsg::MSG_ENTITY_INFO, goblin_info());
     }
     PackedInt32Array players;
     TickCodec::put_player(players, StubScenario::PLAYER_PEER_ID, StubScenario::START_TILE,

@@ -32,6 +32,13 @@ public:
     // The payload of a melee blow that hits.
     static Dictionary blow(const char* attacker_type, int attacker_id, const char* target_type, int target_id,
                            int damage);
+    // The default scenario's login answer at noon, so the world's tint leaves the colours as
+    // they are drawn.
+    static Dictionary noon_login_ok();
+    // The entity info that names the goblin.
+    static Dictionary goblin_info();
+    // Whether the call is the client's attack on the goblin.
+    static bool attacks_goblin(const StubCall& call);
 
 private:
     void send_tick();

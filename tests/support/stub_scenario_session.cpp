@@ -20,9 +20,7 @@ StubSessionScenario::StubSessionScenario(StubServer& server)
       _walk(server),
       _goblin_hp(StubFightScenario::ENEMY_HP),
       _next_tick(std::chrono::steady_clock::now() + TICK) {
-    Dictionary login_ok = StubScenario::login_ok();
-    login_ok["world_time"] = StubFightScenario::NOON_UNIX;
-    StubScenario::answer_world_entry(_server, login_ok);
+    StubScenario::answer_world_entry(_server, StubFightScenario::noon_login_ok());
     _walk.set_stride(STRIDE);
     _walk.set_enemy_rows([this](PackedInt32Array& enemies) {
         if (_tick > SETTLE_TICKS)
@@ -66,9 +64,7 @@ void StubSessionScenario::take(const StubCall& call) {
             _attacking = false;  // walking off ends the fight
             return;
         case NetMsg::MSG_ATTACK:
-            if (p.get_string("target_type", "") == "enemy" &&
-                p.get_int("target_id", -1) == StubFightScenario::ENEMY_ID)
-                _attacking = true;
+            if (StubFightScenario::attacks_goblin(call)) _attacking = true;
             return;
         case NetMsg::MSG_USE_ITEM:
             if (p.get_string("action", "") == "equip" && p.get_int("slot", -1) == 0 && !_sword_worn) {
@@ -101,10 +97,7 @@ void StubSessionScenario::take(const StubCall& call) {
 void StubSessionScenario::send_tick() {
     if (++_tick == SETTLE_TICKS) {
         _server.send(NetMsg::MSG_INVENTORY_UPDATE, inventory_payload(_sword_worn));
-        _server.send(NetMsg::MSG_ENTITY_INFO,
-                     Dictionary{{"p", Array{}},
-                                {"e", Array{Array{StubFightScenario::ENEMY_ID, "goblin_scout",
-                                                  StubFightScenario::ENEMY_HP}}}});
+        _server.send(NetMsg::MSG_ENTITY_INFO, StubFightScenario::goblin_info());
     }
     if (!_attacking) return;
     _goblin_hp = std::max(1, _goblin_hp - StubFightScenario::PLAYER_DAMAGE);
