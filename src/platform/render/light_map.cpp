@@ -182,7 +182,8 @@ void LightMap::add_masked(const Texels& light, Rect2 screen, const Samples& samp
 void LightMap::add_shadowed(const Texels& light, Rect2 screen, Color color, Vector2 source,
                             const Occluders& occluders) {
     const Samples samples = samples_in(screen);
-    const auto [i0, i1, j0, j1] = samples;
+    // Plain names, not a structured binding: the shadow lambdas below capture them.
+    const int i0 = samples.i0, i1 = samples.i1, j0 = samples.j0, j1 = samples.j1;
     if (i0 > i1 || j0 > j1) return;
     const int mw = i1 - i0 + 1, mh = j1 - j0 + 1;
     _mask.assign(static_cast<size_t>(mw) * mh, 1);
