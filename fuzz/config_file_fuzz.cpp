@@ -1,5 +1,6 @@
-// The settings file parser on arbitrary text: it must never crash, and whatever it accepts
-// must write back to text that reads back to the same sections, keys and values.
+// The settings file parser on arbitrary text: it must never crash, and whatever it keeps (all of
+// a good file, the lines that parse of a bad one) must write back to text that reads back whole
+// to the same sections, keys and values.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)silenced;
     ConfigFile first;
-    if (!first.parse(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+    first.parse(std::string_view(reinterpret_cast<const char*>(data), size));
     ConfigFile second;
     if (!second.parse(first.to_text())) std::abort();
     if (second.get_sections() != first.get_sections()) std::abort();

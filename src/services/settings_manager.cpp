@@ -1,12 +1,14 @@
 // Settings file reading (every key defaulted, clamped and type-checked), writing and applying.
 #include "services/settings_manager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 
 #include "platform/core/config_file.h"
 #include "platform/core/log.h"
@@ -19,68 +21,89 @@ namespace {
 
 constexpr std::string_view APP_FOLDER = "tile_client";
 // A settings file is a few hundred bytes; anything far larger is not one.
-constexpr std::streamsize MAX_FILE_BYTES = 1 << 20;
+constexpr size_t MAX_FILE_BYTES = 1 << 20;
 
-void warn_wrong_type(std::string_view section, std::string_view key) {
-    log_warning("SettingsManager",
-                str_format("Ignoring %s/%s: wrong type.", String(section).c_str(), String(key).c_str()));
-}
+// Reads keys with their defaults and remembers whether every key present was taken.
+struct KeyReader {
+    const ConfigFile& cfg;
+    bool all_taken = true;
 
-double read_volume(const ConfigFile& cfg, std::string_view section, std::string_view key, double def) {
-    if (!cfg.has_section_key(section, key)) return def;
-    const Variant v = cfg.get_value(section, key);
-    if (!v.is_number()) {
-        warn_wrong_type(section, key);
-        return def;
+    void wrong_type(std::string_view section, std::string_view key) {
+        all_taken = false;
+        log_warning("SettingsManager",
+                    str_format("Ignoring %s/%s: wrong type.", String(section).c_str(), String(key).c_str()));
     }
-    return std::clamp(v.as_float(def), 0.0, 1.0);
-}
 
-bool read_bool(const ConfigFile& cfg, std::string_view section, std::string_view key, bool def) {
-    if (!cfg.has_section_key(section, key)) return def;
-    const Variant v = cfg.get_value(section, key);
-    if (!v.is_bool()) {
-        warn_wrong_type(section, key);
-        return def;
+    double volume(std::string_view section, std::string_view key, double def) {
+        if (!cfg.has_section_key(section, key)) return def;
+        const Variant v = cfg.get_value(section, key);
+        if (!v.is_number()) {
+            wrong_type(section, key);
+            return def;
+        }
+        return std::clamp(v.as_float(def), 0.0, 1.0);
     }
-    return v.as_bool(def);
-}
 
-std::vector<String> read_string_list(const ConfigFile& cfg, std::string_view section, std::string_view key) {
-    std::vector<String> out;
-    if (!cfg.has_section_key(section, key)) return out;
-    const Variant v = cfg.get_value(section, key);
-    if (!v.is_array()) {
-        warn_wrong_type(section, key);
+    bool boolean(std::string_view section, std::string_view key, bool def) {
+        if (!cfg.has_section_key(section, key)) return def;
+        const Variant v = cfg.get_value(section, key);
+        if (!v.is_bool()) {
+            wrong_type(section, key);
+            return def;
+        }
+        return v.as_bool(def);
+    }
+
+    std::vector<String> string_list(std::string_view section, std::string_view key) {
+        std::vector<String> out;
+        if (!cfg.has_section_key(section, key)) return out;
+        const Variant v = cfg.get_value(section, key);
+        if (!v.is_array()) {
+            wrong_type(section, key);
+            return out;
+        }
+        bool skipped = false;
+        for (const Variant& item : v.as_array()) {
+            if (item.is_string())
+                out.push_back(item.as_string());
+            else
+                skipped = true;
+        }
+        if (skipped) wrong_type(section, key);
         return out;
     }
-    bool skipped = false;
-    for (const Variant& item : v.as_array()) {
-        if (item.is_string())
-            out.push_back(item.as_string());
-        else
-            skipped = true;
-    }
-    if (skipped) warn_wrong_type(section, key);
-    return out;
-}
+};
 
-// Whole file text; nothing when it can't be opened or is too large to be ours.
-std::optional<std::string> read_file(const std::string& path, bool& too_large) {
-    too_large = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text;
+enum class FileRead { TEXT, ABSENT, UNREADABLE, NOT_A_FILE, TOO_LARGE };
+
+// Whole file text. The path is opened without blocking and must be a regular file: a FIFO or a
+// device there would otherwise hold start-up until something writes to it.
+FileRead read_file(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? FileRead::ABSENT : FileRead::UNREADABLE;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileRead::NOT_A_FILE;
+    }
     char buf[4096];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (static_cast<std::streamsize>(text.size()) > MAX_FILE_BYTES) {
-            too_large = true;
-            return std::nullopt;
+    FileRead result = FileRead::TEXT;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result = FileRead::UNREADABLE;
+            break;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > MAX_FILE_BYTES) {
+            result = FileRead::TOO_LARGE;
+            break;
         }
     }
-    if (in.bad()) return std::nullopt;
-    return text;
+    ::close(fd);
+    return result;
 }
 
 }  // namespace
@@ -147,34 +170,57 @@ void SettingsManager::reset_to_defaults() {
 }
 
 void SettingsManager::load_settings() {
-    bool too_large = false;
-    const std::optional<std::string> text = read_file(_path, too_large);
+    std::string text;
+    const FileRead read = read_file(_path, text);
     ConfigFile cfg;
-    if (!text && !too_large) {
+    // A file we could not take whole is the player's own until they change a setting: an
+    // automatic save (a tip marked seen) must not replace it with defaults.
+    _keep_file = read != FileRead::ABSENT;
+    if (read == FileRead::ABSENT || read == FileRead::UNREADABLE) {
         reset_to_defaults();  // first start, or a file we may not read: quietly the defaults
+        _loaded = values();
         return;
     }
-    if (too_large || !cfg.parse(*text)) {
-        // The file is left alone: the player's next deliberate save replaces it.
-        log_warning("SettingsManager", "Settings file is malformed; using the defaults.");
+    if (read == FileRead::NOT_A_FILE || read == FileRead::TOO_LARGE) {
+        log_warning("SettingsManager", read == FileRead::NOT_A_FILE
+                                           ? "Settings path is not a regular file; using the defaults."
+                                           : "Settings file is malformed; using the defaults.");
         reset_to_defaults();
+        _loaded = values();
         return;
     }
-    music_volume = read_volume(cfg, "audio", "music_volume", DEFAULT_MUSIC_VOLUME);
-    sfx_volume = read_volume(cfg, "audio", "sfx_volume", DEFAULT_SFX_VOLUME);
-    ambient_volume = read_volume(cfg, "audio", "ambient_volume", DEFAULT_AMBIENT_VOLUME);
-    fullscreen = read_bool(cfg, "display", "fullscreen", false);
-    hp_bar_combat_only = read_bool(cfg, "gameplay", "hp_bar_combat_only", true);
-    set_hide_roofs(read_bool(cfg, "gameplay", "hide_roofs", false));
-    haptics = read_bool(cfg, "gameplay", "haptics", true);
+    const bool whole = cfg.parse(text);
+    KeyReader keys{cfg};
+    music_volume = keys.volume("audio", "music_volume", DEFAULT_MUSIC_VOLUME);
+    sfx_volume = keys.volume("audio", "sfx_volume", DEFAULT_SFX_VOLUME);
+    ambient_volume = keys.volume("audio", "ambient_volume", DEFAULT_AMBIENT_VOLUME);
+    fullscreen = keys.boolean("display", "fullscreen", false);
+    hp_bar_combat_only = keys.boolean("gameplay", "hp_bar_combat_only", true);
+    set_hide_roofs(keys.boolean("gameplay", "hide_roofs", false));
+    haptics = keys.boolean("gameplay", "haptics", true);
     // The tracker stays shown until the player (or the client) has decided on it.
-    const bool chosen = read_bool(cfg, "gameplay", "quest_tracker_chosen", false);
-    set_show_quest_tracker(chosen ? read_bool(cfg, "gameplay", "show_quest_tracker", true) : true);
+    const bool chosen = keys.boolean("gameplay", "quest_tracker_chosen", false);
+    set_show_quest_tracker(chosen ? keys.boolean("gameplay", "show_quest_tracker", true) : true);
     quest_tracker_chosen = chosen;
-    seen_tips = read_string_list(cfg, "tips", "seen");
+    seen_tips = keys.string_list("tips", "seen");
+    _keep_file = !whole || !keys.all_taken;
+    if (!whole)
+        log_warning("SettingsManager",
+                    "Settings file is partly malformed; the lines skipped keep their defaults.");
+    _loaded = values();
+}
+
+SettingsManager::Values SettingsManager::values() const {
+    return Values{music_volume, sfx_volume, ambient_volume,      fullscreen,          hp_bar_combat_only,
+                  _hide_roofs,  haptics,    _show_quest_tracker, quest_tracker_chosen};
 }
 
 bool SettingsManager::save_settings() {
+    if (_keep_file && values() == _loaded) {
+        log_info("SettingsManager",
+                 "Settings file not replaced: it was not read whole and no setting changed.");
+        return true;
+    }
     ConfigFile cfg;
     cfg.set_value("audio", "music_volume", music_volume);
     cfg.set_value("audio", "sfx_volume", sfx_volume);
@@ -198,6 +244,8 @@ bool SettingsManager::save_settings() {
         log_error("SettingsManager", str_format("Failed to save settings: %d", errno));
         return false;
     }
+    _keep_file = false;
+    _loaded = values();
     return true;
 }
 

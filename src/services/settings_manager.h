@@ -47,10 +47,12 @@ public:
     Signal<bool> hide_roofs_changed;
     Signal<bool> quest_tracker_toggled;
 
-    // A missing or unreadable file leaves the defaults; a malformed one gives the defaults and
-    // stays on disk as it is until the next save.
+    // A missing or unreadable file leaves the defaults; every line that parses is taken and the
+    // rest keep their defaults. A file not taken whole stays on disk as it is until a setting
+    // changes.
     void load_settings();
-    // Every key, atomically; false (and an error log) when the file can't be written.
+    // Every key, atomically; false (and an error log) when the file can't be written. While the
+    // file on disk was not read whole and no setting changed since, it is left alone (true).
     bool save_settings();
     bool has_seen_tip(std::string_view id) const;
     // Appends and saves at once; an id already seen changes nothing.
@@ -68,6 +70,13 @@ protected:
     void _exit_tree() override;
 
 private:
+    // The settings a save would write, tips aside (a tip marked seen is not the player's change).
+    struct Values {
+        double music, sfx, ambient;
+        bool fullscreen, hp_bar_combat_only, hide_roofs, haptics, show_quest_tracker, quest_tracker_chosen;
+        bool operator==(const Values&) const = default;
+    };
+    Values values() const;
     void reset_to_defaults();
 
     std::string _path;
@@ -75,5 +84,7 @@ private:
     bool _show_quest_tracker = true;
     WindowModeControl* _window = nullptr;
     bool _started = false;
+    bool _keep_file = false;  // the file on disk was not read whole
+    Values _loaded{};
     static SettingsManager* _instance;
 };

@@ -1,15 +1,20 @@
-// Settings file: typed round trip, malformed input, atomic save under a kill.
+// Settings file: typed round trip, lines that do not parse, atomic saves under a kill and by
+// two writers at once.
 #include "platform/core/config_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include "support/log_capture.h"
 
 namespace {
 
@@ -44,21 +49,44 @@ TEST(ConfigFile, RoundTripKeepsOrderAndTypes) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(ConfigFile, MalformedTextIsRefusedWhole) {
-    const char* bad[] = {
-        "key=1\n",                // key before any section
-        "[audio]\nvolume\n",      // no '='
-        "[audio]\nvolume=abc\n",  // bare word
-        "[audio\nvolume=1\n",     // broken header
-        "[audio]\nvolume=1.5.5\n",
-        "[audio]\nname=\"open\n",
-        "[\t]\nx=1\n",  // a section without a name would not write back
+TEST(ConfigFile, LinesThatDoNotParseAreSkippedAndLoggedAndTheRestKept) {
+    struct Case {
+        const char* text;
+        const char* skipped;  // the one log line expected
     };
-    for (const char* text : bad) {
+    // Each text carries a good "[keep] a=1" and one line that does not parse.
+    const Case cases[] = {
+        {"key=1\n[keep]\na=1\n", "Skipping line 1: key=1"},  // key before any section
+        {"[keep]\na=1\nvolume\n", "Skipping line 3: volume"},
+        {"[keep]\na=1\nx=abc\n", "Skipping line 3: x=abc"},  // a stray word
+        {"[keep]\na=1\nx=nan\n", "Skipping line 3: x=nan"},
+        {"[keep]\na=1\nx=inf\n", "Skipping line 3: x=inf"},
+        {"[keep]\na=1\nx=null\n", "Skipping line 3: x=null"},
+        {"[keep]\na=1\nx=99999999999999999999\n", "Skipping line 3: x=99999999999999999999"},
+        {"[keep]\na=1\nx=1e999\n", "Skipping line 3: x=1e999"},
+        {"[keep]\na=1\nx=1.5.5\n", "Skipping line 3: x=1.5.5"},
+        {"[keep]\na=1\nname=\"open\n", "Skipping line 3: name=\"open"},
+        {"[keep]\na=1\nseen=[\"a\",]\n", "Skipping line 3: seen=[\"a\",]"},
+        {"[keep]\na=1\nseen=[[1]]\n", "Skipping line 3: seen=[[1]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture logs;
         ConfigFile cfg;
-        EXPECT_FALSE(cfg.parse(text)) << text;
-        EXPECT_TRUE(cfg.get_sections().empty()) << text;
+        EXPECT_FALSE(cfg.parse(c.text));
+        EXPECT_EQ(cfg.get_value("keep", "a"), Variant(1));
+        EXPECT_EQ(cfg.get_section_keys("keep"), std::vector<String>{"a"});
+        EXPECT_EQ(logs.lines(), std::vector<std::string>{std::string("[ConfigFile] ") + c.skipped});
     }
+    // Keys under a header that does not parse go with it, not into the section before.
+    LogCapture logs;
+    ConfigFile cfg;
+    EXPECT_FALSE(cfg.parse("[a]\nx=1\n[b\ny=2\n[\t]\nz=3\n[c]\nw=4\n"));
+    EXPECT_EQ(cfg.get_sections(), (std::vector<String>{"a", "c"}));
+    EXPECT_EQ(cfg.get_section_keys("a"), std::vector<String>{"x"});
+    EXPECT_EQ(cfg.get_value("c", "w"), Variant(4));
+    EXPECT_EQ(logs.size(), 4u);
+
     ConfigFile ok;
     EXPECT_TRUE(ok.parse("; comment\n[a]\n x = -3 \n\n[b]\ny=2.5e-1\n"));
     EXPECT_EQ(ok.get_value("a", "x"), Variant(-3));
@@ -113,10 +141,41 @@ TEST(ConfigFile, ListsRoundTripAndBadListsAreRefused) {
         "[t]\nseen=[\"a]\n",          // open quote
         "[t]\nseen=[1\n",             // unclosed
     };
+    LogCapture quiet;
     for (const char* text : bad) {
         ConfigFile c;
         EXPECT_FALSE(c.parse(text)) << text;
+        EXPECT_FALSE(c.has_section_key("t", "seen")) << text;
     }
+}
+
+TEST(ConfigFile, TwoWritersSavingOneFileBothSucceedAndLeaveAWholeFile) {
+    const std::string dir = temp_dir();
+    const std::string path = dir + "/settings.cfg";
+    std::atomic<int> failures{0};
+    const auto writer = [&](int who) {
+        ConfigFile cfg;
+        cfg.set_value("s", "who", who);
+        for (int i = 0; i < 400; ++i) cfg.set_value("s", "k" + std::to_string(i), i);
+        for (int i = 0; i < 150; ++i)
+            if (!cfg.save(path)) ++failures;
+    };
+    {
+        LogCapture quiet;
+        std::thread a(writer, 1);
+        std::thread b(writer, 2);
+        a.join();
+        b.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    ConfigFile read;
+    ASSERT_TRUE(read.load(path));
+    EXPECT_EQ(read.get_value("s", "k399"), Variant(399));
+    // No temporary of either writer is left behind.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ConfigFile, FailedSaveKeepsTheErrorNumber) {

@@ -58,7 +58,7 @@ TEST(TextureCache, GeneratedArtIsMadeOnceAndNeverLookedForOnDisk) {
     EXPECT_EQ(made, 2);
 }
 
-TEST(TextureCache, CorruptFileCountsAsMissing) {
+TEST(TextureCache, CorruptFileIsDrawnAsAPlaceholderAndLoggedAsUnreadable) {
     TempContent content;
     std::FILE* f = std::fopen((content.dir() + "/bad.png").c_str(), "wb");
     ASSERT_TRUE(f);
@@ -66,7 +66,9 @@ TEST(TextureCache, CorruptFileCountsAsMissing) {
     std::fclose(f);
     LogCapture logs;
     EXPECT_TRUE(TextureCache::get("bad.png")->is_placeholder());
-    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(TextureCache::get("bad.png")->is_placeholder());
+    // The file is there: "not found" would send whoever fixes it looking in the wrong place.
+    EXPECT_EQ(logs.lines(), (std::vector<std::string>{"[TextureCache] Texture could not be read: bad.png"}));
 }
 
 TEST(TextureCache, BackgroundDecodeIsTakenOverOnTheMainThread) {

@@ -1,11 +1,16 @@
 // The settings file: defaults, a round trip of every key, bad files, signals and saving.
 #include "services/settings_manager.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "platform/core/scene_tree.h"
@@ -103,22 +108,89 @@ TEST_F(SettingsFixture, EveryKeyRoundTripsInTableOrder) {
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
-TEST_F(SettingsFixture, MalformedFileGivesDefaultsAndIsLeftUntilTheNextSave) {
-    const std::string corrupt = "[audio]\nmusic_volume=0.2\n[gameplay\nhide_roofs=true\n\x01\x02";
-    write(corrupt);
+TEST_F(SettingsFixture, LinesThatDoNotParseKeepTheirDefaultsAndTheRestIsTaken) {
+    const std::string text =
+        "[audio]\nmusic_volume=0.2\nsfx_volume=nan\nambient_volume=0.5\n"
+        "[gameplay]\nhide_roofs=true\nhaptics=null\nhp_bar_combat_only=false\n"
+        "big=99999999999999999999\nstray words here\n"
+        "[tips]\nseen=[\"right_click\"]\n\x01\x02";
+    write(text);
     LogCapture logs;
     SettingsManager s(path);
-    s.music_volume = 0.3;  // a reload drops what was in memory too
+    s.music_volume = 0.3;  // a reload replaces what was in memory
     s.load_settings();
-    expect_defaults(s);
-    EXPECT_TRUE(
-        logs.has(LogLevel::WARNING, "[SettingsManager] Settings file is malformed; using the defaults."));
-    EXPECT_EQ(read(), corrupt);
-    s.music_volume = 0.4;
-    ASSERT_TRUE(s.save_settings());
-    SettingsManager again(path);
-    again.load_settings();
-    EXPECT_DOUBLE_EQ(again.music_volume, 0.4);
+    EXPECT_DOUBLE_EQ(s.music_volume, 0.2);
+    EXPECT_DOUBLE_EQ(s.sfx_volume, 1.0);
+    EXPECT_DOUBLE_EQ(s.ambient_volume, 0.5);
+    EXPECT_TRUE(s.hide_roofs());
+    EXPECT_TRUE(s.haptics);
+    EXPECT_FALSE(s.hp_bar_combat_only);
+    EXPECT_EQ(s.seen_tips, std::vector<String>{"right_click"});
+    EXPECT_EQ(logs.count_containing("[ConfigFile] Skipping line"), 5u);
+    EXPECT_TRUE(logs.has(LogLevel::WARNING,
+                         "[SettingsManager] Settings file is partly malformed; the lines skipped keep their "
+                         "defaults."));
+    EXPECT_EQ(read(), text);
+}
+
+TEST_F(SettingsFixture, AFileNotReadWholeIsReplacedOnlyOnceThePlayerChangesASetting) {
+    struct Case {
+        const char* why;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a line that does not parse", "[audio]\nmusic_volume=0.2\nsfx_volume=nan\n"},
+        {"a key of the wrong type", "[audio]\nmusic_volume=0.2\nsfx_volume=\"loud\"\n"},
+        {"far too large", "[audio]\nmusic_volume=0.2\n" + std::string(2 << 20, ';')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        write(c.text);
+        LogCapture logs;
+        SettingsManager s(path);
+        s.load_settings();
+        // A tip shown and the settings panel closed unchanged: neither replaces the file.
+        s.mark_tip_seen("right_click");
+        EXPECT_TRUE(s.has_seen_tip("right_click"));
+        EXPECT_TRUE(s.save_settings());
+        EXPECT_EQ(read(), c.text);
+        // The player's own change is saved, with what was read and the tip.
+        s.sfx_volume = 0.4;
+        ASSERT_TRUE(s.save_settings());
+        SettingsManager back(path);
+        back.load_settings();
+        EXPECT_DOUBLE_EQ(back.sfx_volume, 0.4);
+        EXPECT_DOUBLE_EQ(back.music_volume, c.text.size() > (1u << 20) ? 1.0 : 0.2);
+        EXPECT_EQ(back.seen_tips, std::vector<String>{"right_click"});
+        // From then on the file is ours again: a tip saves at once.
+        back.mark_tip_seen("bank");
+        SettingsManager again(path);
+        again.load_settings();
+        EXPECT_EQ(again.seen_tips, (std::vector<String>{"right_click", "bank"}));
+    }
+}
+
+TEST_F(SettingsFixture, ASettingsPathThatIsAFifoDoesNotHoldStartUp) {
+    std::filesystem::create_directories(dir / "sub");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    LogCapture logs;
+    auto loading = std::async(std::launch::async, [&] {
+        SettingsManager s(path);
+        s.load_settings();
+        s.mark_tip_seen("right_click");  // and it is not replaced by a plain file either
+        return s.music_volume;
+    });
+    if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the blocked open go, so the test ends with its failure rather than hanging.
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        if (fd >= 0) ::close(fd);
+        loading.wait();
+        FAIL() << "loading the settings waited on the FIFO";
+    }
+    EXPECT_DOUBLE_EQ(loading.get(), 1.0);
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+    EXPECT_TRUE(logs.has(LogLevel::WARNING,
+                         "[SettingsManager] Settings path is not a regular file; using the defaults."));
 }
 
 TEST_F(SettingsFixture, WrongTypesTakeDefaultsAndVolumesAreClamped) {

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -216,34 +217,43 @@ void ConfigFile::erase_section(std::string_view section) {
 bool ConfigFile::parse(std::string_view text) {
     _sections.clear();
     String current;
-    bool have_section = false;
+    // False before the first header and under one that does not parse: such keys belong to no
+    // section we could name, so they go with the header.
+    bool in_section = false;
+    bool whole = true;
+    int line_no = 0;
+    const auto skip = [&](std::string_view line) {
+        whole = false;
+        log_warning("ConfigFile", str_format("Skipping line %d: %s", line_no, log_clip(line).c_str()));
+    };
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = trim(text.substr(start, end - start));
         start = end + 1;
+        ++line_no;
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             current = line.back() == ']' ? String(trim(line.substr(1, line.size() - 2))) : String();
-            if (current.empty()) {
-                _sections.clear();
-                return false;
+            in_section = !current.empty();
+            if (!in_section) {
+                skip(line);
+                continue;
             }
-            have_section = true;
             if (!has_section(current)) _sections.push_back(Section{current, {}});
             continue;
         }
         const size_t eq = line.find('=');
         Variant value;
-        if (!have_section || eq == std::string_view::npos || trim(line.substr(0, eq)).empty() ||
+        if (!in_section || eq == std::string_view::npos || trim(line.substr(0, eq)).empty() ||
             !parse_value(line.substr(eq + 1), value)) {
-            _sections.clear();
-            return false;
+            skip(line);
+            continue;
         }
         set_value(current, String(trim(line.substr(0, eq))), value);
     }
-    return true;
+    return whole;
 }
 
 String ConfigFile::to_text() const {
@@ -269,8 +279,11 @@ bool ConfigFile::load(const std::string& path) {
 
 bool ConfigFile::save(const std::string& path) const {
     const String text = to_text();
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own, so that two programs saving the same file never write into one
+    // temporary: each renames a whole file of its own over the old one.
+    std::string tmp = path + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd >= 0) ::fchmod(fd, 0644);  // what a plain create gave the file before
     if (fd < 0) {
         const int saved_errno = errno;
         log_error("ConfigFile", str_format("Can't write %s (errno %d)", tmp.c_str(), saved_errno));

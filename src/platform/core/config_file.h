@@ -24,12 +24,14 @@ public:
     void erase_section(std::string_view section);
     void clear() { _sections.clear(); }
 
-    // Replaces the contents. False (contents cleared) on a malformed line or bad value.
+    // Replaces the contents with every line that parses; a line that does not (a bad value, a
+    // key outside any section or under a broken header) is logged and skipped. True when every
+    // line was taken.
     bool parse(std::string_view text);
     String to_text() const;
 
     // Absolute paths: the settings file lives in the user data directory, not the content root.
-    // False when the file is missing, unreadable or malformed (contents then empty).
+    // False when the file is missing or unreadable (contents then empty) or had lines skipped.
     bool load(const std::string& path);
     // False when the file can't be written (errno says why); the old file then stays as it was.
     bool save(const std::string& path) const;

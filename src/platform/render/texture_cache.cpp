@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/content_files.h"
 #include "platform/core/log.h"
 #include "platform/core/worker_pool.h"
 #include "platform/render/image.h"
@@ -49,7 +50,10 @@ void finish(const std::string& path, Entry& e, Image image) {
     e.decoded = false;
     if (image.is_empty()) {
         e.absent = true;
-        log_error("TextureCache", str_format("Texture not found: %s", path.c_str()));
+        // A file that is there but does not decode is a different fault for whoever fixes it.
+        log_error("TextureCache", str_format(ContentFiles::exists(path) ? "Texture could not be read: %s"
+                                                                        : "Texture not found: %s",
+                                             path.c_str()));
         return;
     }
     e.texture = Texture::from_image(image, path);
