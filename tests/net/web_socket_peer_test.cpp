@@ -287,6 +287,26 @@ TEST(WebSocketPeer, SilenceDropsTheLinkInTimeEvenInTheMiddleOfAFrame) {
     }
 }
 
+TEST(WebSocketPeer, AFrameLeftUnfinishedDropsTheLinkThoughPongsKeepComing) {
+    LogCapture log;
+    WatchedLink link;
+    ASSERT_TRUE(link.open());
+    link.step_to(5.0);
+    // 10 bytes of a 100-byte message; the server stays up and answers every ping, but its pongs
+    // land inside the frame it never finishes.
+    link.server.send_wire(PackedByteArray{0x82, 100, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    pump(
+        *link.peer, [] { return false; }, 50ms);
+    link.step_to(34.0);
+    EXPECT_EQ(link.peer->get_ready_state(), State::OPEN);
+    EXPECT_GE(link.server.pings_received(), 2u);
+    link.step_to(36.0);
+    EXPECT_EQ(link.peer->get_ready_state(), State::CLOSED);
+    EXPECT_EQ(link.peer->get_close_code(), 1006);
+    EXPECT_EQ(log.count_containing("a frame left unfinished for 30 s; connection dropped."), 1u);
+    EXPECT_EQ(log.count_containing("nothing heard"), 0u);
+}
+
 class WebSocketPeerTls : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

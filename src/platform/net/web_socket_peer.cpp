@@ -77,6 +77,10 @@ public:
 
     uint64_t bytes_in() const { return _bytes_in; }
     bool refused_length() const { return _refused_length; }
+    // Frames whose last byte has come, and whether one has begun and not yet ended: bytes that
+    // arrive inside a frame (a pong the server sends after half a frame included) finish nothing.
+    uint64_t frames_in() const { return _frames_in; }
+    bool mid_frame() const { return _phase != Phase::UPGRADE && _phase != Phase::HEAD0; }
 
     template <typename Buffers, typename Handler>
     auto async_read_some(const Buffers& buffers, Handler&& handler) {
@@ -115,7 +119,7 @@ private:
                     const size_t skip = static_cast<size_t>(std::min<uint64_t>(_payload_left, len - i));
                     i += skip;
                     _payload_left -= skip;
-                    if (_payload_left == 0) _phase = Phase::HEAD0;
+                    if (_payload_left == 0) frame_done();
                     continue;
                 }
                 step(p[i++]);
@@ -176,11 +180,20 @@ private:
     }
     void payload_starts() {
         _payload_left = _length;
-        _phase = _length > 0 ? Phase::PAYLOAD : Phase::HEAD0;
+        if (_length > 0) {
+            _phase = Phase::PAYLOAD;
+        } else {
+            frame_done();
+        }
+    }
+    void frame_done() {
+        _phase = Phase::HEAD0;
+        ++_frames_in;
     }
 
     Next _next;
     uint64_t _bytes_in = 0;
+    uint64_t _frames_in = 0;
     bool _refused_length = false;
     Phase _phase = Phase::UPGRADE;
     uint32_t _upgrade_tail = 0;
@@ -289,18 +302,31 @@ public:
     void keep_watch(double now) override {
         if (_shared.state != WebSocketPeer::State::OPEN) return;
         const PeerLimits& lim = _shared.limits;
-        const uint64_t heard = _ws.next_layer().bytes_in();
+        const auto& guard = _ws.next_layer();
+        const uint64_t heard = guard.bytes_in();
+        // A frame begun and left unfinished ends the link like silence does, whatever trickles
+        // in meanwhile: a server answering pings inside it would otherwise hold it for ever.
+        if (!guard.mid_frame() || guard.frames_in() != _frames_at_start || _paused) {
+            _frames_at_start = guard.frames_in();
+            _frame_started = now;
+        }
+        const bool frame_stuck = now - _frame_started >= lim.dead_after_s;
         // While the game has not drained the queue the socket is not read: that silence is ours.
         if (!_watching || heard != _heard_bytes || _paused) {
             _watching = true;
             _heard_bytes = heard;
             _last_heard = now;
             _last_ping = now;
-            return;
-        }
-        if (now - _last_heard >= lim.dead_after_s) {
+        } else if (now - _last_heard >= lim.dead_after_s) {
             log_warning(TAG, str_format("Connection to %s: nothing heard for %.0f s; connection dropped.",
                                         _shared.url.c_str(), now - _last_heard));
+            fail_quietly();
+            return;
+        }
+        if (frame_stuck) {
+            log_warning(
+                TAG, str_format("Connection to %s: a frame left unfinished for %.0f s; connection dropped.",
+                                _shared.url.c_str(), now - _frame_started));
             fail_quietly();
             return;
         }
@@ -493,6 +519,8 @@ private:
     uint64_t _heard_bytes = 0;
     double _last_heard = 0.0;
     double _last_ping = 0.0;
+    uint64_t _frames_at_start = 0;
+    double _frame_started = 0.0;
     bool _pinging = false;
     std::deque<PackedByteArray> _outbound;
     size_t _queued_bytes = 0;
