@@ -128,12 +128,10 @@ Node2D* Client::get_local_player() {
     return dynamic_cast<Node2D*>(_world_state.local_player.get());
 }
 
+// Wherever the camera sits: a cutscene pan leaves it in the world until it follows again.
 Camera2D* Client::get_local_camera() {
-    Node* player = _world_state.local_player.get();
-    if (!player) return nullptr;
-    for (const std::unique_ptr<Node>& child : player->get_children())
-        if (auto* camera = dynamic_cast<Camera2D*>(child.get())) return camera;
-    return nullptr;
+    LocalPlayer* player = _world_state.local_player.get();
+    return player ? player->get_camera() : nullptr;
 }
 
 // ---- Will ----

@@ -29,7 +29,9 @@
 #include "client/ui/xp_drops.h"
 #include "client/vfx/wisp_orb.h"
 #include "client/world/props/zone_prop.h"
+#include "platform/core/input_event.h"
 #include "platform/core/scene_registry.h"
+#include "platform/render/camera_2d.h"
 #include "platform/render/label_2d.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -41,6 +43,7 @@
 #include "shared/net_msg.h"
 #include "shared/tick_codec.h"
 #include "shared/world_map.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -387,6 +390,57 @@ TEST_F(FirstQuestTest, ALogoutInsideTheMorningHoldCallsIntoNothingFreed) {
     frame();
     run_for(Client::MORNING_HOLD_SECS + 1.0);
     SUCCEED() << "the sanitizer build reads freed memory here if the timer outlived the client";
+}
+
+// The real client's camera through a cutscene: every pan after the first still finds it off the
+// player, and the clean-up puts it back, so it follows, zooms and keeps to zone bounds again.
+class StoryCameraTest : public StoryTest {
+protected:
+    static constexpr CutsceneStep STEPS[] = {
+        {.op = "camera", .camera_on = "player", .secs = 0.2},
+        {.op = "camera", .tile = Vector2i{10, 10}, .secs = 0.2},
+        {.op = "wait", .secs = 0.6},
+        {.op = "camera_follow"},
+        {.op = "wait", .secs = 0.6},
+        {.op = "camera", .tile = Vector2i{20, 20}, .secs = 0.2},
+        {.op = "wait", .secs = 0.6},
+    };
+    static constexpr CutsceneDefinition SCENES[] = {
+        {.id = "awakening_bonfire", .zone = "town", .steps = STEPS}};
+    CutsceneDBTestScope scope{SCENES};
+};
+
+TEST_F(StoryCameraTest, EveryPanFindsTheCameraAndTheEndPutsItBackOnThePlayer) {
+    LogCapture logs;
+    enter_world();
+    Node2D* player = client->get_local_player();
+    Camera2D* camera = client->get_local_camera();
+    ASSERT_TRUE(player && camera);
+    const Vector2 town = Vector2(WorldMap::get_zone_origin("town")) * 32.0;
+    quest("DUSK");
+    quest("BONFIRE");
+    ASSERT_TRUE(panels().cutscene_player->is_playing());
+    run_for(0.7);
+    EXPECT_EQ(client->get_local_camera(), camera) << "the camera is known off the player too";
+    EXPECT_NE(camera->get_parent(), player);
+    EXPECT_NEAR(camera->get_global_position().x, town.x + 10 * 32 + 16, 1e-6) << "the second pan moved it";
+    run_for(0.6);
+    EXPECT_EQ(camera->get_parent(), player) << "camera_follow attaches it again";
+    run_for(0.9);
+    EXPECT_NEAR(camera->get_global_position().y, town.y + 20 * 32 + 16, 1e-6) << "a pan after following";
+    run_for(1.0);
+    ASSERT_FALSE(panels().cutscene_player->is_playing());
+    EXPECT_EQ(logs.count_containing("no local camera to pan"), 0u);
+    EXPECT_EQ(client->get_local_camera(), camera);
+    EXPECT_EQ(camera->get_parent(), player) << "the clean-up lets it follow again";
+    EXPECT_EQ(camera->position, Vector2());
+
+    // Following again, it takes the zone's bounds and the wheel's zoom once more.
+    client->_update_camera_bounds(WorldMap::get_zone_origin("northfields") + Vector2i(5, 5));
+    EXPECT_EQ(camera->limit_left, WorldMap::camera_bounds("northfields").position.x);
+    const double zoom = camera->zoom.x;
+    tree.push_input(InputEvent::mouse_button(Vector2(640, 200), MouseButton::WHEEL_UP, true));
+    EXPECT_GT(camera->zoom.x, zoom);
 }
 
 TEST_F(StoryTest, DialoguePagesReadEveryKeyWithItsDefault) {

@@ -1,5 +1,6 @@
 // The camera follows the local player as its child; only wheel and middle presses that no
-// control took reach the zoom.
+// control took reach the zoom. A cutscene may move the camera elsewhere for a while, so the
+// player keeps a handle on it rather than looking among its children.
 #include "client/player/local_player.h"
 
 #include <algorithm>
@@ -9,12 +10,12 @@
 #include "shared/constants.h"
 
 LocalPlayer::LocalPlayer(String name) : Avatar(std::move(name)) {
-    add_child(std::make_unique<Camera2D>("Camera"));
+    _camera = add_child(std::make_unique<Camera2D>("Camera"));
     set_process_unhandled_input(true);
 }
 
 Camera2D* LocalPlayer::get_camera() const {
-    return get_node_as<Camera2D>("Camera");
+    return _camera.get();
 }
 
 void LocalPlayer::play_dash_trail(Vector2i from, Vector2i to) {

@@ -18,6 +18,7 @@ public:
     // A dash also ends dash mode.
     void play_dash_trail(Vector2i from, Vector2i to) override;
 
+    // The player's camera wherever it sits (a cutscene pan takes it off the player).
     Camera2D* get_camera() const;
 
 protected:
@@ -26,4 +27,5 @@ protected:
 
 private:
     bool _dash_mode = false;
+    NodeRef<Camera2D> _camera;
 };
