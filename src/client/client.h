@@ -174,8 +174,8 @@ public:
     void open_will_picker(int hotbar_slot);
     // The Will picker's choice: for an echo, where it is equipped (see echo_slot_for).
     void _on_will_picker_item_selected(int hotbar_slot, const String& type, const String& id);
-    // The equipped slot holding the echo, else the first empty one, else 0.
-    static int echo_slot_for(const std::array<String, 2>& slots, const String& echo_id);
+    // The equipped slot holding the echo, else the first empty one among the open slots, else 0.
+    static int echo_slot_for(const std::array<String, 2>& slots, int slots_available, const String& echo_id);
     // The equipped slot holding the echo, or -1.
     static int equipped_echo_index(const std::array<String, 2>& slots, const String& echo_id);
     // Mastery name -> level from the mastery XP held.
@@ -484,6 +484,7 @@ private:
     void keep_inventory();
     void keep_will_level();
     void push_mastery_levels();
+    void keep_unlocked_echoes();
 
     // ---- ticks ----
     struct PlayerInfo {

@@ -30,7 +30,7 @@ void Client::_on_echo_state(const Dictionary& payload) {
     _character.echo_slots = state.equipped;
     _character.echo_slots_available = state.slots_available;
     _character.echoes_unlocked = std::move(state.unlocked);
-    // The window reads the payload through the same parser, so both agree on it.
+    // The window reads the payload by its own rule: it keeps what a malformed payload leaves out.
     if (EchoPanel* window = _panels.echo_panel.get()) window->apply_echo_state(payload);
     if (MasteryPanel* masteries = _panels.masteries.get())
         masteries->set_echoes_unlocked(_character.echoes_unlocked);

@@ -496,10 +496,12 @@ int Client::equipped_echo_index(const std::array<String, 2>& slots, const String
     return -1;
 }
 
-int Client::echo_slot_for(const std::array<String, 2>& slots, const String& echo_id) {
+// A slot the server has not opened yet is never asked for: it would refuse the echo there.
+int Client::echo_slot_for(const std::array<String, 2>& slots, int slots_available, const String& echo_id) {
     if (const int held = equipped_echo_index(slots, echo_id); held >= 0) return held;
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].empty()) return static_cast<int>(i);
+    const int open = std::clamp(slots_available, 0, static_cast<int>(slots.size()));
+    for (int i = 0; i < open; ++i)
+        if (slots[static_cast<size_t>(i)].empty()) return i;
     return 0;
 }
 
@@ -514,7 +516,9 @@ void Client::_on_use_echo_requested(const String& echo_id) {
 
 void Client::_on_will_picker_item_selected(int hotbar_slot, const String& type, const String& id) {
     if (WillHotbarPanel* will = _panels.will_bar.get()) will->set_slot(hotbar_slot, type, id);
-    if (type == "echo") _network_handler->send_echo_equip(echo_slot_for(_character.echo_slots, id), id);
+    if (type == "echo")
+        _network_handler->send_echo_equip(
+            echo_slot_for(_character.echo_slots, _character.echo_slots_available, id), id);
 }
 
 // ---- the panel family: one menu open at a time ----

@@ -46,6 +46,7 @@ void Client::_on_login_succeeded(const Dictionary& payload) {
     keep_inventory();
     keep_will_level();
     push_mastery_levels();
+    keep_unlocked_echoes();
 }
 
 void Client::take_local_peer_id() {
@@ -154,4 +155,13 @@ void Client::keep_will_level() {
 void Client::push_mastery_levels() {
     if (MasteryPanel* masteries = _panels.masteries.get())
         masteries->set_levels(_world_state.entry.masteries);
+}
+
+// A login payload that lists the unlocked echoes lets the masteries window and the Will picker
+// know them before the first echo message; one without keeps the empty list.
+void Client::keep_unlocked_echoes() {
+    if (!_world_state.entry.echoes_unlocked) return;
+    _character.echoes_unlocked = *_world_state.entry.echoes_unlocked;
+    if (MasteryPanel* masteries = _panels.masteries.get())
+        masteries->set_echoes_unlocked(_character.echoes_unlocked);
 }

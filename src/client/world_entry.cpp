@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shared/echo_state.h"
+
 namespace {
 
 int read_int(const Dictionary& payload, std::string_view key, int def) {
@@ -29,5 +31,7 @@ WorldEntry WorldEntry::from_payload(const Dictionary& p) {
     e.equipment = p.get_dict("equipment");
     e.will_level = read_int(p, "will_level", e.will_level);
     e.masteries = p.get_dict("masteries");
+    if (const Variant& echoes = p.get("echoes_unlocked"); echoes.is_array())
+        e.echoes_unlocked = EchoState::string_ids(echoes.as_array());
     return e;
 }

@@ -2,6 +2,9 @@
 // the steps of world entry.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "platform/core/variant.h"
 #include "platform/core/vector2i.h"
 
@@ -20,6 +23,8 @@ struct WorldEntry {
     Dictionary equipment;   // EquipmentMap
     int will_level = 1;
     Dictionary masteries;  // MasteryLevels
+    // The string ids of "echoes_unlocked"; none when the payload carries no such list.
+    std::optional<std::vector<String>> echoes_unlocked;
 
     static WorldEntry from_payload(const Dictionary& payload);
 };

@@ -7,10 +7,7 @@
 
 EchoState EchoState::parse(const Dictionary& payload) {
     EchoState state;
-    const Variant& available = payload.get("echo_slots_available");
-    if (available.is_number()) {
-        state.slots_available = static_cast<int>(std::clamp<int64_t>(available.as_int(1), INT_MIN, INT_MAX));
-    }
+    state.slots_available = read_slots_available(payload);
     const Variant& equipped = payload.get("echo_slots_equipped");
     if (equipped.is_array()) {
         const Array& list = equipped.as_array();
@@ -19,10 +16,20 @@ EchoState EchoState::parse(const Dictionary& payload) {
         }
     }
     const Variant& unlocked = payload.get("echoes_unlocked");
-    if (unlocked.is_array()) {
-        for (const Variant& id : unlocked.as_array()) {
-            if (id.is_string()) state.unlocked.push_back(id.as_string());
-        }
-    }
+    if (unlocked.is_array()) state.unlocked = string_ids(unlocked.as_array());
     return state;
+}
+
+int EchoState::read_slots_available(const Dictionary& payload) {
+    const Variant& available = payload.get("echo_slots_available");
+    if (!available.is_number()) return 1;
+    return static_cast<int>(std::clamp<int64_t>(available.as_int(1), INT_MIN, INT_MAX));
+}
+
+std::vector<String> EchoState::string_ids(const Array& ids) {
+    std::vector<String> out;
+    for (const Variant& id : ids) {
+        if (id.is_string()) out.push_back(id.as_string());
+    }
+    return out;
 }

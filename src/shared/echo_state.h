@@ -17,4 +17,9 @@ struct EchoState {
     // Every key has its default; an equipped entry that is missing or not a string is an empty
     // slot, and unlocked entries that are not strings are skipped.
     static EchoState parse(const Dictionary& payload);
+
+    // "echo_slots_available", 1 when missing or not a number.
+    static int read_slots_available(const Dictionary& payload);
+    // The string members of a list of echo ids, in order.
+    static std::vector<String> string_ids(const Array& ids);
 };

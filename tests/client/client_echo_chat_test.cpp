@@ -81,7 +81,7 @@ TEST_F(EchoChatTest, EchoMessagesKeepTheEchoStateAndReachTheirWindows) {
         Slots slots;
         Ids unlocked;
         std::vector<String> posted;
-        Slots window_slots;  // what the echo window shows
+        Slots window_slots;  // what the echo window shows: a short list leaves its slots as they were
     };
     const Ids three = {"relentless", "grit", "ironclad"};
     const Ids four = {"relentless", "grit", "ironclad", "moonwalk"};
@@ -95,49 +95,49 @@ TEST_F(EchoChatTest, EchoMessagesKeepTheEchoStateAndReachTheirWindows) {
          {"relentless", ""},
          {"relentless", "grit"},
          {},
-         {"relentless", ""}},
+         {"", ""}},
         {"a known echo unlocked",
          [&] { nh()->echo_unlocked_received.emit("ironclad"); },
          {"relentless", ""},
          three,
          {"Echo unlocked: Ironclad. Assign it from the Will hotbar."},
-         {"relentless", ""}},
+         {"", ""}},
         {"the same again: listed once",
          [&] { nh()->echo_unlocked_received.emit("ironclad"); },
          {"relentless", ""},
          three,
          {"Echo unlocked: Ironclad. Assign it from the Will hotbar."},
-         {"relentless", ""}},
+         {"", ""}},
         {"an unknown echo: no notice, still kept",
          [&] { nh()->echo_unlocked_received.emit("moonwalk"); },
          {"relentless", ""},
          four,
          {},
-         {"relentless", ""}},
+         {"", ""}},
         {"equipped in slot 1",
          [&] { nh()->echo_equipped_received.emit(1, "grit"); },
          {"relentless", "grit"},
          four,
          {},
-         {"relentless", "grit"}},
+         {"", "grit"}},
         {"equipped in slot 5: no slot changes",
          [&] { nh()->echo_equipped_received.emit(5, "ironclad"); },
          {"relentless", "grit"},
          four,
          {},
-         {"relentless", "grit"}},
+         {"", "grit"}},
         {"equip refused: the server's reason, as plain text",
          [&] { nh()->echo_equip_failed_received.emit("Not [b]yours[/b]."); },
          {"relentless", "grit"},
          four,
          {"Not [lb]b]yours[lb]/b]."},
-         {"relentless", "grit"}},
+         {"", "grit"}},
         {"activation refused",
          [&] { nh()->echo_activation_failed_received.emit("grit", "Not below 40% HP."); },
          {"relentless", "grit"},
          four,
          {"Not below 40% HP."},
-         {"relentless", "grit"}},
+         {"", "grit"}},
         {"a second state replaces the slots and the list",
          [&] {
              nh()->echo_state_received.emit(
@@ -162,6 +162,36 @@ TEST_F(EchoChatTest, EchoMessagesKeepTheEchoStateAndReachTheirWindows) {
     EXPECT_TRUE(sent.empty());
     client->request_echo_equip(1, "grit");
     EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_echo_equip(1, "grit"); }));
+}
+
+// The client's copy defaults what the payload leaves out; the echo window keeps its own.
+TEST_F(EchoChatTest, AStateWithoutAnUnlockedListEmptiesOnlyTheClientsCopy) {
+    enter_world();
+    EchoPanel* echoes = panels().echo_panel.get();
+    ASSERT_NE(echoes, nullptr);
+    nh()->echo_state_received.emit(Dictionary{{"echo_slots_equipped", Array{"grit", "relentless"}},
+                                              {"echo_slots_available", 2},
+                                              {"echoes_unlocked", Array{"grit", "relentless"}}});
+    nh()->echo_state_received.emit(Dictionary{{"echo_slots_equipped", Array{"ironclad"}}});
+    EXPECT_EQ(client->get_echo_slots(), (Slots{"ironclad", ""}));
+    EXPECT_TRUE(client->get_echoes_unlocked().empty());
+    EXPECT_EQ(client->get_echo_slots_available(), 1);
+    EXPECT_EQ(echoes->get_equipped(), (Slots{"grit", "relentless"}));
+    EXPECT_EQ(echoes->get_unlocked(), (Ids{"grit", "relentless"}));
+    EXPECT_EQ(echoes->get_slots_available(), 1);
+}
+
+TEST_F(EchoChatTest, TheLoginsUnlockedEchoesReachTheMasteriesWindowBeforeAnyEchoMessage) {
+    client->_on_login_succeeded(Dictionary{{"echoes_unlocked", Array{"grit", 3, "relentless"}}});
+    const Ids unlocked{"grit", "relentless"};
+    EXPECT_EQ(client->get_echoes_unlocked(), unlocked);
+    ASSERT_NE(panels().masteries.get(), nullptr);
+    EXPECT_EQ(panels().masteries->get_echoes_unlocked(), unlocked);
+
+    // A login payload without the list keeps the empty start.
+    Client* other = add(std::make_unique<Client>());
+    other->_on_login_succeeded(Dictionary{{"echoes_unlocked", "grit"}});
+    EXPECT_TRUE(other->get_echoes_unlocked().empty());
 }
 
 TEST_F(EchoChatTest, WithoutTheirWindowsEchoMessagesOnlyKeepTheState) {

@@ -555,15 +555,20 @@ TEST_F(InterfaceTest, EchoesAreActivatedOnlyFromAnEquippedSlot) {
 TEST_F(InterfaceTest, APickedEchoIsEquippedWhereItIsOrInTheFirstFreeSlot) {
     struct Case {
         std::array<String, 2> slots;
+        int available;
         const char* echo;
         int slot;
     };
     const Case cases[] = {
-        {{"", ""}, "stone_skin", 0},           {{"stone_skin", ""}, "stone_skin", 0},
-        {{"", "stone_skin"}, "stone_skin", 1}, {{"ember", ""}, "stone_skin", 1},
-        {{"ember", "tide"}, "stone_skin", 0},  {{"ember", "tide"}, "tide", 1},
+        {{"", ""}, 2, "stone_skin", 0},           {{"stone_skin", ""}, 2, "stone_skin", 0},
+        {{"", "stone_skin"}, 2, "stone_skin", 1}, {{"ember", ""}, 2, "stone_skin", 1},
+        {{"ember", "tide"}, 2, "stone_skin", 0},  {{"ember", "tide"}, 2, "tide", 1},
+        {{"ember", ""}, 1, "stone_skin", 0},      {{"", ""}, 0, "stone_skin", 0},
+        {{"ember", ""}, 7, "stone_skin", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(Client::echo_slot_for(c.slots, c.echo), c.slot) << c.echo;
+    for (const Case& c : cases)
+        EXPECT_EQ(Client::echo_slot_for(c.slots, c.available, c.echo), c.slot)
+            << c.echo << ", " << c.available;
     EXPECT_EQ(Client::equipped_echo_index({"ember", "tide"}, "tide"), 1);
     EXPECT_EQ(Client::equipped_echo_index({"ember", "tide"}, "stone_skin"), -1);
     EXPECT_EQ(Client::equipped_echo_index({"", ""}, ""), -1);
@@ -572,6 +577,13 @@ TEST_F(InterfaceTest, APickedEchoIsEquippedWhereItIsOrInTheFirstFreeSlot) {
     client->_on_will_picker_item_selected(2, "echo", "stone_skin");
     client->_on_will_picker_item_selected(3, "spell", "fire_bolt");
     EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_echo_equip(0, "stone_skin"); }));
+
+    // With one slot open and filled, a second echo replaces it rather than asking for slot 2.
+    sent.clear();
+    client->get_network_handler()->echo_state_received.emit(
+        Dictionary{{"echo_slots_equipped", Array{"ember", ""}}, {"echo_slots_available", 1}});
+    client->_on_will_picker_item_selected(1, "echo", "tide");
+    EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_echo_equip(0, "tide"); }));
 }
 
 TEST_F(InterfaceTest, TheWillBarAndPickerWorkTogetherThroughTheClient) {
@@ -625,13 +637,13 @@ TEST_F(InterfaceTest, WillPointsAndEchoResultsReachTheWillBar) {
     nh->will_update_received.emit(20, 30);
     EXPECT_EQ(will->get_wp_label()->get_text(), "20/30");
 
-    // One equipped entry: the first slot holds it, the second is empty; numbers are skipped.
+    // One equipped entry: the client's first slot holds it and the second is empty, while the
+    // echo window keeps its slots for a list that is not a pair; numbers are skipped.
     nh->echo_state_received.emit(Dictionary{{"echo_slots_equipped", Array{"relentless"}},
                                             {"echoes_unlocked", Array{"relentless", 4, "grit"}}});
+    EXPECT_EQ(client->get_echo_slots(), (std::array<String, 2>{"relentless", ""}));
     const EchoPanel* echoes = panels().echo_panel.get();
-    EXPECT_EQ(echoes->get_equipped()[0], "relentless")
-        << "the echo window reads the state as the client does";
-    EXPECT_EQ(echoes->get_equipped()[1], "");
+    EXPECT_EQ(echoes->get_equipped(), (std::array<String, 2>{"", ""}));
     EXPECT_EQ(echoes->get_unlocked(), (std::vector<String>{"relentless", "grit"}));
     will->set_slot(0, "echo", "relentless");
     will->set_slot(1, "echo", "grit");

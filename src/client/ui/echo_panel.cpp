@@ -24,8 +24,8 @@ constexpr double WIDTH = 460.0;
 constexpr double HEIGHT = 480.0;
 const Color GREY(0.6f, 0.6f, 0.6f);
 
-String echo_name(const String& id) {
-    const EchoDefinition& row = EchoDB::find(id);
+// The lookups that draw the equipped and banked echoes log an id without a row.
+String echo_name(const EchoDefinition& row, const String& id) {
     return row.empty() || row.name.empty() ? id : String(row.name);
 }
 
@@ -62,11 +62,18 @@ void EchoPanel::close() {
     _panel->hide();
 }
 
+// Unlike the client's own copy, the window keeps what a payload leaves out: a missing or
+// malformed unlocked list keeps the bank, and an equipped list that is not a pair keeps the slots.
 void EchoPanel::apply_echo_state(const Dictionary& payload) {
-    EchoState state = EchoState::parse(payload);
-    _unlocked = std::move(state.unlocked);
-    _slots_available = state.slots_available;
-    _equipped = state.equipped;
+    const Variant& unlocked = payload.get("echoes_unlocked");
+    if (unlocked.is_array()) _unlocked = EchoState::string_ids(unlocked.as_array());
+    _slots_available = EchoState::read_slots_available(payload);
+    const Variant& equipped = payload.get("echo_slots_equipped");
+    if (equipped.is_array() && equipped.as_array().size() == _equipped.size()) {
+        const Array& list = equipped.as_array();
+        for (size_t i = 0; i < _equipped.size(); ++i)
+            _equipped[i] = list[i].is_string() ? list[i].as_string() : String();
+    }
     rebuild_if_open();
 }
 
@@ -137,8 +144,9 @@ void EchoPanel::rebuild() {
             continue;
         }
         const String& id = _equipped[static_cast<size_t>(i)];
-        const String text = id.empty() ? str_format("Slot %d: Empty", i + 1)
-                                       : str_format("Slot %d: %s", i + 1, echo_name(id).c_str());
+        const String text =
+            id.empty() ? str_format("Slot %d: Empty", i + 1)
+                       : str_format("Slot %d: %s", i + 1, echo_name(EchoDB::get_echo(id), id).c_str());
         add_row(text, "Swap", [this, i] { swap(i); });
     }
 
@@ -146,9 +154,9 @@ void EchoPanel::rebuild() {
         add_separator();
         add_header("Banked Echoes");
         for (const String& id : _unlocked) {
-            const EchoDefinition& row = EchoDB::find(id);
+            const EchoDefinition& row = EchoDB::get_echo(id);
             if (row.empty()) continue;
-            add_row(str_format("%s (%dWP, %s)", echo_name(id).c_str(), row.wp_cost,
+            add_row(str_format("%s (%dWP, %s)", echo_name(row, id).c_str(), row.wp_cost,
                                String(row.source_skill).c_str()),
                     "Equip", [this, id] { equip(id); });
         }

@@ -29,8 +29,8 @@ public:
     void toggle();
     bool is_open() const;
     void close();
-    // Read through the shared echo-state parser, so this window and the client agree on every
-    // payload.
+    // The unlocked list changes only for a list, the slots only for a list of exactly two; the
+    // available count always takes the payload's (1 when it has none).
     void apply_echo_state(const Dictionary& payload);
     void on_echo_unlocked(const String& echo_id);
     // Slots other than 0 and 1 are ignored.

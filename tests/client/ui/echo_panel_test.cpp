@@ -10,6 +10,7 @@
 #include "platform/ui/h_separator.h"
 #include "platform/ui/label.h"
 #include "shared/echo_db.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ TEST_F(EchoPanelTest, BankedEchoesFollowTheServersOrderAndUnknownOnesAreLeftOut)
         state(Array{"relentless", "no_such_echo"}, 2, Array{"grit", 7, "no_such_echo", "relentless"}));
     EXPECT_EQ(p->get_unlocked(), (std::vector<String>{"grit", "no_such_echo", "relentless"}));
     EXPECT_TRUE(p->get_lines().empty()) << "a hidden window is built when shown";
+    LogCapture logs;
     p->toggle();
+    EXPECT_EQ(logs.count_containing("[EchoDB] Unknown echo id: no_such_echo"), 2u)
+        << "once for the equipped slot, once for the banked echo";
     const std::vector<String> shown = lines(p);
     ASSERT_GE(shown.size(), 7u);
     EXPECT_EQ(shown[1], "Slot 1: Relentless | Swap");
@@ -140,8 +144,7 @@ TEST_F(EchoPanelTest, EquipFillsSlotOneFirstThenAnOpenEmptySlotTwoElseReplacesSl
 TEST_F(EchoPanelTest, UpdatesAreKeptAndAnOpenWindowRedraws) {
     EchoPanel* p = make();
     p->toggle();
-    // A one-entry equipped list names the first slot; the second then holds nothing.
-    p->apply_echo_state(state(Array{"grit"}, 2, Array{"grit"}));
+    p->apply_echo_state(state(Array{"grit", ""}, 2, Array{"grit"}));
     EXPECT_EQ(p->get_equipped()[0], "grit");
     EXPECT_EQ(p->get_equipped()[1], "");
     EXPECT_EQ(p->get_slots_available(), 2);
@@ -163,6 +166,41 @@ TEST_F(EchoPanelTest, UpdatesAreKeptAndAnOpenWindowRedraws) {
     p->on_echo_equipped(0, "");
     p->toggle();
     EXPECT_EQ(lines(p)[1], "Slot 1: Empty | Swap") << "changes while hidden show on the next opening";
+}
+
+// The window keeps what a payload leaves out or malforms; only the available count is always
+// taken (1 when the payload has none).
+TEST_F(EchoPanelTest, AnEchoStateChangesOnlyWhatItCarriesInFull) {
+    using Ids = std::vector<String>;
+    using Slots = std::array<String, 2>;
+    struct Case {
+        const char* what;
+        Dictionary payload;
+        Slots slots;
+        Ids unlocked;
+        int available;
+    };
+    const Slots before{"grit", "ironclad"};
+    const Ids bank{"grit", "ironclad", "relentless"};
+    const Case cases[] = {
+        {"one equipped entry", state(Array{"relentless"}, 2, Array{"relentless"}), before, {"relentless"}, 2},
+        {"three equipped entries", state(Array{"a", "b", "c"}, 2, Array{"grit"}), before, {"grit"}, 2},
+        {"equipped not a list", Dictionary{{"echo_slots_equipped", "grit"}, {"echo_slots_available", 2}},
+         before, bank, 2},
+        {"nothing but the count", Dictionary{{"echo_slots_available", 2}}, before, bank, 2},
+        {"unlocked not a list", Dictionary{{"echoes_unlocked", 5}}, before, bank, 1},
+        {"a pair with a number", state(Array{7, "relentless"}, 2, Array{}), {"", "relentless"}, {}, 2},
+        {"an empty payload", Dictionary{}, before, bank, 1},
+    };
+    for (const Case& c : cases) {
+        EchoPanel* p = make();
+        p->apply_echo_state(state(Array{before[0], before[1]}, 2, Array{bank[0], bank[1], bank[2]}));
+        p->apply_echo_state(c.payload);
+        EXPECT_EQ(p->get_equipped(), c.slots) << c.what;
+        EXPECT_EQ(p->get_unlocked(), c.unlocked) << c.what;
+        EXPECT_EQ(p->get_slots_available(), c.available) << c.what;
+        p->queue_free();
+    }
 }
 
 }  // namespace
