@@ -13,6 +13,7 @@
 
 #include "client/world/zone_names.h"
 #include "client/world/zone_scene_paths.h"
+#include "placeholder_scene_art.h"
 #include "placeholder_will_icons.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
@@ -223,8 +224,8 @@ Dictionary tileset_json() {
         tiles.push_back(Dictionary{{"id", id}, {"properties", Array{property("blocks", "bool", true)}}});
     // Water ripples between its two tiles.
     Dictionary& water = tiles[0].dict_mut();
-    water.set("animation", Array{Dictionary{{"tileid", WATER}, {"duration", 600}},
-                                 Dictionary{{"tileid", WATER2}, {"duration", 600}}});
+    water.set("animation", Array{Dictionary{{"tileid", static_cast<int>(WATER)}, {"duration", 600}},
+                                 Dictionary{{"tileid", static_cast<int>(WATER2)}, {"duration", 600}}});
     return Dictionary{{"type", "tileset"},
                       {"name", "placeholder"},
                       {"image", "placeholder.png"},
@@ -596,6 +597,11 @@ bool PlaceholderWorld::write(const std::string& dir) {
         if (!write_png(root / path, img)) return false;
     for (const auto& [path, img] : PlaceholderWillIcons::images())
         if (!write_png(root / path, img)) return false;
+    const PlaceholderSceneArt::Contents figures = PlaceholderSceneArt::contents();
+    for (const auto& [path, img] : figures.images)
+        if (!write_png(root / path, img)) return false;
+    for (const auto& [path, text] : figures.files)
+        if (!write_text(root / path, text)) return false;
     int index = 0;
     for (const ZoneScenePath& zs : ZONE_SCENE_PATHS) {
         ZoneDraft z = build_zone(zs.zone_id, zs.scene, 1000u + static_cast<uint32_t>(index) * 7919u);

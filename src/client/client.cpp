@@ -4,6 +4,7 @@
 
 #include "client/debug/debug_overlay.h"
 #include "client/debug/path_debugger.h"
+#include "client/entities/scene_art.h"
 #include "client/game_zone_source.h"
 #include "client/input/click_handler.h"
 #include "client/network_handler.h"
@@ -32,7 +33,11 @@ void Client::register_scenes() {
     DayNight::register_scene();
     SunLight::register_scene();
     for (const String& scene : enemy_scenes()) {
-        SceneRegistry::register_scene(scene, [] { return std::make_unique<Goblin>(); });
+        SceneRegistry::register_scene(scene, [scene] {
+            auto view = std::make_unique<Goblin>();
+            view->apply_art(SceneArt::load(scene));
+            return view;
+        });
     }
 #ifndef NDEBUG
     PathDebugger::register_scene();

@@ -194,6 +194,10 @@ public:
     static constexpr std::string_view STORY_QUEST = "the_awakening";
     static constexpr std::string_view BONFIRE_CUTSCENE = "awakening_bonfire";
     static constexpr std::string_view SABLE_SCENE = "client/entities/Sable";
+    static constexpr std::string_view SABLE_NPC_ID = "sable";
+    static constexpr std::string_view SABLE_LABEL = "Sable";
+    // The villager look Sable wears while its scene file gives no figure.
+    static constexpr std::string_view SABLE_STAND_IN_LOOK = "female/skin2/cloth3";
     static constexpr std::string_view TRACKER_OFF_MESSAGE =
         "Your quest tracker is off now, to keep the view clear. Switch it back on in your quest "
         "journal (the book on the bottom bar, or J).";

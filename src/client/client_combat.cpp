@@ -12,6 +12,8 @@
 #include "client/entities/energy_orb.h"
 #include "client/entities/fireball_projectile.h"
 #include "client/entities/projectile.h"
+#include "client/entities/scene_art.h"
+#include "client/entities/smoke_puff.h"
 #include "client/entities/spell_projectile.h"
 #include "client/guardian/guardian_visual.h"
 #include "client/network_handler.h"
@@ -125,14 +127,16 @@ void Client::register_combat_scenes() {
         for (const EnemyProjectileLook& look : ENEMY_PROJECTILE_LOOKS)
             if (look.kind == kind) colour = look.colour;
         const String name(scene.substr(scene.rfind('/') + 1));
-        SceneRegistry::register_scene(String(scene), [name, colour] {
+        SceneRegistry::register_scene(String(scene), [name, colour, scene] {
             auto bolt = std::make_unique<SpellProjectile>(name);
             bolt->color = colour;
+            bolt->apply_art(SceneArt::load(scene));
             return bolt;
         });
     }
     EnergyOrb::register_scene();
     EnergyAxe::register_scene();
+    SmokePuff::register_scene();
     EnemyBeam::register_scene();
     EyeOrb::register_scene();
 }

@@ -8,6 +8,8 @@
 
 #include "client/client.h"
 #include "client/entities/ground_item.h"
+#include "client/entities/scene_art.h"
+#include "client/entities/talk_npc.h"
 #include "client/entities/tutorial_wisp.h"
 #include "client/guardian/guardian_visual.h"
 #include "client/network_handler.h"
@@ -35,6 +37,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
+#include "platform/render/animated_sprite_2d.h"
 #include "platform/render/camera_2d.h"
 #include "services/audio_manager.h"
 #include "services/haptics.h"
@@ -77,6 +80,16 @@ std::string_view gather_sound(std::string_view skill) {
 }  // namespace
 
 void Client::register_story_scenes() {
+    // Sable is a talking NPC whose figure comes from its scene file; without one, a villager look.
+    SceneRegistry::register_scene(String(SABLE_SCENE), [] {
+        auto sable = std::make_unique<TalkNpc>("Sable");
+        sable->npc_id = String(SABLE_NPC_ID);
+        const SceneArt& art = SceneArt::load(SABLE_SCENE);
+        sable->label_text = art.display_name.empty() ? String(SABLE_LABEL) : art.display_name;
+        AnimatedSprite2D* sprite = sable->get_sprite();
+        if (!sprite || !art.apply_to(*sprite)) sable->appearance = String(SABLE_STAND_IN_LOOK);
+        return sable;
+    });
     TutorialWisp::register_scene();
     GroundItem::register_scene();
     GuardianVisual::register_scene();

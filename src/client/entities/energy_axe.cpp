@@ -1,12 +1,20 @@
 // The axe's spin and its chain of hops, one tween of moves and strike callbacks.
 #include "client/entities/energy_axe.h"
 
+#include "client/entities/scene_art.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/tween.h"
 #include "platform/render/sprite_2d.h"
+#include "platform/render/texture_cache.h"
 
 void EnergyAxe::register_scene() {
-    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<EnergyAxe>(); });
+    SceneRegistry::register_scene(SCENE, [] {
+        auto axe = std::make_unique<EnergyAxe>();
+        Sprite2D* sprite = axe->get_sprite();
+        if (sprite && !SceneArt::load(SCENE).apply_to(*sprite))
+            sprite->set_texture(TextureCache::placeholder());
+        return axe;
+    });
 }
 
 EnergyAxe::EnergyAxe(String name) : Node2D(std::move(name)) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "client/entities/scene_art.h"
 #include "client/vfx/hitsplat_label.h"
 #include "client/vfx/name_label.h"
 #include "client/world/sun_shadow.h"
@@ -204,11 +205,24 @@ void Goblin::start_next_step() {
     _step_left = std::max(step.seconds, MIN_STEP_SECONDS);
     _step_stem = step.stem;
     const String name = animation_for(step.stem);
-    if (!sprite || !has_animation(name)) return;
+    // The facing may have turned since the sequence was checked: a step without its animation
+    // shows the resting pose rather than the step before it.
+    if (!sprite || !has_animation(name)) {
+        play_stem(step.stem);
+        return;
+    }
     const auto& frames = sprite->get_sprite_frames();
     if (!frames->get_animation_loop(name))
         sprite->speed_scale = animation_seconds(*frames, name) / _step_left;
     sprite->play(name);
+}
+
+void Goblin::apply_art(const SceneArt& art) {
+    if (!art.display_name.empty()) display_name = art.display_name;
+    rise_on_spawn = art.rise_on_spawn;
+    AnimatedSprite2D* sprite = get_sprite();
+    if (!sprite || !art.apply_to(*sprite)) return;
+    play_stem("idle");
 }
 
 void Goblin::play_death() {

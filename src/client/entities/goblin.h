@@ -18,6 +18,7 @@
 
 class AnimatedSprite2D;
 class Label2D;
+class SceneArt;
 
 class Goblin : public Node2D, public CanvasDrawable, public Turnable {
 public:
@@ -42,6 +43,9 @@ public:
     String display_name = "Goblin";
     bool rise_on_spawn = false;
     String enemy_type;
+
+    // Takes the scene's sheet, animations and settings; without frames the stand-in stays.
+    void apply_art(const SceneArt& art);
 
     // The id is not kept: the client's table keys the view.
     void setup(int enemy_id, Vector2i tile, int hp_current, int hp_max);

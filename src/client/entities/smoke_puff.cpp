@@ -1,11 +1,25 @@
 // The puff's look and its end.
 #include "client/entities/smoke_puff.h"
 
+#include "client/entities/scene_art.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
+#include "platform/render/sprite_frames.h"
 
 void SmokePuff::register_scene() {
-    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<SmokePuff>(); });
+    SceneRegistry::register_scene(SCENE, [] {
+        auto puff = std::make_unique<SmokePuff>();
+        puff->apply_art(SceneArt::load(SCENE));
+        return puff;
+    });
+}
+
+void SmokePuff::apply_art(const SceneArt& art) {
+    if (!art.frames) return;
+    const auto names = art.frames->get_animation_names();
+    texture = art.frames->get_frame_texture(names.front(), 0);
+    // A drawn puff is seen at its own size; the untextured one is a square of scale_amount px.
+    if (texture) scale_amount = 1.0;
 }
 
 SmokePuff::SmokePuff(String name) : CpuParticles2D(std::move(name)) {

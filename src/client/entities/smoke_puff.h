@@ -3,6 +3,8 @@
 
 #include "platform/render/cpu_particles_2d.h"
 
+class SceneArt;
+
 class SmokePuff : public CpuParticles2D {
 public:
     static constexpr const char* SCENE = "client/entities/SmokePuff";
@@ -12,6 +14,9 @@ public:
     static constexpr double LINGER = 0.2;
 
     explicit SmokePuff(String name = "SmokePuff");
+
+    // Its particles take the image of the scene file's first frame (the whole image).
+    void apply_art(const SceneArt& art);
 
 protected:
     void _enter_tree() override;

@@ -1,12 +1,30 @@
 // Homing: each frame one step toward where the target stands now.
 #include "client/entities/spell_projectile.h"
 
+#include "client/entities/scene_art.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
+#include "platform/render/animated_sprite_2d.h"
 #include "platform/render/canvas.h"
+#include "platform/render/sprite_frames.h"
 
 void SpellProjectile::register_scene() {
-    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<SpellProjectile>(); });
+    SceneRegistry::register_scene(SCENE, [] {
+        auto bolt = std::make_unique<SpellProjectile>();
+        bolt->apply_art(SceneArt::load(SCENE));
+        return bolt;
+    });
+}
+
+void SpellProjectile::apply_art(const SceneArt& art) {
+    if (!art.frames || get_sprite()) return;
+    auto* sprite = add_child(std::make_unique<AnimatedSprite2D>("Sprite"));
+    art.apply_to(*sprite);
+    sprite->play(art.frames->get_animation_names().front());
+}
+
+AnimatedSprite2D* SpellProjectile::get_sprite() const {
+    return get_node_as<AnimatedSprite2D>("Sprite");
 }
 
 SpellProjectile::SpellProjectile(String name) : Node2D(std::move(name)) {
@@ -39,6 +57,8 @@ void SpellProjectile::_process(double delta) {
 }
 
 void SpellProjectile::_draw(Canvas& canvas) {
+    // The disc stands in for a bolt without art.
+    if (get_sprite()) return;
     canvas.draw_circle(Vector2(), 7.0, color.with_alpha(0.35f));
     canvas.draw_circle(Vector2(), 3.5, color);
 }

@@ -7,6 +7,9 @@
 #include "platform/core/node_2d.h"
 #include "platform/render/canvas_drawable.h"
 
+class AnimatedSprite2D;
+class SceneArt;
+
 class SpellProjectile : public Node2D, public CanvasDrawable, public Projectile {
 public:
     static constexpr const char* SCENE = "client/entities/SpellProjectile";
@@ -20,6 +23,10 @@ public:
     // Starts at `from` and flies at the target, held weakly.
     void launch(Vector2 from, Node2D* target) override;
     bool has_landed() const { return _landed; }
+    // Adds the child Sprite playing the scene file's first animation; without frames the bolt
+    // stays a drawn disc.
+    void apply_art(const SceneArt& art);
+    AnimatedSprite2D* get_sprite() const;
 
     Color color{0.6f, 0.85f, 1.0f, 1.0f};
 

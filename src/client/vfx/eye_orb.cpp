@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "client/entities/scene_art.h"
 #include "platform/core/scene_registry.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/image.h"
@@ -29,7 +30,13 @@ std::shared_ptr<SpriteFrames> eye_frames() {
 }  // namespace
 
 void EyeOrb::register_scene() {
-    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<EyeOrb>(); });
+    SceneRegistry::register_scene(SCENE, [] {
+        auto orb = std::make_unique<EyeOrb>();
+        // Drawn art has its own colours; the tint is for the generated disc.
+        AnimatedSprite2D* sprite = orb->get_sprite();
+        if (sprite && SceneArt::load(SCENE).apply_to(*sprite)) sprite->modulate = Color(1, 1, 1, 1);
+        return orb;
+    });
 }
 
 EyeOrb::EyeOrb(String name) : Node2D(std::move(name)) {

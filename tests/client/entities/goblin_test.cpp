@@ -124,6 +124,16 @@ TEST_F(GoblinTest, AMissingAnimationFallsBackToIdleDownOrKeepsWhatPlays) {
     EXPECT_EQ(anim(bare), before);
 }
 
+TEST_F(GoblinTest, AStepWithoutAnAnimationForATurnedFacingShowsIdleDown) {
+    Goblin* g = goblin({"down"}, {"idle", "slam", "roar"});
+    ASSERT_TRUE(g->play_steps({{"slam", 0.2}, {"roar", 0.2}}));
+    EXPECT_EQ(anim(g), "slam_down");
+    g->face_toward(g->get_global_position() + Vector2(32, 0));
+    run_for(0.21);
+    EXPECT_TRUE(g->is_busy());
+    EXPECT_EQ(anim(g), "idle_down") << "not the slam of the step before";
+}
+
 TEST_F(GoblinTest, DeathHidesTheNameAndFreesTheViewAfterItsAnimationAndFade) {
     Goblin* g = goblin(FOUR, {"idle", "death"}, 4, 10.0);
     NodeRef<Goblin> ref(g);
