@@ -1,6 +1,8 @@
 // World tint and light map: the values the light pass is given, and the pixels it makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/canvas_layer.h"
 #include "platform/render/canvas_modulate.h"
 #include "platform/render/directional_light_2d.h"
@@ -141,4 +143,43 @@ TEST(LightsPixels, OverbrightModulateBrightensPastTheTexture) {
     s->position = Vector2(8, 8);
     s->centered = true;
     EXPECT_TRUE(near_color(off.frame(&root).get_pixel(8, 8), Color(0.6f, 0.6f, 0.6f, 1), 4));
+}
+
+TEST(Lights, ALightCountsOnlyWhenItCanMoveAChannelByAWholeStep) {
+    const double step = PointLight2D::VISIBLE_CONTRIBUTION;
+    const struct {
+        const char* what;
+        Color color;
+        double energy;
+        bool enabled;
+        bool textured;
+        bool counts;
+    } cases[] = {
+        {"a lamp at noon", Color(1, 0.8f, 0.5f, 1), 3e-6, true, true, false},
+        {"a lamp at full darkness", Color(1, 0.8f, 0.5f, 1), 1.0, true, true, true},
+        {"exactly one step", Color(1, 1, 1, 1), step, true, true, true},
+        {"just under one step", Color(1, 1, 1, 1), step * 0.999, true, true, false},
+        {"one channel carries it", Color(0, 0, 1, 1), step * 1.001, true, true, true},
+        {"a dim colour needs more energy", Color(0.5f, 0.5f, 0.5f, 1), step * 1.5, true, true, false},
+        {"half alpha halves it", Color(1, 1, 1, 0.5f), step * 1.5, true, true, false},
+        {"a black light adds nothing", Color(0, 0, 0, 1), 10.0, true, true, false},
+        {"switched off", Color(1, 1, 1, 1), 1.0, false, true, false},
+        {"no texture to add", Color(1, 1, 1, 1), 1.0, true, false, false},
+        {"no energy", Color(1, 1, 1, 1), 0.0, true, true, false},
+    };
+    for (const auto& c : cases) {
+        LitScene s;
+        s.tint->color = Color(1, 1, 1, 1);
+        PointLight2D* lamp = s.add_light(Vector2(20, 20), c.color, c.energy);
+        lamp->enabled = c.enabled;
+        if (!c.textured) lamp->texture.reset();
+        EXPECT_EQ(lamp->is_visible_light(), c.counts) << c.what;
+        Recorder rec({64, 64});
+        const auto& cmds = rec.draw(&s.root);
+        EXPECT_EQ(rec.renderer.was_light_pass_used(), c.counts) << c.what;
+        const bool drew_light = std::any_of(cmds.begin(), cmds.end(), [](const DrawCommand& d) {
+            return d.kind == DrawCommand::Kind::LIGHT;
+        });
+        EXPECT_EQ(drew_light, c.counts) << c.what;
+    }
 }

@@ -3,6 +3,7 @@
 // match the same scene drawn whole, and unchanged frames are not drawn at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -79,18 +80,23 @@ struct Scene {
 
     // Frame `k` of the script; several frames repeat the one before to leave nothing changed.
     void pose(int k) {
-        static constexpr int PHASE[] = {0, 1, 1, 2, 3, 3, 3, 4, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10};
+        static constexpr int PHASE[] = {0, 1, 1, 2, 3, 3, 3,  4,  5,  6,  6,
+                                        7, 7, 8, 8, 9, 9, 10, 11, 12, 13, 14};
         const int p = PHASE[k];
-        mover->position = Vector2(20 + p * 7.3, 30 + p * 0.45);
+        // From phase 11 the lamp stays lit at dusk and flickers while the mover walks on.
+        const int walk = std::min(p, 10);
+        mover->position = Vector2(20 + p * 7.3, 30 + walk * 0.45);
         turner->rotation = p >= 4 ? 0.3 * (p - 3) : 0.0;
         blinker->set_visible(p % 2 == 0);
         label->text = p < 5 ? "Dawn" : (p < 8 ? "Noon, bright" : "Dusk");
         shapes->step = p;
         tint->color = p < 8 ? Color(1, 1, 1, 1) : Color(0.7f, 0.6f, 0.9f, 1);
-        lamp->enabled = p == 6 || p == 7;
-        lamp->position = Vector2(80 + p * 4.0, 90);
+        lamp->enabled = p == 6 || p == 7 || p >= 11;
+        lamp->position = Vector2(80 + walk * 4.0, 90);
+        lamp->energy = p >= 11 ? 0.7 + 0.15 * (p % 3) : 1.0;
     }
-    static constexpr int FRAMES = 18;
+    static constexpr int FRAMES = 22;
+    static constexpr int FIRST_FLICKER_FRAME = 18;
 };
 
 std::vector<Image> run(bool whole_every_frame, std::vector<GameLoop::FrameKind>* kinds = nullptr) {
@@ -133,12 +139,14 @@ TEST(PartialRedraw, EveryFrameMatchesTheSameFrameDrawnWhole) {
         EXPECT_EQ(differing, 0) << "frame " << k << ", first at " << first.x << ", " << first.y;
     }
     // The script repeats poses and changes little at a time: the repeats were skipped, and
-    // unlit frames were drawn in part (lit ones that changed are drawn whole).
+    // frames were drawn in part, lit ones too: a flickering lamp redraws its own square.
     int skipped = 0, part = 0;
     for (auto kind : kinds) {
         skipped += kind == GameLoop::FrameKind::SKIPPED;
         part += kind == GameLoop::FrameKind::PARTIAL;
     }
     EXPECT_EQ(skipped, 7);
-    EXPECT_GE(part, 6);
+    EXPECT_GE(part, 10);
+    for (int k = Scene::FIRST_FLICKER_FRAME + 1; k < Scene::FRAMES; ++k)
+        EXPECT_EQ(kinds[static_cast<size_t>(k)], GameLoop::FrameKind::PARTIAL) << "lit frame " << k;
 }

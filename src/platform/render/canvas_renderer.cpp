@@ -124,7 +124,7 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
                   : nullptr;
     if (type.special == TypeInfo::Special::POINT_LIGHT) {
         auto* light = static_cast<PointLight2D*>(ci);
-        if (world && light->enabled && light->energy > 0.0 && light->texture)
+        if (world && light->is_visible_light())
             _lights.push_back(Light{light, global, Rect2(), Color(), false});
     } else if (type.special == TypeInfo::Special::SUN) {
         auto* sun = static_cast<DirectionalLight2D*>(ci);

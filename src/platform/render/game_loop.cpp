@@ -42,9 +42,12 @@ bool GameLoop::run_frame(double delta) {
                 _last_kind = FrameKind::SKIPPED;
                 return keep && !_tree.is_quit_requested();
             }
-            // The light map is stretched smoothly over the view; stretched in parts it would
-            // not match itself at the seams, so a lit frame that changed is drawn whole.
-            const bool whole = _damage.is_full() || _renderer.was_light_pass_used();
+            // Multiplied in place, the light map's stretch depends on the pixel alone, so a lit
+            // frame redraws in part like any other (a flickering lamp costs its own square). A
+            // map stretched by the renderer as a texture would not match itself at the seams of
+            // parts, so there a lit frame that changed is drawn whole.
+            const bool whole =
+                _damage.is_full() || (_renderer.was_light_pass_used() && !_canvas.can_multiply_in_place());
             _busy = whole ? _busy + 1 : 0;
             if (_busy >= BUSY_FRAMES) {
                 _busy = 0;

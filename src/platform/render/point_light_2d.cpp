@@ -6,6 +6,12 @@
 
 #include "platform/render/image.h"
 
+bool PointLight2D::is_visible_light() const {
+    if (!enabled || !texture) return false;
+    const double peak = std::max({color.r, color.g, color.b}) * static_cast<double>(color.a) * energy;
+    return peak >= VISIBLE_CONTRIBUTION;
+}
+
 Image PointLight2D::make_radial_image(int size) {
     size = std::clamp(size, 1, 4096);
     Image img(size, size);
