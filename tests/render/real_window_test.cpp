@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/core/scene_tree.h"
 #include "platform/render/canvas_modulate.h"
@@ -10,6 +11,7 @@
 #include "platform/render/point_light_2d.h"
 #include "platform/render/sprite_2d.h"
 #include "render_fixture.h"
+#include "support/log_capture.h"
 
 TEST(RealWindow, OpensDrawsOneFrameAndSavesAScreenshot) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -86,4 +88,30 @@ TEST(RealWindow, TheTintAndALampReachTheWindowsPixels) {
             EXPECT_TRUE(near_color(shot.get_pixel(40, 40), Color(1, 1, 1, 1), 12));
         }
     }
+}
+
+// SDL_RENDER_DRIVER=software makes SDL hand out its software renderer when the accelerated one is
+// asked for: the window must then be the software renderer's plain surface, which keeps its last
+// frame (so frames redraw only what changed), whatever was asked.
+TEST(RealWindow, SdlsSoftwareRendererGivenForAnAcceleratedOneIsTakenAsSoftware) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const char* before = std::getenv("SDL_RENDER_DRIVER");
+    const std::string kept = before ? before : "";
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    for (auto choice : {RenderWindow::RendererChoice::ACCELERATED, RenderWindow::RendererChoice::AUTO}) {
+        LogCapture log;
+        RenderWindow window;
+        RenderWindow::Settings settings;
+        settings.size = {160, 120};
+        settings.renderer = choice;
+        ASSERT_TRUE(window.open(RenderWindow::Mode::WINDOWED, settings));
+        EXPECT_EQ(window.get_renderer_name(), "software");
+        EXPECT_TRUE(window.keeps_frame_contents()) << "frames that changed nothing are skipped";
+        EXPECT_EQ(log.count_containing("[RenderWindow] Renderer: software ("), 1u);
+        window.close();
+    }
+    if (before)
+        setenv("SDL_RENDER_DRIVER", kept.c_str(), 1);
+    else
+        unsetenv("SDL_RENDER_DRIVER");
 }

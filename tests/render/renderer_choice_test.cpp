@@ -1,8 +1,13 @@
-// Which renderer a window takes: the words that force one, and the GL renderer strings that
-// mean the "accelerated" renderer would rasterise on the CPU.
+// Which renderer a window takes: the words that force one, the GL renderer strings that mean the
+// "accelerated" renderer would rasterise on the CPU, and the devices that tell a GPU is there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include "platform/render/render_window.h"
+#include "render_fixture.h"
 #include "support/log_capture.h"
 
 using Choice = RenderWindow::RendererChoice;
@@ -47,4 +52,33 @@ TEST(RendererChoice, CpuRasterisersAreToldFromGpus) {
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(RenderWindow::is_software_rasteriser(c.gl), c.software) << c.gl;
+}
+
+TEST(RendererChoice, AGpuIsARenderNodeOrAnNvidiaDevice) {
+#if defined(__linux__)
+    const struct {
+        const char* what;
+        std::vector<const char*> files;
+        bool gpu;
+    } cases[] = {
+        {"no devices at all", {}, false},
+        {"a display-only card (simpledrm) without a render node", {"dri/card0"}, false},
+        {"a render node", {"dri/card0", "dri/renderD128"}, true},
+        {"a second GPU's render node alone", {"dri/renderD129"}, true},
+        {"the NVIDIA driver's device", {"nvidiactl", "nvidia0"}, true},
+        {"only NVIDIA's control nodes", {"nvidiactl", "nvidia-modeset"}, false},
+    };
+    for (const auto& c : cases) {
+        TempContent dev;
+        for (const char* f : c.files) {
+            const std::filesystem::path p = std::filesystem::path(dev.dir()) / f;
+            std::filesystem::create_directories(p.parent_path());
+            std::ofstream(p.string()).put('\n');
+        }
+        EXPECT_EQ(RenderWindow::has_gpu_device(dev.dir()), c.gpu) << c.what;
+    }
+    EXPECT_FALSE(RenderWindow::has_gpu_device("/nonexistent/dev")) << "an unreadable folder lists nothing";
+#else
+    EXPECT_TRUE(RenderWindow::has_gpu_device()) << "asked of GL elsewhere";
+#endif
 }

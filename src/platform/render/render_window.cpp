@@ -8,6 +8,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 #if defined(__unix__)
 #include <poll.h>
@@ -45,57 +47,84 @@ std::string gl_renderer_string(SDL_Renderer* renderer) {
 }
 
 // Which GL renderer the accelerated renderer would run on, asked of a short-lived child process,
-// so that a CPU rasteriser's libraries (tens of MiB) and threads never load into this one. Runs
-// before this process starts video. Empty when the child could not tell.
-std::string probe_gl_renderer_in_child() {
+// so that a CPU rasteriser's libraries (tens of MiB) and threads never load into this one. The
+// child is started before this process starts video (it must open a display connection of its
+// own) and answers while this process opens its own; `answer` collects what it said.
+class GlProbe {
+public:
+    GlProbe() {
 #if defined(__unix__)
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t child = fork();
-    if (child < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return {};
-    }
-    if (child == 0) {
-        close(fds[0]);
-        std::string name;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
-            SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-            if (r) name = gl_renderer_string(r);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const pid_t child = fork();
+        if (child < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return;
         }
-        const ssize_t written = write(fds[1], name.data(), name.size());
-        static_cast<void>(written);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[256];
-    pollfd pfd{fds[0], POLLIN, 0};
-    // A display that hangs must not hang the start: five seconds, then the child is ended.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    bool done = false;
-    while (!done) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || poll(&pfd, 1, static_cast<int>(left.count())) <= 0) break;
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0)
-            out.append(buf, static_cast<size_t>(n));
-        else
-            done = n == 0;
-    }
-    close(fds[0]);
-    if (!done) {
-        kill(child, SIGKILL);
-        out.clear();
-    }
-    waitpid(child, nullptr, 0);
-    return out;
-#else
-    return {};
+        if (child == 0) {
+            close(fds[0]);
+            std::string name;
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+                SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+                if (r) name = gl_renderer_string(r);
+            }
+            const ssize_t written = write(fds[1], name.data(), name.size());
+            static_cast<void>(written);
+            _exit(0);
+        }
+        close(fds[1]);
+        _child = child;
+        _fd = fds[0];
 #endif
+    }
+    ~GlProbe() {
+        static_cast<void>(answer());
+    }
+    GlProbe(const GlProbe&) = delete;
+    GlProbe& operator=(const GlProbe&) = delete;
+
+    // The child's GL renderer string; empty when it could not tell.
+    std::string answer() {
+#if defined(__unix__)
+        if (_child <= 0) return _answer;
+        char buf[256];
+        pollfd pfd{_fd, POLLIN, 0};
+        // A display that hangs must not hang the start: five seconds, then the child is ended.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool done = false;
+        while (!done) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(&pfd, 1, static_cast<int>(left.count())) <= 0) break;
+            const ssize_t n = read(_fd, buf, sizeof buf);
+            if (n > 0)
+                _answer.append(buf, static_cast<size_t>(n));
+            else
+                done = n == 0;
+        }
+        close(_fd);
+        if (!done) {
+            kill(_child, SIGKILL);
+            _answer.clear();
+        }
+        waitpid(_child, nullptr, 0);
+        _child = 0;
+#endif
+        return _answer;
+    }
+
+private:
+#if defined(__unix__)
+    pid_t _child = 0;
+    int _fd = -1;
+#endif
+    std::string _answer;
+};
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 }  // namespace
@@ -126,6 +155,25 @@ bool RenderWindow::is_software_rasteriser(std::string_view gl_renderer) {
     return false;
 }
 
+bool RenderWindow::has_gpu_device(const std::string& dev_dir) {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dev_dir + "/dri", ec))
+        if (starts_with(entry.path().filename().string(), "renderD")) return true;
+    ec.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(dev_dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (starts_with(name, "nvidia") && name.size() > 6 &&
+            std::isdigit(static_cast<unsigned char>(name[6])))
+            return true;
+    }
+    return false;
+#else
+    static_cast<void>(dev_dir);
+    return true;
+#endif
+}
+
 bool RenderWindow::create_window(const Settings& settings, bool plain_surface) {
     // A plain surface keeps GL out of the window entirely: SDL would otherwise present the
     // software renderer's frames through a GL texture, on the same CPU rasteriser.
@@ -141,10 +189,7 @@ bool RenderWindow::create_window(const Settings& settings, bool plain_surface) {
     return _window != nullptr;
 }
 
-bool RenderWindow::create_renderer(const Settings& settings, const std::string& probed) {
-    std::string why;
-    if (settings.renderer == RendererChoice::AUTO && is_software_rasteriser(probed))
-        why = str_format(" (the accelerated one rasterises on the CPU: %s)", probed.c_str());
+bool RenderWindow::create_renderer(const Settings& settings, std::string why) {
     if (settings.renderer == RendererChoice::SOFTWARE) {
         why = str_format(" (asked for by %s)", RENDERER_ENV);
     } else if (why.empty()) {
@@ -153,10 +198,16 @@ bool RenderWindow::create_renderer(const Settings& settings, const std::string& 
         if (settings.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
         _renderer = SDL_CreateRenderer(_window, -1, rflags);
         const std::string gl = _renderer ? gl_renderer_string(_renderer) : std::string();
-        if (_renderer && settings.renderer == RendererChoice::AUTO && is_software_rasteriser(gl)) {
+        SDL_RendererInfo info;
+        // Judged by what SDL made, not by what was asked: SDL_RENDER_DRIVER=software hands out its
+        // software renderer for an accelerated one, and on a window made for GL that presents
+        // every frame through GL without keeping it.
+        const bool made_software = _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 &&
+                                   (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (made_software) {
+            why = " (SDL made its software renderer for the accelerated one)";
+        } else if (_renderer && settings.renderer == RendererChoice::AUTO && is_software_rasteriser(gl)) {
             why = str_format(" (the accelerated one rasterises on the CPU: %s)", gl.c_str());
-            SDL_DestroyRenderer(_renderer);
-            _renderer = nullptr;
         } else if (_renderer) {
             _software = false;
             log_info("RenderWindow", str_format("Renderer: %s%s%s", get_renderer_name().c_str(),
@@ -164,6 +215,10 @@ bool RenderWindow::create_renderer(const Settings& settings, const std::string& 
             return true;
         } else {
             why = str_format(" (no accelerated renderer: %s)", SDL_GetError());
+        }
+        if (_renderer) {
+            SDL_DestroyRenderer(_renderer);
+            _renderer = nullptr;
         }
         // The window was made for GL; the software renderer gets a fresh one on a plain surface.
         // Restarting video closes the display connection, which lets the GL driver (and the
@@ -209,17 +264,28 @@ bool RenderWindow::open(Mode mode, const Settings& settings) {
             return false;
         }
     } else {
-        // The child must start video on its own display connection, so it asks before this
-        // process has one.
-        const std::string probed = settings.renderer == RendererChoice::AUTO && !SDL_WasInit(SDL_INIT_VIDEO)
-                                       ? probe_gl_renderer_in_child()
-                                       : std::string();
+        // Without a GPU the accelerated renderer can only be a CPU rasteriser, so nothing needs
+        // asking: the software renderer it is, at once. With one, the child that asks which GL
+        // renderer it would be starts before this process has a display connection and answers
+        // while this process starts video.
+        const bool choose = settings.renderer == RendererChoice::AUTO;
+        const bool gpu = !choose || has_gpu_device();
+        std::optional<GlProbe> probe;
+        if (choose && gpu && !SDL_WasInit(SDL_INIT_VIDEO)) probe.emplace();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             log_error("RenderWindow", str_format("Couldn't start video: %s", SDL_GetError()));
             return false;
         }
         _video_started = true;
-        if (!create_renderer(settings, probed)) {
+        std::string why;
+        if (!gpu) {
+            why = " (no GPU: no render node under /dev/dri)";
+        } else if (probe) {
+            const std::string gl = probe->answer();
+            if (is_software_rasteriser(gl))
+                why = str_format(" (the accelerated one rasterises on the CPU: %s)", gl.c_str());
+        }
+        if (!create_renderer(settings, why)) {
             close();
             return false;
         }

@@ -42,6 +42,10 @@ public:
     // Whether an OpenGL renderer string names a rasteriser that runs on the CPU (Mesa's
     // llvmpipe, softpipe, swrast), which is far slower than SDL's own software renderer.
     static bool is_software_rasteriser(std::string_view gl_renderer);
+    // Whether the machine has a GPU that GL could run on: a DRM render node (dev_dir/dri/renderD*)
+    // or an NVIDIA device (dev_dir/nvidia0 ...). Without one, GL can only rasterise on the CPU.
+    // Always true where devices are not listed that way (not Linux).
+    static bool has_gpu_device(const std::string& dev_dir = "/dev");
 
     RenderWindow();
     ~RenderWindow() override;
@@ -89,8 +93,8 @@ public:
 
 private:
     bool create_window(const Settings& settings, bool plain_surface);
-    // `probed`: the GL renderer a child process found, if it was asked.
-    bool create_renderer(const Settings& settings, const std::string& probed);
+    // `why` says why the software renderer is taken without trying the accelerated one ("" to try it).
+    bool create_renderer(const Settings& settings, std::string why);
 
     Mode _mode = Mode::HEADLESS;
     bool _open = false;
