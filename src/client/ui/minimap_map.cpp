@@ -1,6 +1,8 @@
 // The picture is composed on the CPU whenever a new view arrives (ten times a second at
 // most) and drawn as one texture every frame. Composing lets the map be cut exactly round,
 // which the renderer's rectangular clips cannot do, and keeps each frame to a single draw.
+// A zone image (640 x 512) takes several milliseconds to decode, and a border brings several
+// at once, so workers decode them into CPU images and the map composes again when they land.
 #include "client/ui/minimap_map.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 #include "platform/render/canvas.h"
 #include "platform/render/texture.h"
 #include "shared/constants.h"
@@ -119,7 +122,39 @@ MinimapMap::MinimapMap(String name) : Control(std::move(name)) {
     resized.connect(this, [this] { compose(); });
 }
 
-MinimapMap::~MinimapMap() = default;
+// No decode outlives the map: what it reads (the content root) may change once the map is gone.
+MinimapMap::~MinimapMap() {
+    for (const auto& [zone_id, task] : _decoding) WorkerPool::global().wait_for_task_completion(task);
+}
+
+void MinimapMap::_process(double /*delta*/) {
+    if (take_decoded()) compose();
+}
+
+bool MinimapMap::take_decoded() {
+    if (_decoding.empty()) return false;
+    std::vector<std::pair<String, ZoneImage>> arrived;
+    {
+        std::lock_guard<std::mutex> lock(_decoded->mutex);
+        arrived.swap(_decoded->images);
+    }
+    for (auto& [zone_id, img] : arrived) {
+        _decoding.erase(zone_id);
+        std::unique_ptr<ZoneImage> kept;
+        if (img.image.is_empty())
+            log_error(TAG, str_format("No map for zone '%s' — run tools/make_minimap", zone_id.c_str()));
+        else
+            kept = std::make_unique<ZoneImage>(std::move(img));
+        _images.insert_or_assign(zone_id, std::move(kept));
+    }
+    if (_decoding.empty()) set_process(false);
+    return !arrived.empty();
+}
+
+void MinimapMap::finish_decodes() {
+    for (const auto& [zone_id, task] : _decoding) WorkerPool::global().wait_for_task_completion(task);
+    if (take_decoded()) compose();
+}
 
 std::vector<String> MinimapMap::zones_to_draw(Vector2 centre) {
     const Vector2i tile(static_cast<int>(std::floor(centre.x / Constants::TILE_SIZE)),
@@ -149,20 +184,20 @@ Vector2 MinimapMap::world_at(Vector2 point) const {
 }
 
 const MinimapMap::ZoneImage* MinimapMap::zone_image(const String& zone_id) {
-    auto it = _images.find(zone_id);
-    if (it == _images.end()) {
+    if (auto it = _images.find(zone_id); it != _images.end()) return it->second.get();
+    if (!_decoding.contains(zone_id)) {
         // Only ids of the zone layout get here, so the path never carries outside text.
-        Image img = Image::load(str_format(IMAGE_PATH, zone_id.c_str()));
-        std::unique_ptr<ZoneImage> kept;
-        if (img.is_empty()) {
-            log_error(TAG, str_format("No map for zone '%s' — run tools/make_minimap", zone_id.c_str()));
-        } else {
-            const bool opaque = fully_opaque(img);
-            kept = std::make_unique<ZoneImage>(ZoneImage{std::move(img), opaque});
-        }
-        it = _images.emplace(zone_id, std::move(kept)).first;
+        const String path = str_format(IMAGE_PATH, zone_id.c_str());
+        std::shared_ptr<Decoded> into = _decoded;
+        _decoding[zone_id] = WorkerPool::global().add_task([into, zone_id, path] {
+            ZoneImage decoded{Image::load(path)};
+            decoded.opaque = !decoded.image.is_empty() && fully_opaque(decoded.image);
+            std::lock_guard<std::mutex> lock(into->mutex);
+            into->images.emplace_back(zone_id, std::move(decoded));
+        });
+        set_process(true);
     }
-    return it->second.get();
+    return nullptr;
 }
 
 void MinimapMap::compose() {

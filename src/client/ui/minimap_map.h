@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "client/ui/minimap_view.h"
@@ -39,16 +41,31 @@ public:
     const std::vector<String>& get_zones() const { return _zones; }
     // The picture as last composed, surface pixel for pixel.
     const Image& get_picture() const { return _picture; }
+    // Zone images are decoded on worker threads: a zone is drawn as background until its image
+    // has arrived, and the picture is composed again in the frame it does. This waits for every
+    // decode under way and takes them in (tests, and what must show the picture at once).
+    void finish_decodes();
+    bool is_decoding() const { return !_decoding.empty(); }
 
     void _draw(Canvas& canvas) override;
+
+protected:
+    void _process(double delta) override;
 
 private:
     struct ZoneImage {
         Image image;
         bool opaque = false;
     };
-    // The zone's image, or nullptr when it is missing (logged once).
+    // What the workers hand back, shared with them so that the map may go while they decode.
+    struct Decoded {
+        std::mutex mutex;
+        std::vector<std::pair<String, ZoneImage>> images;  // an empty image: missing
+    };
+    // The zone's image; nullptr while it is being decoded or when it is missing (logged once).
     const ZoneImage* zone_image(const String& zone_id);
+    // Takes in the images the workers finished; true when any arrived.
+    bool take_decoded();
     void compose();
 
     Vector2 _centre;
@@ -56,6 +73,8 @@ private:
     std::vector<MinimapDot> _dots;
     std::vector<String> _zones;
     std::unordered_map<String, std::unique_ptr<ZoneImage>> _images;
+    std::unordered_map<String, int64_t> _decoding;  // zone id to its worker task
+    std::shared_ptr<Decoded> _decoded = std::make_shared<Decoded>();
     Image _picture;
     std::shared_ptr<Texture> _texture;
 };

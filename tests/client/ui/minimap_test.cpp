@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 
 #include "client/ui/minimap_map.h"
@@ -80,6 +81,7 @@ TEST_F(MinimapTest, NearABorderTheNeighbouringZoneIsDrawnBesideThePlayersOne) {
     MinimapMap* map = make_map();
     // Two tiles west of town's east edge: town ends 6 minimap pixels right of the middle.
     map->set_view(tile_centre(318, 400), {});
+    map->finish_decodes();
     EXPECT_TRUE(near_color(at(map, 60, 60), GREEN));
     EXPECT_TRUE(near_color(at(map, 85, 60), GREEN));
     EXPECT_TRUE(near_color(at(map, 86, 60), BLUE));
@@ -99,6 +101,7 @@ TEST_F(MinimapTest, DotsAreDrawnByKindOnABlackBackingAndSelfIsOnlyTheCentreMark)
                           {me + Vector2(40, -320), "stranger"},
                           {me + Vector2(-200, -320), "self"},
                       });
+    map->finish_decodes();
     const std::pair<Vector2i, Color> dots[] = {
         {{80, 60}, YELLOW}, {{80, 100}, YELLOW}, {{60, 80}, RED}, {{100, 80}, WHITE}, {{85, 40}, WHITE},
     };
@@ -121,12 +124,50 @@ TEST_F(MinimapTest, AMissingZoneImageIsLoggedOnceAndDrawnAsBackground) {
     MinimapMap* map = make_map();
     map->set_view(tile_centre(200, 382), {});
     map->set_view(tile_centre(201, 382), {});
+    map->finish_decodes();
+    map->set_view(tile_centre(202, 382), {});
+    map->finish_decodes();
     EXPECT_EQ(logs.count_containing("No map for zone 'town' — run tools/make_minimap"), 1u);
     EXPECT_TRUE(logs.has(LogLevel::ERROR, "[Minimap] No map for zone 'town' — run tools/make_minimap"));
     EXPECT_EQ(logs.count_containing("No map for zone 'northfields'"), 0u);
     // Town lies south of the player, two tiles on: black there, northfields' blue above.
     EXPECT_TRUE(near_color(at(map, 80, 100), BLACK));
     EXPECT_TRUE(near_color(at(map, 80, 60), BLUE));
+}
+
+TEST_F(MinimapTest, ZoneImagesAreDecodedOffTheFrameAndShowWhenTheyArrive) {
+    write_zone("town", GREEN);
+    MinimapMap* map = make_map();
+    map->set_view(tile_centre(200, 400), {});
+    // The view itself decodes nothing: until the worker's image is taken in, the zone is black.
+    EXPECT_TRUE(map->is_decoding());
+    EXPECT_TRUE(near_color(at(map, 60, 60), BLACK));
+    // A later frame takes it in and composes again, with no new view.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (map->is_decoding() && std::chrono::steady_clock::now() < deadline) frame(0.016);
+    EXPECT_FALSE(map->is_decoding());
+    EXPECT_TRUE(near_color(at(map, 60, 60), GREEN));
+    EXPECT_TRUE(near_color(at(map, 80, 80), WHITE));
+    // Moving on within the same zones asks for nothing again.
+    map->set_view(tile_centre(201, 400), {});
+    EXPECT_FALSE(map->is_decoding());
+    EXPECT_TRUE(near_color(at(map, 60, 60), GREEN));
+}
+
+TEST_F(MinimapTest, AMapFreedWhileItsImagesDecodeLeavesTheWorkersNothingToTouch) {
+    for (const char* zone : {"town", "northfields", "cinderforge", "kingsfordnw", "kingsfordsw"})
+        write_zone(zone, GREEN);
+    for (int i = 0; i < 20; ++i) {
+        MinimapMap* map = make_map();
+        map->set_view(tile_centre(200, 400), {});
+        map->queue_free();
+        frame();
+    }
+    // A later map still gets its images.
+    MinimapMap* map = make_map();
+    map->set_view(tile_centre(200, 400), {});
+    map->finish_decodes();
+    EXPECT_TRUE(near_color(at(map, 60, 60), GREEN));
 }
 
 TEST_F(MinimapTest, WorldAtTurnsSurfacePointsBackIntoWorldPixels) {
@@ -178,6 +219,7 @@ TEST_F(MinimapControlTest, AnEmptyAnswerLeavesTheLastPicture) {
     write_zone("town", GREEN);
     view = MinimapView{tile_centre(200, 400), {{tile_centre(200, 400) + Vector2(0, -160), "npc"}}};
     Minimap* minimap = make_minimap();
+    minimap->get_map()->finish_decodes();
     const Image before = minimap->get_map()->get_picture();
     view.reset();
     frame(0.2);
@@ -225,6 +267,7 @@ TEST(MinimapOnScreen, TheComposedPictureIsWhatTheRendererDraws) {
     auto* map = layer->add_child(std::make_unique<MinimapMap>());
     map->set_rect(Rect2(0, 0, 64, 64));
     map->set_view(tile_centre(200, 400), {{tile_centre(200, 400) + Vector2(0, -96), "item"}});
+    map->finish_decodes();
     const Image frame = screen.frame(&root, Color(1, 0, 1, 1));
     EXPECT_TRUE(near_color(frame.get_pixel(32, 32), WHITE));
     EXPECT_TRUE(near_color(frame.get_pixel(32, 20), RED));
