@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/scene_tree.h"
 #include "render_fixture.h"
 
 namespace {
@@ -67,4 +68,27 @@ TEST(Camera2D, RendererUsesTheCurrentCamera) {
     ASSERT_EQ(rec.commands.size(), 1u);
     EXPECT_EQ(rec.commands[0].rect.position, Vector2(150, 150));
     EXPECT_EQ(b->get_viewport_size(), Vector2(200, 200));  // kept at the canvas size
+}
+
+TEST(Camera2D, FindCurrentInATreeAnswersAsATreeOrderWalkWould) {
+    SceneTree tree;
+    Node* root = tree.get_root();
+    auto* branch = root->add_child(std::make_unique<Node2D>("Branch"));
+    auto* b = root->add_child(std::make_unique<Camera2D>("B"));
+    // A joins the cameras after B but comes first in tree order.
+    auto* a = branch->add_child(std::make_unique<Camera2D>("A"));
+    EXPECT_EQ(Camera2D::find_current(root), a) << "the first enabled one in tree order";
+    a->enabled = false;
+    EXPECT_EQ(Camera2D::find_current(root), b);
+    a->enabled = true;
+    b->make_current();
+    EXPECT_EQ(Camera2D::find_current(root), b) << "made current last";
+    EXPECT_EQ(Camera2D::find_current(branch), a) << "only cameras below the given node";
+    std::unique_ptr<Node> gone = root->remove_child(b);
+    EXPECT_EQ(Camera2D::find_current(root), a) << "a camera that left the tree is no candidate";
+    // Outside every tree the walk answers the same way.
+    Node detached("Detached");
+    detached.add_child(std::move(gone));
+    EXPECT_EQ(Camera2D::find_current(&detached), b);
+    EXPECT_EQ(Camera2D::find_current(nullptr), nullptr);
 }

@@ -281,3 +281,32 @@ TEST(OffscreenPixels, ACachedFigureCopiesWhatItsShapesDraw) {
     headless.draw_cached("test figure", bounds, figure);
     EXPECT_EQ(rec.size(), 3u);
 }
+
+TEST(OffscreenPixels, ACachedFigureNotDrawnForAWhileGivesItsTextureBack) {
+    Offscreen off({96, 64});
+    ASSERT_TRUE(off.ok);
+    int painted = 0;
+    const auto figure = [&](Canvas& c) {
+        ++painted;
+        c.draw_rect(Rect2(0, 0, 8, 8), Color(0.9f, 0.2f, 0.2f, 1));
+    };
+    const Rect2 bounds(0, 0, 8, 8);
+    const uint64_t keep = Canvas::CACHED_FIGURE_KEEP_FRAMES;
+    off.canvas.set_frame(1);
+    off.canvas.draw_cached("kept", bounds, figure);
+    off.canvas.draw_cached("left", bounds, figure);
+    EXPECT_EQ(off.canvas.get_cached_figure_count(), 2u);
+    // "kept" is drawn every frame, "left" never again.
+    for (uint64_t f = 2; f <= keep + 1; ++f) {
+        off.canvas.set_frame(f);
+        off.canvas.draw_cached("kept", bounds, figure);
+    }
+    EXPECT_EQ(off.canvas.get_cached_figure_count(), 2u) << "still within its frames";
+    off.canvas.set_frame(keep + 2);
+    EXPECT_EQ(off.canvas.get_cached_figure_count(), 1u);
+    painted = 0;
+    off.canvas.draw_cached("kept", bounds, figure);
+    EXPECT_EQ(painted, 0) << "the figure in use stays";
+    off.canvas.draw_cached("left", bounds, figure);
+    EXPECT_EQ(painted, 1) << "the one given back is painted afresh";
+}

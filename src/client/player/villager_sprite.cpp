@@ -52,6 +52,7 @@ Color VillagerSprite::outfit_color(std::string_view outfit) {
 
 void VillagerSprite::set_appearance(std::string_view appearance_id) {
     _appearance = VillagerAppearance::sanitized(appearance_id);
+    _figure_key = "villager figure " + _appearance;
     const std::string_view id = _appearance;
     const size_t first = id.find('/');
     const size_t second = id.find('/', first + 1);
@@ -94,7 +95,7 @@ void VillagerSprite::_draw(Canvas& canvas) {
         // The figure is the same for every villager of one look, so it is drawn once and copied.
         const Rect2 bounds(offset.x - FIGURE_WIDTH / 2.0 - 3.0, -FIGURE_HEIGHT / 2.0 + offset.y - 1.0,
                            FIGURE_WIDTH + 6.0, FIGURE_HEIGHT + 2.0);
-        canvas.draw_cached("villager figure " + _appearance, bounds, [this](Canvas& c) { draw_figure(c); });
+        canvas.draw_cached(_figure_key, bounds, [this](Canvas& c) { draw_figure(c); });
         return;
     }
     AnimatedSprite2D::_draw(canvas);

@@ -36,6 +36,7 @@ private:
     void draw_figure(Canvas& canvas) const;
 
     String _appearance;
+    String _figure_key;  // the cached figure's key, made once per look rather than every frame
     Color _skin;
     Color _outfit;
     bool _female = false;

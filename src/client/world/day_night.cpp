@@ -51,6 +51,14 @@ DayNight* DayNight::find(const SceneTree* tree) {
     return tree ? dynamic_cast<DayNight*>(tree->get_first_node_in_group(GROUP)) : nullptr;
 }
 
+DayNight* DayNight::find(const SceneTree* tree, NodeRef<DayNight>& kept, uint64_t& searched_at) {
+    if (DayNight* found = kept.get()) return found;
+    if (!tree || tree->get_group_changes() == searched_at) return nullptr;
+    searched_at = tree->get_group_changes();
+    kept = NodeRef<DayNight>(find(tree));
+    return kept.get();
+}
+
 DayNight::~DayNight() {
     stop_animation();
 }

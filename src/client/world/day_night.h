@@ -3,6 +3,7 @@
 // shadow direction and strength for the shadow drawing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,10 @@ public:
     static void register_scene();
     // The tree's day-night node (the first of its group), or null.
     static DayNight* find(const SceneTree* tree);
+    // The same through a kept handle, for what asks every frame (the lamps, the sun): while the
+    // handle is empty the group is searched again only once it changed since the last search
+    // (`searched_at` keeps the tree's group count of that search).
+    static DayNight* find(const SceneTree* tree, NodeRef<DayNight>& kept, uint64_t& searched_at);
 
     // Local Unix seconds. The default reads the running tree's clock (the wall clock without one).
     using Clock = std::function<double()>;

@@ -43,8 +43,7 @@ void NightLight::_enter_tree() {
 }
 
 void NightLight::_process(double delta) {
-    if (!_day_night.get()) _day_night = DayNight::find(get_tree());
-    const DayNight* day_night = _day_night.get();
+    const DayNight* day_night = DayNight::find(get_tree(), _day_night, _searched_at);
     double e = night_energy * (day_night ? day_night->get_darkness() : 1.0);
     if (flicker > 0.0) {
         _flicker_time += delta;

@@ -1,6 +1,8 @@
 // A lamp, fire or window light of a zone that brightens as night falls, flickering when asked.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/node.h"
 #include "platform/render/point_light_2d.h"
 
@@ -26,5 +28,6 @@ protected:
 
 private:
     NodeRef<DayNight> _day_night;
+    uint64_t _searched_at = ~uint64_t{0};
     double _flicker_time = 0.0;
 };

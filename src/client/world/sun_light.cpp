@@ -16,7 +16,6 @@ SunLight::SunLight(String name) : DirectionalLight2D(std::move(name)) {
 }
 
 void SunLight::_process(double /*delta*/) {
-    if (!_day_night.get()) _day_night = DayNight::find(get_tree());
-    const DayNight* day_night = _day_night.get();
+    const DayNight* day_night = DayNight::find(get_tree(), _day_night, _searched_at);
     energy = day_energy * (1.0 - (day_night ? day_night->get_darkness() : 0.0));
 }

@@ -1,6 +1,8 @@
 // The sun: a light over the whole world that fades as the darkness of the day grows.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/node.h"
 #include "platform/render/directional_light_2d.h"
 
@@ -20,4 +22,5 @@ protected:
 
 private:
     NodeRef<DayNight> _day_night;
+    uint64_t _searched_at = ~uint64_t{0};
 };

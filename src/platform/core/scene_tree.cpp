@@ -79,6 +79,12 @@ std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view group) const {
     return it == _groups.end() ? std::vector<Node*>() : it->second;
 }
 
+const std::vector<Node*>& SceneTree::get_group_members(std::string_view group) const {
+    static const std::vector<Node*> none;
+    auto it = _groups.find(String(group));
+    return it == _groups.end() ? none : it->second;
+}
+
 Node* SceneTree::get_first_node_in_group(std::string_view group) const {
     auto it = _groups.find(String(group));
     return (it == _groups.end() || it->second.empty()) ? nullptr : it->second.front();
@@ -90,12 +96,14 @@ bool SceneTree::has_group(std::string_view group) const {
 }
 
 void SceneTree::group_add(Node* node, const String& group) {
+    ++_group_changes;
     _groups[group].push_back(node);
 }
 
 void SceneTree::group_remove(Node* node, const String& group) {
     auto it = _groups.find(group);
     if (it == _groups.end()) return;
+    ++_group_changes;
     // A node is in a group once: the first match is the only one, so the scan stops there.
     auto& members = it->second;
     if (auto at = std::find(members.begin(), members.end(), node); at != members.end()) members.erase(at);

@@ -57,7 +57,12 @@ public:
     // Nodes of a group in join order.
     std::vector<Node*> get_nodes_in_group(std::string_view group) const;
     Node* get_first_node_in_group(std::string_view group) const;
+    // The same members without a copy, valid until the group next changes.
+    const std::vector<Node*>& get_group_members(std::string_view group) const;
     bool has_group(std::string_view group) const;
+    // Counts every join and leave of any group: a member looked for in vain need not be looked
+    // for again until this moves.
+    uint64_t get_group_changes() const { return _group_changes; }
 
     // A one-shot timer: `fn` runs after `seconds` unless `owner` (if any) is gone by then.
     void create_timer(double seconds, std::function<void()> fn, Node* owner = nullptr);
@@ -112,6 +117,7 @@ private:
     std::optional<std::unique_ptr<Node>> _pending_scene;
 
     std::unordered_map<String, std::vector<Node*>> _groups;
+    uint64_t _group_changes = 0;
     std::vector<Node*> _processing;
     bool _in_process = false;
     std::vector<PendingTimer> _timers;

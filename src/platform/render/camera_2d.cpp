@@ -6,10 +6,35 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/core/scene_tree.h"
+
 namespace {
 // Atomic: a zone built on a worker may make its camera current before it is attached.
 std::atomic<uint64_t> g_stamp{0};
+
+// Whether `a` comes before `b` in tree order (an ancestor comes before what lies below it).
+bool comes_before(const Node* a, const Node* b) {
+    std::vector<const Node*> pa, pb;
+    for (const Node* n = a; n; n = n->get_parent()) pa.push_back(n);
+    for (const Node* n = b; n; n = n->get_parent()) pb.push_back(n);
+    auto ia = pa.rbegin(), ib = pb.rbegin();
+    while (ia != pa.rend() && ib != pb.rend() && *ia == *ib) ++ia, ++ib;
+    if (ia == pa.rend()) return true;  // a is an ancestor of b: it comes first
+    if (ib == pb.rend()) return false;
+    return (*ia)->get_index() < (*ib)->get_index();
+}
+
+// Of two enabled cameras, the one a tree draws through.
+bool wins_over(const Camera2D* cam, const Camera2D* best) {
+    if (!best || cam->current_stamp() > best->current_stamp()) return true;
+    return cam->current_stamp() == best->current_stamp() && comes_before(cam, best);
+}
+
 }  // namespace
+
+Camera2D::Camera2D(String name) : Node2D(std::move(name)) {
+    add_to_group(GROUP);
+}
 
 void Camera2D::make_current() {
     _current_stamp = ++g_stamp;
@@ -49,6 +74,15 @@ Vector2 Camera2D::screen_to_world(Vector2 screen) const {
 
 Camera2D* Camera2D::find_current(Node* root) {
     Camera2D* best = nullptr;
+    // In a tree the cameras are a group: every pointer event asks, and the tree is large.
+    if (const SceneTree* tree = root ? root->get_tree() : nullptr) {
+        for (Node* node : tree->get_group_members(GROUP)) {
+            auto* cam = dynamic_cast<Camera2D*>(node);
+            if (!cam || !cam->enabled || (cam != root && !root->is_ancestor_of(cam))) continue;
+            if (wins_over(cam, best)) best = cam;
+        }
+        return best;
+    }
     std::vector<Node*> stack;
     if (root) stack.push_back(root);
     while (!stack.empty()) {

@@ -11,7 +11,9 @@
 class Camera2D : public Node2D {
 public:
     static constexpr int NO_LIMIT = 10000000;
-    explicit Camera2D(String name = "Camera2D") : Node2D(std::move(name)) {}
+    // Every camera is a member, so finding the current one in a tree looks at cameras only.
+    static constexpr const char* GROUP = "camera_2d";
+    explicit Camera2D(String name = "Camera2D");
 
     bool enabled = true;
     Vector2 zoom{1.0, 1.0};

@@ -257,8 +257,8 @@ void Canvas::draw_cached(std::string_view key, Rect2 bounds, const std::function
         paint(*this);
         return;
     }
-    auto it = _cached.find(std::string(key));
-    if (it == _cached.end() || !it->second || !it->second->sdl()) {
+    auto it = _cached.find(key);
+    if (it == _cached.end() || !it->second.texture || !it->second.texture->sdl()) {
         std::shared_ptr<Texture> made = Texture::create_target(w, h, std::string(key));
         if (!made || !made->sdl()) {
             paint(*this);
@@ -274,9 +274,10 @@ void Canvas::draw_cached(std::string_view key, Rect2 bounds, const std::function
         apply_clip();
         SDL_SetTextureBlendMode(made->sdl(), SDL_BLENDMODE_BLEND);
         made->set_opaque(false);
-        it = _cached.insert_or_assign(std::string(key), std::move(made)).first;
+        it = _cached.insert_or_assign(std::string(key), CachedFigure{std::move(made), _frame}).first;
     }
-    draw_texture_rect(it->second.get(), Rect2(bounds.position, Vector2(w, h)));
+    it->second.last_drawn = _frame;
+    draw_texture_rect(it->second.texture.get(), Rect2(bounds.position, Vector2(w, h)));
 }
 
 void Canvas::set_frame(uint64_t frame) {
@@ -284,6 +285,10 @@ void Canvas::set_frame(uint64_t frame) {
     // A background no longer drawn (the login screen gone) gives its copy back.
     std::erase_if(_scaled, [&](const ScaledCopy& c) {
         return std::max(c.last_drawn, c.seen_frame) + SCALED_COPY_KEEP_FRAMES < frame;
+    });
+    // Likewise a figure whose looks left the view (a villager walked off, a crowd went home).
+    std::erase_if(_cached, [&](const auto& entry) {
+        return entry.second.last_drawn + CACHED_FIGURE_KEEP_FRAMES < frame;
     });
 }
 

@@ -63,6 +63,8 @@ public:
     // into a copy of that size and then copied unscaled; the copy goes once the texture has not
     // been drawn for this many frames.
     static constexpr uint64_t SCALED_COPY_KEEP_FRAMES = 120;
+    static constexpr uint64_t CACHED_FIGURE_KEEP_FRAMES = 120;
+    size_t get_cached_figure_count() const { return _cached.size(); }
     // The copy kept for a texture, if any.
     const Texture* get_scaled_copy(const Texture* texture) const;
 
@@ -89,7 +91,8 @@ public:
     // `key`: a figure of many opaque shapes costs one plain copy instead of a fill per shape on
     // the software renderer. Only where the copy shows the same pixels (render targets, a plain
     // move without scale or turn, no colour from the canvas); otherwise `paint` draws directly.
-    // `paint` must draw the same for one key every time, opaque colours only.
+    // `paint` must draw the same for one key every time, opaque colours only. A figure not drawn
+    // for CACHED_FIGURE_KEEP_FRAMES frames gives its texture back.
     void draw_cached(std::string_view key, Rect2 bounds, const std::function<void(Canvas&)>& paint);
 
     // Clips everything after it to the rectangle (intersected with any outer clip).
@@ -170,7 +173,16 @@ private:
         uint64_t last_drawn;
     };
     std::vector<ScaledCopy> _scaled;
-    std::unordered_map<std::string, std::shared_ptr<Texture>> _cached;
+    struct CachedFigure {
+        std::shared_ptr<Texture> texture;
+        uint64_t last_drawn = 0;
+    };
+    // Looked up by the caller's view of the key, without making a string of it.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    std::unordered_map<std::string, CachedFigure, KeyHash, std::equal_to<>> _cached;
     std::vector<int> _indices;
     bool _in_target = false;
     bool _additive = false;  // geometry blends by adding (overbright passes)

@@ -312,6 +312,29 @@ TEST_F(DayNightTest, NightLightsGrowWithTheDarknessAndTheSunFadesWithIt) {
     tree.step(0.016);
     EXPECT_NEAR(lamp->energy, 2.0, 1e-9);
     EXPECT_NEAR(sun->energy, 0.4, 1e-9);
+    // A day-night node that comes later (a new world entry) is found again: noon darkens nothing.
+    tree.get_root()->add_child(std::make_unique<DayNight>());
+    tree.step(0.016);
+    EXPECT_NEAR(lamp->energy, 0.0, 1e-5);
+    EXPECT_NEAR(sun->energy, 0.4, 1e-5);
+}
+
+TEST(DayNightFind, AKeptHandleSearchesAgainOnlyAfterTheGroupsChanged) {
+    SceneTree tree;
+    NodeRef<DayNight> kept;
+    uint64_t searched_at = ~uint64_t{0};
+    EXPECT_EQ(DayNight::find(&tree, kept, searched_at), nullptr);
+    EXPECT_EQ(searched_at, tree.get_group_changes()) << "searched once";
+    auto* other = tree.get_root()->add_child(std::make_unique<Node>("Other"));
+    const uint64_t before = tree.get_group_changes();
+    EXPECT_EQ(DayNight::find(&tree, kept, searched_at), nullptr);
+    EXPECT_EQ(searched_at, before) << "no group changed: nothing to search";
+    other->add_to_group("elsewhere");
+    EXPECT_NE(tree.get_group_changes(), before);
+    auto* night = tree.get_root()->add_child(std::make_unique<DayNight>());
+    EXPECT_EQ(DayNight::find(&tree, kept, searched_at), night);
+    EXPECT_EQ(kept.get(), night);
+    EXPECT_EQ(DayNight::find(nullptr, kept, searched_at), night) << "the handle answers while it holds";
 }
 
 TEST_F(DayNightTest, FlickerStaysInItsBoundsAndLampsStartApart) {
