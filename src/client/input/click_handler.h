@@ -69,8 +69,6 @@ public:
     bool run_menu_action(size_t index);
 
     // ---- the chosen option (click_handler_choices.cpp) ----
-    // Which id an NPC needs to be the target of a menu choice.
-    enum class NpcNeed { TALK, SHOP, PICKPOCKET };
     // How far from the chosen tile an NPC may stand and still be the one meant.
     static constexpr int NPC_CHOICE_RANGE = 2;
     // The option chosen from the last menu: it is marked where the menu opened, then the menu's
@@ -80,9 +78,9 @@ public:
     void act_on_option(const String& label, Vector2i tile);
     // Offers a station's options at a tile, as a right click on it does.
     void open_station_menu(Vector2i tile, const StationRecord& station);
-    // The member of "shop_npc" nearest the tile (within NPC_CHOICE_RANGE) that has the id the
-    // choice needs; ties go to the earlier member of the group.
-    Node2D* nearest_npc(Vector2i tile, NpcNeed need) const;
+    // The first member of "shop_npc", in group order, within NPC_CHOICE_RANGE of the tile (and,
+    // `with_pickpocket`, one that can be pickpocketed).
+    Node2D* first_npc(Vector2i tile, bool with_pickpocket) const;
     // The station recipe whose "<verb> <label>" is the label: {station type, recipe id}.
     static std::optional<std::pair<String, String>> station_recipe_for(std::string_view label);
 

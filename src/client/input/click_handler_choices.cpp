@@ -171,45 +171,41 @@ bool ClickHandler::act_on_npc(const String& label, Vector2i tile) {
         const Vector2 p = npc.get_global_position() / TILE_PX;
         return Vector2i(static_cast<int>(p.x), static_cast<int>(p.y));
     };
+    // The first villager near the tile is the one meant; one without the id the choice needs
+    // ends the search with nothing done, as a nearer or later one is not who was chosen.
+    const auto npc_of = [](const Node2D* body) { return dynamic_cast<const ShopNpc*>(body); };
     if (l == "Talk-to") {
-        if (Node2D* npc = nearest_npc(tile, NpcNeed::TALK))
-            a.request_talk(npc_tile(*npc), String(dynamic_cast<const ShopNpc*>(npc)->get_npc_id()));
+        const Node2D* body = first_npc(tile, false);
+        if (body && !npc_of(body)->get_npc_id().empty())
+            a.request_talk(npc_tile(*body), String(npc_of(body)->get_npc_id()));
         return true;
     }
     if (l == "Pickpocket") {
-        if (Node2D* npc = nearest_npc(tile, NpcNeed::PICKPOCKET)) a.request_pickpocket(npc);
+        if (Node2D* body = first_npc(tile, true)) a.request_pickpocket(body);
         return true;
     }
     if (l == "Shop") {
-        if (Node2D* npc = nearest_npc(tile, NpcNeed::SHOP))
-            a.request_walk_to_shop(npc_tile(*npc), String(dynamic_cast<const ShopNpc*>(npc)->get_shop_id()));
+        const Node2D* body = first_npc(tile, false);
+        if (body && !npc_of(body)->get_shop_id().empty())
+            a.request_walk_to_shop(npc_tile(*body), String(npc_of(body)->get_shop_id()));
         return true;
     }
     return false;
 }
 
-Node2D* ClickHandler::nearest_npc(Vector2i tile, NpcNeed need) const {
+Node2D* ClickHandler::first_npc(Vector2i tile, bool with_pickpocket) const {
     const SceneTree* tree = get_tree();
     if (!tree) return nullptr;
-    Node2D* best = nullptr;
-    int best_distance = NPC_CHOICE_RANGE + 1;
     for (Node* n : tree->get_nodes_in_group(ShopNpc::GROUP)) {
         auto* body = dynamic_cast<Node2D*>(n);
         const auto* npc = dynamic_cast<const ShopNpc*>(n);
-        if (!body || !npc) continue;
-        const std::string_view id = need == NpcNeed::TALK   ? npc->get_npc_id()
-                                    : need == NpcNeed::SHOP ? npc->get_shop_id()
-                                                            : npc->get_pickpocket();
-        if (id.empty()) continue;
+        if (!body || !npc || (with_pickpocket && npc->get_pickpocket().empty())) continue;
         // Cut toward zero, as the NPC's own tile is everywhere else.
         const Vector2 p = body->get_global_position() / TILE_PX;
-        const int d = Vector2i(static_cast<int>(p.x), static_cast<int>(p.y)).chebyshev(tile);
-        if (d < best_distance) {
-            best = body;
-            best_distance = d;
-        }
+        if (Vector2i(static_cast<int>(p.x), static_cast<int>(p.y)).chebyshev(tile) <= NPC_CHOICE_RANGE)
+            return body;
     }
-    return best;
+    return nullptr;
 }
 
 std::optional<std::pair<String, String>> ClickHandler::station_recipe_for(std::string_view label) {

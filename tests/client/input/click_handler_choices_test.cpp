@@ -133,22 +133,37 @@ TEST_F(ClickChoiceTest, EachLabelMakesItsRequestOnTheTile) {
     }
 }
 
-// Villagers stand close together: the one meant is the nearest with what the choice needs.
-TEST_F(ClickChoiceTest, NpcChoicesTakeTheNearestVillagerThatFits) {
+// Villagers stand close together: the first one of the group near the chosen tile is the one
+// meant, and the search ends there even when it lacks what the choice needs.
+TEST_F(ClickChoiceTest, NpcChoicesTakeTheFirstVillagerNearTheTile) {
     const Vector2i ann_tile{10, 10};
     npc("Bob", ann_tile + Vector2i(1, 1), "bob", "bob_shop", "");
     npc("Ann", ann_tile, "ann", "ann_shop", "ann_key");
     npc("Eve", {20, 20}, "eve", "", "eve_key");
     npc("Fay", {22, 20}, "fay", "", "fay_key");
+    npc("Gus", {30, 30}, "", "", "");
+    npc("Hal", {30, 31}, "hal", "hal_shop", "hal_key");
     using V = std::vector<std::string>;
-    EXPECT_EQ(act("Talk-to", ann_tile), V{"talk 10,10 ann"}) << "not Bob, who comes first in the group";
-    EXPECT_EQ(act("Shop", ann_tile), V{"shop 10,10 ann_shop"});
-    EXPECT_EQ(act("Pickpocket", ann_tile), V{"pickpocket Ann"});
-    EXPECT_EQ(act("Pickpocket", ann_tile + Vector2i(1, 1)), V{"pickpocket Ann"}) << "Bob has nothing to take";
-    EXPECT_EQ(act("Shop", {12, 12}), V{"shop 11,11 bob_shop"}) << "Bob is nearer than Ann";
-    EXPECT_EQ(act("Pickpocket", {21, 20}), V{"pickpocket Eve"}) << "a tie goes to the earlier villager";
-    EXPECT_EQ(act("Pickpocket", {13, 13}), V{}) << "Bob, 2 tiles away, has nothing to take";
-    EXPECT_EQ(act("Talk-to", {14, 14}), V{});
+    struct Row {
+        const char* label;
+        Vector2i tile;
+        V calls;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"Talk-to", ann_tile, {"talk 11,11 bob"}, "Bob comes first in the group, though Ann is nearer"},
+        {"Shop", ann_tile, {"shop 11,11 bob_shop"}, "the same first villager"},
+        {"Pickpocket", ann_tile, {"pickpocket Ann"}, "Bob has nothing to take"},
+        {"Pickpocket", {21, 20}, {"pickpocket Eve"}, "the earlier of two in reach"},
+        {"Shop", {21, 20}, {}, "Eve comes first and keeps no shop: Fay is not asked"},
+        {"Talk-to", {30, 31}, {}, "Gus comes first and has no NPC id"},
+        {"Shop", {30, 31}, {}, "nor a shop"},
+        {"Pickpocket", {30, 31}, {"pickpocket Hal"}, "only a villager with a pickpocket key counts here"},
+        {"Pickpocket", {13, 13}, {}, "Bob, 2 tiles away, has nothing to take; Ann is 3 away"},
+        {"Talk-to", {14, 14}, {}, "nobody within 2 tiles"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(act(row.label, row.tile), row.calls) << row.label << ": " << row.why;
 }
 
 TEST_F(ClickChoiceTest, TheMarkComesFirstAndShowsWhatTheChoiceIsAbout) {
