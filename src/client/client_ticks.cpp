@@ -315,18 +315,16 @@ void Client::release_pending_requests() {
 }
 
 void Client::release_pickpocket(bool walk_not_started) {
-    // A villager that is gone by now was dropped with the request, silently.
-    Node* villager = _requests.pickpocket.get();
+    if (!_requests.pickpocket) return;
+    // A villager gone during the walk has moved away as surely as one that walked off.
+    Node* villager = _requests.pickpocket->get_live();
     const auto* body = dynamic_cast<const Node2D*>(villager);
     const auto* npc = dynamic_cast<const ShopNpc*>(villager);
-    if (!body || !npc) {
-        _requests.pickpocket = nullptr;
-        return;
-    }
     const bool in_reach =
+        body && npc &&
         _world_state.local_tile.chebyshev(node_tile(*body)) <= Constants::RESOURCE_INTERACT_RANGE;
-    if (!in_reach && walk_not_started) return;
-    _requests.pickpocket = nullptr;
+    if (!in_reach && body && npc && walk_not_started) return;
+    _requests.pickpocket.reset();
     if (!in_reach) {
         post_game_message("They moved away.");
         return;

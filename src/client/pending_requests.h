@@ -41,7 +41,9 @@ struct PendingRequests {
     std::optional<Vector2i> chop;
     std::optional<Vector2i> mine;
     std::optional<Vector2i> pick;
-    NodeRef<Node> pickpocket;
+    // Set while a pickpocket waits, even after the villager is gone, so the release can say
+    // that they moved away.
+    std::optional<NodeRef<Node>> pickpocket;
     std::optional<StationRequest> station;
     std::optional<FarmRequest> farm;
 

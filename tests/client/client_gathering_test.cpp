@@ -290,7 +290,8 @@ TEST_F(GatheringTest, APickpocketNextToAStillPlayerGoesOutAndOtherwiseWalksToThe
     tick(HOME, true);
     client->request_pickpocket(baker);
     EXPECT_EQ(sent, move_to(HOME + Vector2i(1, 1)));
-    EXPECT_EQ(pending().pickpocket.get(), baker);
+    ASSERT_TRUE(pending().pickpocket);
+    EXPECT_EQ(pending().pickpocket->get(), baker);
     sent.clear();
     tick(HOME, false);
     EXPECT_EQ(sent, written_by([](NetworkHandler& n) { n.send_pickpocket("Baker"); }));

@@ -86,7 +86,7 @@ std::vector<String> held(const PendingRequests& r) {
     if (r.chop) out.push_back("chop");
     if (r.mine) out.push_back("mine");
     if (r.pick) out.push_back("pick");
-    if (r.pickpocket.get()) out.push_back("pickpocket");
+    if (r.pickpocket) out.push_back("pickpocket");
     if (r.station) out.push_back("station");
     if (r.farm) out.push_back("farm");
     return out;

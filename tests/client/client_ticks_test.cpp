@@ -262,13 +262,15 @@ TEST_F(TicksTest, APickpocketOfAVillagerWhoWalkedOffOrIsGone) {
     EXPECT_EQ(messages, std::vector<String>{"They moved away."});
     messages.clear();
 
+    // Gone during the walk: they moved away too, once.
     client->pending_requests().pickpocket = villager;
     villager->queue_free();
     frame();
     stand(HOME);
+    stand(HOME);
     EXPECT_TRUE(sent.empty());
-    EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(client->get_pending_requests().pickpocket.get());
+    EXPECT_EQ(messages, std::vector<String>{"They moved away."});
+    EXPECT_FALSE(client->get_pending_requests().pickpocket);
 }
 
 TEST_F(TicksTest, TheCameraKeepsToTheZoneAndChangesLimitsOnlyWhenTheZoneDoes) {

@@ -17,8 +17,7 @@ TEST(PendingRequests, AWalkDropsEverythingButShopAndTalk) {
     r.farm = FarmRequest{FarmPatchRecord{}, "plant", "potato_seed", "town"};
 
     r.drop_for_move();
-    EXPECT_FALSE(r.fish || r.chop || r.mine || r.pick || r.station || r.farm);
-    EXPECT_EQ(r.pickpocket.get(), nullptr);
+    EXPECT_FALSE(r.fish || r.chop || r.mine || r.pick || r.pickpocket || r.station || r.farm);
     ASSERT_TRUE(r.shop && r.dialogue);
     EXPECT_EQ(r.shop->npc_id, "general_store");
     EXPECT_EQ(r.dialogue->npc_tile, Vector2i(6, 7));
