@@ -1,7 +1,6 @@
 // Items: the server's inventory, shop, trade, bank and loot messages fanned out to the item
 // windows, popups for items just gained, selling from the inventory, the item requests and tips.
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "client/client.h"
@@ -27,6 +26,8 @@ namespace {
 
 constexpr double POPUP_BASE_Y = -118.0;
 constexpr double POPUP_ROW_PX = 18.0;
+// A stack that names no quantity is drawn as one item: gains and sales count it as that one.
+constexpr int64_t HELD_WHEN_MISSING = 1;
 
 // The item id of a slot entry the inventory panel hands back, "" for an empty slot.
 String entry_item_id(const Variant& entry) {
@@ -71,27 +72,21 @@ void Client::push_inventory(const Dictionary* equipment) {
 }
 
 // One popup per item id whose count rose, in the order the ids first appear in the new list,
-// stacked upward above the avatar. A stack without a quantity counts as one item here.
+// stacked upward above the avatar. A stack without a quantity counts as the one item it is drawn
+// as; the counts saturate, so a server's huge stacks cannot wrap into a loss or a bogus gain.
 void Client::show_item_gains(const InventoryList& before, const InventoryList& after) {
     auto* avatar = dynamic_cast<Node2D*>(_world_state.local_player.get());
     if (!avatar) return;
-    const auto counts = [](const InventoryList& list, std::vector<String>* order) {
-        std::map<String, int64_t> out;
-        for (int i = 0; i < InventoryList::SLOTS; ++i) {
-            const std::optional<InventoryItem>& entry = list.slot(i);
-            if (!entry) continue;
-            if (order && !out.contains(entry->item_id)) order->push_back(entry->item_id);
-            out[entry->item_id] += entry->quantity.value_or(1);
-        }
-        return out;
-    };
     std::vector<String> order;
-    const std::map<String, int64_t> old_counts = counts(before, nullptr);
-    const std::map<String, int64_t> new_counts = counts(after, &order);
+    for (int i = 0; i < InventoryList::SLOTS; ++i) {
+        const std::optional<InventoryItem>& entry = after.slot(i);
+        if (entry && std::find(order.begin(), order.end(), entry->item_id) == order.end())
+            order.push_back(entry->item_id);
+    }
     int row = 0;
     for (const String& id : order) {
-        const auto old_it = old_counts.find(id);
-        const int64_t gain = new_counts.at(id) - (old_it == old_counts.end() ? 0 : old_it->second);
+        // Both counts lie in 0..INT64_MAX, so the difference cannot overflow.
+        const int64_t gain = after.count_of(id, HELD_WHEN_MISSING) - before.count_of(id, HELD_WHEN_MISSING);
         if (gain <= 0) continue;
         auto popup = std::make_unique<ItemPopup>();
         popup->position = Vector2(0.0, POPUP_BASE_Y - POPUP_ROW_PX * row);
@@ -157,7 +152,8 @@ void Client::_on_inventory_slot_clicked_for_sell(int slot) {
     if (!shop || !shop->is_visible() || !character) return;
     const String id = entry_item_id(character->get_inventory_entry(slot));
     if (id.empty() || !ItemDB::exists(id)) return;
-    shop->show_sell_item(id, sell_price(ItemDB::find(id).value), character->count_item(id));
+    shop->show_sell_item(id, sell_price(ItemDB::find(id).value),
+                         _character.inventory.count_of(id, HELD_WHEN_MISSING));
 }
 
 void Client::_on_shop_inventory_action(int slot, const String& action) {
@@ -171,7 +167,7 @@ void Client::_on_shop_inventory_action(int slot, const String& action) {
     } else if (action == "sell") {
         shop->request_sell(id, 1);
     } else if (action == "sell_all") {
-        shop->request_sell(id, character->count_item(id));
+        shop->request_sell(id, _character.inventory.count_of(id, HELD_WHEN_MISSING));
     }
 }
 

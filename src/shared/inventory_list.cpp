@@ -32,12 +32,12 @@ const std::optional<InventoryItem>& InventoryList::slot(int index) const {
     return _slots[static_cast<size_t>(index)];
 }
 
-int64_t InventoryList::count_of(std::string_view item_id) const {
+int64_t InventoryList::count_of(std::string_view item_id, int64_t missing) const {
     int64_t total = 0;
     for (const auto& s : _slots) {
-        if (!s || s->item_id != item_id || !s->quantity) continue;
+        if (!s || s->item_id != item_id) continue;
         // Saturate rather than wrap: the server's numbers are outside data.
-        const int64_t q = *s->quantity;
+        const int64_t q = s->quantity.value_or(missing);
         if (q <= 0) continue;
         if (total > INT64_MAX - q) return INT64_MAX;
         total += q;

@@ -29,8 +29,10 @@ public:
 
     // Empty for an empty slot and for an index outside 0..SLOTS-1.
     const std::optional<InventoryItem>& slot(int index) const;
-    // Items of that id over every slot; a stack without a quantity counts 0.
-    int64_t count_of(std::string_view item_id) const;
+    // Items of that id over every slot, saturating; a stack without a quantity counts `missing`
+    // (0 when items are counted, 1 where a stack counts as the one item it is drawn as), and a
+    // stack of none or fewer counts nothing.
+    int64_t count_of(std::string_view item_id, int64_t missing = 0) const;
     bool is_empty() const;
 
     // SLOTS entries: nil for an empty slot, else a map with "slot", "item_id" and, when known,

@@ -190,6 +190,35 @@ TEST_F(ItemsTest, SellingFromTheInventoryNeedsTheOpenShopAndACatalogueItem) {
     EXPECT_EQ(sent[1].payload.get("quantity").as_int(), 5);
 }
 
+// A stack that names no quantity is drawn as one item; its gain and its sale count it so.
+TEST_F(ItemsTest, AStackWithoutAQuantityCountsAsTheOneItemItIsDrawnAs) {
+    enter_world_with_avatar();
+    client->set_last_busy_msec(now());
+    nh().inventory_update_received.emit(list_of({Dictionary{{"item_id", "bread"}}}), Dictionary());
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0]->get_label()->text, "+1 Bread");
+
+    nh().shop_data_received.emit("grocer_shop", Array());
+    panels().character_panel->slot_left_clicked.emit(0);
+    EXPECT_EQ(panels().shop_window->get_mode(), "sell") << "the shop offers to buy it";
+    panels().character_panel->shop_action_requested.emit(0, "sell_all");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload.get("quantity").as_int(), 1);
+}
+
+// Two stacks at the 64-bit limit sum to the limit instead of wrapping below zero.
+TEST_F(ItemsTest, HugeStacksSaturateTheGainInsteadOfWrapping) {
+    enter_world_with_avatar();
+    client->set_last_busy_msec(now());
+    nh().inventory_update_received.emit(list_of({entry("logs", INT64_MAX), entry("logs", INT64_MAX)}),
+                                        Dictionary());
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0]->get_label()->text, str_format("+%lld Logs", static_cast<long long>(INT64_MAX)));
+    nh().inventory_update_received.emit(
+        list_of({entry("logs", INT64_MAX), entry("logs", INT64_MAX), entry("logs", -5)}), Dictionary());
+    EXPECT_EQ(popups().size(), 1u) << "no gain above the limit, and no stack below nothing";
+}
+
 TEST_F(ItemsTest, ShopContentsClearTheWayAndOpenTheInventoryInSellMode) {
     auto* npc = add(std::make_unique<CountingShopNpc>());
     enter_world();
