@@ -44,7 +44,15 @@ TEST(ContentFiles, ReadsBelowRootAndRefusesEscapes) {
     ContentFiles::set_root(dir + "/data");
     EXPECT_EQ(ContentFiles::read_json("good.json").status, ContentFiles::JsonStatus::OK);
     EXPECT_EQ(ContentFiles::read_json("good.json").value.as_array().size(), 2u);
-    EXPECT_EQ(ContentFiles::read_json("bad.json").status, ContentFiles::JsonStatus::UNREADABLE);
+    const ContentFiles::JsonFile bad = ContentFiles::read_json("bad.json");
+    EXPECT_EQ(bad.status, ContentFiles::JsonStatus::MALFORMED);
+    String parser_says;
+    EXPECT_FALSE(Json::parse("[1, ", &parser_says));
+    EXPECT_EQ(bad.error, parser_says) << "the parser's own message";
+    // Too large to read whole: there, but not read.
+    std::ofstream(dir + "/data/huge.json") << "[";
+    std::filesystem::resize_file(dir + "/data/huge.json", (64u << 20) + 1);
+    EXPECT_EQ(ContentFiles::read_json("huge.json").status, ContentFiles::JsonStatus::UNREADABLE);
     EXPECT_EQ(ContentFiles::read_json("none.json").status, ContentFiles::JsonStatus::MISSING);
     for (const char* p : {"../secret.txt", "/etc/passwd", "a/../../secret.txt", "..\\secret.txt", ""}) {
         EXPECT_FALSE(ContentFiles::exists(p)) << p;

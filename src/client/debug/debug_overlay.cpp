@@ -1,4 +1,5 @@
-// The frame-rate label, refreshed every frame from the frame's own time.
+// The frame-rate label, refreshed every frame with the frame loop's own rate: the figure the
+// feedback report carries too, steadier than one frame's time.
 #include "client/debug/debug_overlay.h"
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/render/camera_2d.h"
+#include "platform/render/screen_source.h"
 #include "platform/ui/label.h"
 
 void DebugOverlay::register_scene() {
@@ -26,9 +28,10 @@ String DebugOverlay::format(double fps, std::optional<double> zoom) {
                       zoom_text.c_str());
 }
 
-void DebugOverlay::_process(double delta) {
+void DebugOverlay::_process(double /*delta*/) {
     const SceneTree* tree = get_tree();
     const Camera2D* camera = tree ? Camera2D::find_current(tree->get_root()) : nullptr;
-    const double fps = delta > 0.0 ? 1.0 / delta : 0.0;
+    const ScreenSource* screen = ScreenSource::get();
+    const double fps = screen ? screen->get_frames_per_second() : 0.0;
     _label->set_text(format(fps, camera ? std::optional<double>(camera->zoom.x) : std::nullopt));
 }

@@ -35,6 +35,10 @@ PathDebugger::PathDebugger(String name) : Node2D(std::move(name)) {
     set_process_unhandled_input(true);
 }
 
+void PathDebugger::load_zone(std::string_view /*zone_id*/) {
+    load_all_zones();
+}
+
 void PathDebugger::load_all_zones() {
     _path.clear();
     _destination = {-1, -1};
@@ -46,7 +50,8 @@ void PathDebugger::load_all_zones() {
     for (const String& zone : WorldMap::get_all_zone_ids()) {
         const ContentFiles::JsonFile file =
             ContentFiles::read_json(str_format("server/data/collision/%s.json", zone.c_str()));
-        if (file.status == ContentFiles::JsonStatus::MISSING) {
+        if (file.status == ContentFiles::JsonStatus::MISSING ||
+            file.status == ContentFiles::JsonStatus::UNREADABLE) {
             log_warning(TAG, str_format("No collision JSON for zone '%s' — solid heat-map incomplete.",
                                         zone.c_str()));
             continue;

@@ -26,6 +26,8 @@ public:
     explicit PathDebugger(String name = "PathDebugger");
 
     void load_all_zones();
+    // The whole world is reloaded: one zone's map alone would leave the others stale.
+    void load_zone(std::string_view zone_id);
     void show_path(Vector2i from, Vector2i to);
     void clear_path();
 

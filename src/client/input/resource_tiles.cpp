@@ -20,13 +20,15 @@ void ResourceTiles::load_zone(std::string_view zone_id) {
     const std::string zone(zone_id);
     const ContentFiles::JsonFile file =
         ContentFiles::read_json(str_format("data/resources_%s.json", zone.c_str()));
-    if (file.status == ContentFiles::JsonStatus::MISSING) {
+    // A file that is there but cannot be read is as good as one that cannot be opened.
+    if (file.status == ContentFiles::JsonStatus::MISSING ||
+        file.status == ContentFiles::JsonStatus::UNREADABLE) {
         log_warning(TAG, str_format("No resource data for zone '%s'.", zone.c_str()));
         return;
     }
     if (file.status != ContentFiles::JsonStatus::OK) {
         log_error(TAG, str_format("Failed to parse resource JSON for zone '%s': %s", zone.c_str(),
-                                  "malformed JSON"));
+                                  file.error.c_str()));
         return;
     }
     // A top level that is not a list counts as no file at all.

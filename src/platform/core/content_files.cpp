@@ -83,8 +83,11 @@ ContentFiles::JsonFile ContentFiles::read_json(std::string_view rel) {
     const auto text = read_text(rel);
     out.status = JsonStatus::UNREADABLE;
     if (!text) return out;
-    auto parsed = Json::parse(*text);
-    if (!parsed) return out;
+    auto parsed = Json::parse(*text, &out.error);
+    if (!parsed) {
+        out.status = JsonStatus::MALFORMED;
+        return out;
+    }
     out.status = JsonStatus::OK;
     out.value = std::move(*parsed);
     return out;

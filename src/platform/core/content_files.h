@@ -10,10 +10,13 @@
 
 class ContentFiles {
 public:
-    enum class JsonStatus { OK, MISSING, UNREADABLE };
+    // UNREADABLE: the file is there but could not be read whole; MALFORMED: it was read and
+    // is not JSON.
+    enum class JsonStatus { OK, MISSING, UNREADABLE, MALFORMED };
     struct JsonFile {
         JsonStatus status = JsonStatus::MISSING;
         Variant value;  // nil unless OK
+        String error;   // the parser's message when MALFORMED
     };
 
     static void set_root(std::string root);

@@ -12,6 +12,8 @@
 #include "client/debug/debug_overlay.h"
 #include "platform/core/content_files.h"
 #include "platform/core/scene_tree.h"
+#include "platform/render/screen_source.h"
+#include "platform/ui/label.h"
 #include "shared/world_map.h"
 #include "support/draw_recording.h"
 #include "support/log_capture.h"
@@ -126,6 +128,29 @@ TEST_F(PathDebuggerTest, MissingAndMalformedMapsWarnAndWithoutAnyNoPath) {
     EXPECT_FALSE(debugger.has_search_grid());
 }
 
+TEST_F(PathDebuggerTest, LoadingOneZoneReloadsTheWholeWorld) {
+    write_town(town_map({{3, 3}}));
+    debugger.load_all_zones();
+    debugger.show_path(origin, origin + Vector2i(0, 2));
+    ASSERT_FALSE(debugger.get_path().empty());
+    write_town(town_map({{4, 4}}));
+    debugger.load_zone("northfields");
+    EXPECT_TRUE(debugger.is_solid(origin + Vector2i(4, 4))) << "the town's map is read again too";
+    EXPECT_FALSE(debugger.is_solid(origin + Vector2i(3, 3)));
+    EXPECT_TRUE(debugger.get_path().empty()) << "the old path is forgotten";
+    EXPECT_TRUE(debugger.has_search_grid());
+}
+
+TEST_F(PathDebuggerTest, AMapTooLargeToReadIsOneThatCannotBeOpened) {
+    write_town("[");
+    fs::resize_file(_dir / "server/data/collision/town.json", (64u << 20) + 1);
+    LogCapture logs;
+    debugger.load_all_zones();
+    EXPECT_TRUE(logs.has(LogLevel::WARNING,
+                         "[PathDebugger] No collision JSON for zone 'town' — solid heat-map incomplete."));
+    EXPECT_EQ(logs.count_containing("Malformed collision JSON for zone 'town'"), 0u);
+}
+
 TEST_F(PathDebuggerTest, KeysToggleOnEveryKeyDownRepeatsIncluded) {
     LogCapture logs;
     SceneTree tree;
@@ -187,6 +212,27 @@ TEST_F(PathDebuggerTest, HeatMapDrawsOnlySolidTilesInView) {
     for (const DrawCommand& c : draws) rects += c.kind == DrawCommand::Kind::RECT;
     EXPECT_GE(rects, 10u);
     EXPECT_LE(rects, 11u);
+}
+
+// The overlay shows the frame loop's rate, the one the feedback report carries, not the last
+// frame's 1/delta.
+TEST(DebugOverlay, ShowsTheFrameLoopsRate) {
+    struct Screen : ScreenSource {
+        Image capture_screen() override { return {}; }
+        Vector2i get_screen_size() const override { return {1280, 720}; }
+        double get_frames_per_second() const override { return 59.6; }
+        std::string get_renderer_name() const override { return "software"; }
+    } screen;
+    ScreenSource::install(&screen);
+    SceneTree tree;
+    auto root = std::make_unique<Node>("Root");
+    auto* overlay = root->add_child(std::make_unique<DebugOverlay>());
+    tree.set_current_scene(std::move(root));
+    tree.step(0.1);
+    EXPECT_EQ(overlay->get_label()->get_text(), "60 fps (16.8 ms)   zoom: —");
+    ScreenSource::install(nullptr);
+    tree.step(0.1);
+    EXPECT_EQ(overlay->get_label()->get_text(), "0 fps (0.0 ms)   zoom: —") << "no frame loop, no rate";
 }
 
 TEST(DebugOverlay, FrameRateText) {

@@ -144,6 +144,7 @@ protected:
         fs::remove_all(_dir);
     }
     void write(const std::string& rel, const std::string& text) { std::ofstream(_dir / rel) << text; }
+    const fs::path& content_dir() const { return _dir; }
     void press(Vector2 at) { tree.push_input(InputEvent::mouse_button(at, MouseButton::LEFT, true)); }
     void release(Vector2 at) { tree.push_input(InputEvent::mouse_button(at, MouseButton::LEFT, false)); }
     static InputEvent touch(Vector2 at, bool down) {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "client/entities/shop_npc.h"
 #include "client/entities/talk_npc.h"
 #include "client/input/click_fixture.h"
 #include "client/player/villager_sprite.h"
+#include "platform/core/json.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_frames.h"
@@ -224,12 +227,20 @@ TEST_F(ClickHandlerTest, ResourceLoaderLogsEachBadFileAndLaterEntriesWin) {
               {"x": 1, "y": 1, "type": "ore", "kind": "copper"}])");
     write("data/resources_northfields.json", "[{not json");
     write("data/resources_cinderforge.json", R"({"x": 1})");
+    // There but too large to read whole: it cannot be opened, which is no parse error.
+    write("data/resources_cinderforgemine.json", "[");
+    std::filesystem::resize_file(content_dir() / "data/resources_cinderforgemine.json", (64u << 20) + 1);
     LogCapture logs;
     ResourceTiles tiles;
     tiles.load_all_zones();
+    String parser_says;
+    ASSERT_FALSE(Json::parse("[{not json", &parser_says));
     EXPECT_TRUE(
         logs.has(LogLevel::ERROR,
-                 "[ClickHandler] Failed to parse resource JSON for zone 'northfields': malformed JSON"));
+                 "[ClickHandler] Failed to parse resource JSON for zone 'northfields': " + parser_says))
+        << "the parser's message, not a fixed text";
+    EXPECT_EQ(logs.count_containing("Failed to parse resource JSON"), 1u);
+    EXPECT_TRUE(logs.has(LogLevel::WARNING, "[ClickHandler] No resource data for zone 'cinderforgemine'."));
     EXPECT_TRUE(logs.has(LogLevel::WARNING, "[ClickHandler] No resource data for zone 'cinderforge'."));
     EXPECT_TRUE(logs.has(LogLevel::WARNING, "[ClickHandler] No resource data for zone 'kingsfordnw'."));
     const ResourceTile* tile = tiles.at(WorldMap::get_zone_origin("town") + Vector2i(1, 1));
