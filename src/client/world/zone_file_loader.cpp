@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -34,7 +35,11 @@ constexpr int MAX_LAYER_DEPTH = 16;
 
 int64_t int_or(const Dictionary& d, std::string_view key, int64_t def) {
     const Variant& v = d.get(key);
-    return v.is_int() ? v.as_int() : (v.is_float() ? static_cast<int64_t>(v.as_float()) : def);
+    if (v.is_int()) return v.as_int();
+    if (!v.is_float() || !std::isfinite(v.as_float())) return def;
+    // A real beyond the 64-bit range does not convert; the callers' range checks refuse it.
+    constexpr double LIMIT = 9.2e18;
+    return static_cast<int64_t>(std::clamp(v.as_float(), -LIMIT, LIMIT));
 }
 double num_or(const Dictionary& d, std::string_view key, double def) {
     const Variant& v = d.get(key);
@@ -114,6 +119,16 @@ private:
         if (_once.insert(key).second) issue(where, what);
     }
 
+    // A tile set's size, column, margin or spacing value; one the loader cannot use (zero, below
+    // `lo` or above `hi`) is named and replaced by `def`.
+    int tile_set_value(const Dictionary& ts, std::string_view key, int64_t def, int64_t lo, int64_t hi,
+                       const String& where);
+    // A layer's offset; one that is not finite or moves the layer off the zone grid is named and
+    // dropped, since drawing a layer far away overflows the pixel arithmetic.
+    Vector2 layer_offset(const Dictionary& layer, const String& path);
+    // CSV cells: a value that is not a tile id (negative, above 2^32-1, not an integer) is named
+    // with its cell and left empty.
+    void check_csv_cells(const Array& data, int w, const String& path, std::vector<uint32_t>& cells);
     bool read_tilesets(const Variant& list);
     bool read_tileset(const Dictionary& ts, const String& file, int64_t first_gid);
     void read_tile_entries(const Dictionary& ts, TileSetRef& ref);
@@ -249,13 +264,13 @@ bool Loader::read_tileset(const Dictionary& ts, const String& file, int64_t firs
     }
     const String image = str_or(ts, "image");
     if (!image.empty()) {
-        ref.columns = static_cast<int>(std::clamp<int64_t>(int_or(ts, "columns", 1), 1, MAX_TILES_PER_SET));
+        ref.columns = tile_set_value(ts, "columns", 1, 1, MAX_TILES_PER_SET, where);
         auto src = std::make_shared<TileSetAtlasSource>();
-        src->texture_region_size = Vector2i(
-            static_cast<int>(std::clamp<int64_t>(int_or(ts, "tilewidth", _zone.tile_size.x), 1, 4096)),
-            static_cast<int>(std::clamp<int64_t>(int_or(ts, "tileheight", _zone.tile_size.y), 1, 4096)));
-        const int margin = static_cast<int>(std::clamp<int64_t>(int_or(ts, "margin", 0), 0, 4096));
-        const int spacing = static_cast<int>(std::clamp<int64_t>(int_or(ts, "spacing", 0), 0, 4096));
+        src->texture_region_size =
+            Vector2i(tile_set_value(ts, "tilewidth", _zone.tile_size.x, 1, 4096, where),
+                     tile_set_value(ts, "tileheight", _zone.tile_size.y, 1, 4096, where));
+        const int margin = tile_set_value(ts, "margin", 0, 0, 4096, where);
+        const int spacing = tile_set_value(ts, "spacing", 0, 0, 4096, where);
         src->margins = Vector2i(margin, margin);
         src->separation = Vector2i(spacing, spacing);
         for (int64_t i = 0; i < ref.tile_count; ++i)
@@ -278,11 +293,11 @@ bool Loader::read_tileset(const Dictionary& ts, const String& file, int64_t firs
                 const String img = str_or(td, "image");
                 if (tid < 0 || tid >= ref.tile_count || img.empty()) continue;
                 auto src = std::make_shared<TileSetAtlasSource>();
+                const String tile_where =
+                    str_format("%s tile %lld", where.c_str(), static_cast<long long>(tid));
                 src->texture_region_size =
-                    Vector2i(static_cast<int>(
-                                 std::clamp<int64_t>(int_or(td, "imagewidth", _zone.tile_size.x), 1, 4096)),
-                             static_cast<int>(
-                                 std::clamp<int64_t>(int_or(td, "imageheight", _zone.tile_size.y), 1, 4096)));
+                    Vector2i(tile_set_value(td, "imagewidth", _zone.tile_size.x, 1, 4096, tile_where),
+                             tile_set_value(td, "imageheight", _zone.tile_size.y, 1, 4096, tile_where));
                 src->create_tile(Vector2i(0, 0));
                 const int id = _zone.tile_set->add_source(src);
                 const String resolved = ZoneFileLoader::join_relative(base, img);
@@ -399,6 +414,50 @@ int Loader::alternative_for(int source_id, Vector2i atlas, uint32_t flags) {
     return alt;
 }
 
+int Loader::tile_set_value(const Dictionary& ts, std::string_view key, int64_t def, int64_t lo, int64_t hi,
+                           const String& where) {
+    if (!ts.has(key)) return static_cast<int>(def);
+    const Variant& v = ts.get(key);
+    const bool whole = v.is_int() || (v.is_float() && std::isfinite(v.as_float()) &&
+                                      v.as_float() == std::floor(v.as_float()));
+    const int64_t n = int_or(ts, key, def);
+    if (whole && n >= lo && n <= hi) return static_cast<int>(n);
+    issue(where, str_format("its %.*s %s is not usable; %lld is used", static_cast<int>(key.size()),
+                            key.data(), log_clip(v.to_string(), 40).c_str(), static_cast<long long>(def)));
+    return static_cast<int>(def);
+}
+
+Vector2 Loader::layer_offset(const Dictionary& layer, const String& path) {
+    const Vector2 px(num_or(layer, "offsetx", 0.0), num_or(layer, "offsety", 0.0));
+    const double gw = static_cast<double>(_zone.size.x) * _zone.tile_size.x;
+    const double gh = static_cast<double>(_zone.size.y) * _zone.tile_size.y;
+    // Written as "inside" so that a NaN fails it too.
+    if (std::abs(px.x) <= gw && std::abs(px.y) <= gh) return px;
+    issue(path, str_format("the layer's offset (%g, %g) moves it outside the zone grid; (0, 0) is used", px.x,
+                           px.y));
+    return Vector2();
+}
+
+void Loader::check_csv_cells(const Array& data, int w, const String& path, std::vector<uint32_t>& cells) {
+    cells.assign(data.size(), 0);
+    size_t bad = 0;
+    for (size_t i = 0; i < data.size(); ++i) {
+        const Variant& v = data[i];
+        if (v.is_int() && v.as_int() >= 0 && v.as_int() <= 0xFFFFFFFFll) {
+            cells[i] = static_cast<uint32_t>(v.as_int());
+            continue;
+        }
+        // The first is named with its cell; a layer full of them is one problem, not thousands.
+        if (bad++ == 0)
+            issue(str_format("%s cell (%zu, %zu)", path.c_str(), i % static_cast<size_t>(w),
+                             i / static_cast<size_t>(w)),
+                  str_format(
+                      "%s is not a tile id (a whole number from 0 to 4294967295); the cell is left empty",
+                      log_clip(v.to_string(), 40).c_str()));
+    }
+    if (bad > 1) issue(path, str_format("%zu cells hold no tile id and are left empty", bad));
+}
+
 void Loader::read_layers(const Variant& list, Node2D& parent, const String& prefix, Vector2 offset,
                          int depth) {
     if (!list.is_array()) return;
@@ -412,12 +471,12 @@ void Loader::read_layers(const Variant& list, Node2D& parent, const String& pref
         const String type = str_or(layer, "type");
         const String name = str_or(layer, "name", type);
         const String path = prefix.empty() ? name : prefix + "/" + name;
-        const Vector2 layer_offset(num_or(layer, "offsetx", 0.0), num_or(layer, "offsety", 0.0));
         if (type == "tilelayer") {
             read_tile_layer(layer, parent, path);
         } else if (type == "objectgroup" || type == "group") {
+            const Vector2 shift = layer_offset(layer, path);
             auto container = std::make_unique<Node2D>(name);
-            container->position = layer_offset;
+            container->position = shift;
             container->set_visible(bool_or(layer, "visible", true));
             container->modulate.a = static_cast<float>(std::clamp(num_or(layer, "opacity", 1.0), 0.0, 1.0));
             const Dictionary props = property_map(layer);
@@ -427,9 +486,9 @@ void Loader::read_layers(const Variant& list, Node2D& parent, const String& pref
                     static_cast<int>(std::clamp<int64_t>(z.get("value").as_int(), -4096, 4096));
             Node2D* c = parent.add_child(std::move(container));
             if (type == "group")
-                read_layers(layer.get("layers"), *c, path, offset + layer_offset, depth + 1);
+                read_layers(layer.get("layers"), *c, path, offset + shift, depth + 1);
             else
-                read_objects(layer, *c, path, offset + layer_offset);
+                read_objects(layer, *c, path, offset + shift);
         } else {
             issue_once("layer type " + type, path,
                        str_format("layers of type \"%s\" are skipped", type.c_str()));
@@ -450,15 +509,14 @@ bool Loader::layer_cells(const Dictionary& layer, const String& path, std::vecto
     const Variant& data = layer.get("data");
     const String encoding = str_or(layer, "encoding", "csv");
     if (encoding == "csv" && data.is_array()) {
+        // Alike for both encodings: data of another size than the layer is refused whole.
         const Array& a = data.as_array();
-        if (a.size() > count) issue(path, "the layer holds cells outside the zone grid; they are skipped");
-        cells.assign(count, 0);
-        const size_t n = std::min(count, a.size());
-        for (size_t i = 0; i < n; ++i) {
-            const Variant& v = a[i];
-            if (v.is_int() && v.as_int() >= 0 && v.as_int() <= 0xFFFFFFFFll)
-                cells[i] = static_cast<uint32_t>(v.as_int());
+        if (a.size() != count) {
+            issue(path, str_format("the layer's data holds %zu cells, not its %dx%d; the layer is skipped",
+                                   a.size(), w, h));
+            return false;
         }
+        check_csv_cells(a, w, path, cells);
         return true;
     }
     if (encoding == "base64" && data.is_string()) {
@@ -484,7 +542,10 @@ bool Loader::layer_cells(const Dictionary& layer, const String& path, std::vecto
             return false;
         }
         if (bytes.size() != count * 4) {
-            issue(path, "the layer's data does not hold exactly its cells; the layer is skipped");
+            issue(path,
+                  str_format("the layer's data holds %zu bytes, not the %zu of its %dx%d cells; the layer "
+                             "is skipped",
+                             bytes.size(), count * 4, w, h));
             return false;
         }
         cells.resize(count);
@@ -503,7 +564,7 @@ void Loader::read_tile_layer(const Dictionary& layer, Node2D& parent, const Stri
     const String name = str_or(layer, "name", "TileLayer");
     auto tl = std::make_unique<TileMapLayer>(name);
     tl->set_tile_set(_zone.tile_set);
-    tl->position = Vector2(num_or(layer, "offsetx", 0.0), num_or(layer, "offsety", 0.0));
+    tl->position = layer_offset(layer, path);
     tl->set_visible(bool_or(layer, "visible", true));
     tl->modulate.a = static_cast<float>(std::clamp(num_or(layer, "opacity", 1.0), 0.0, 1.0));
     // Canopies are drawn over the characters standing under them unless the file says otherwise.
@@ -512,10 +573,6 @@ void Loader::read_tile_layer(const Dictionary& layer, Node2D& parent, const Stri
     const Dictionary& z = props.get_dict("z_index");
     if (z.get("value").is_int())
         tl->z_index = static_cast<int>(std::clamp<int64_t>(z.get("value").as_int(), -4096, 4096));
-    const Vector2 px = tl->position;
-    if (px.x < -_zone.size.x * _zone.tile_size.x || px.x > _zone.size.x * _zone.tile_size.x ||
-        px.y < -_zone.size.y * _zone.tile_size.y || px.y > _zone.size.y * _zone.tile_size.y)
-        issue(path, str_format("the layer's offset (%g, %g) moves it outside the zone grid", px.x, px.y));
 
     std::vector<uint32_t> cells;
     int w = 0, h = 0;

@@ -25,6 +25,8 @@ std::string stem_of(std::string_view scene) {
 struct ZoneParts {
     std::string root;  // "" takes the file's own name
     std::string ground = "[1,1,1,1, 1,1,1,1, 1,1,1,1]";
+    std::string ground_offset = R"("offsetx": 0, "offsety": 0)";
+    std::string tile_geometry = R"("columns": 2, "tilewidth": 32, "tileheight": 32)";
     std::string overlay = "[0,0,0,0, 0,0,0,0, 0,0,0,0]";
     std::string objects;
 };
@@ -62,10 +64,10 @@ protected:
               R"({"type": "map", "orientation": "orthogonal", "tilewidth": 32, "tileheight": 32,
             "width": 4, "height": 3, "class": ")" +
                   root + R"(",
-            "tilesets": [{"firstgid": 1, "name": "ground", "image": "../tiles/ground.png", "columns": 2, "tilecount": 4,
-                          "tilewidth": 32, "tileheight": 32}],
-            "layers": [{"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, "data": )" +
-                  parts.ground + R"(},
+            "tilesets": [{"firstgid": 1, "name": "ground", "image": "../tiles/ground.png", "tilecount": 4, )" +
+                  parts.tile_geometry + R"(}],
+            "layers": [{"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, )" +
+                  parts.ground_offset + R"(, "data": )" + parts.ground + R"(},
                        {"type": "tilelayer", "name": "OverlayLayer", "width": 4, "height": 3, "data": )" +
                   parts.overlay + R"(},
                        {"type": "objectgroup", "name": "Props", "objects": [)" +
@@ -135,9 +137,23 @@ TEST_F(ZoneCheckFiles, EachFaultIsReportedWithItsFileAndPlace) {
     extra_cells.ground = "[1,1,1,1, 1,1,1,1, 1,1,1,1, 1]";
     ZoneParts unknown_tile;
     unknown_tile.ground = "[1,1,1,1, 1,99,1,1, 1,1,1,1]";
+    ZoneParts short_data;
+    short_data.ground = "[1,1,1,1, 1]";
+    ZoneParts bad_cell;
+    bad_cell.ground = "[1,1,1,1, 1,1,-7,1, 1,1,1,1]";
+    ZoneParts far_layer;
+    far_layer.ground_offset = R"("offsetx": 1e308, "offsety": 0)";
+    ZoneParts no_columns;
+    no_columns.tile_geometry = R"("columns": 0, "tilewidth": 32, "tileheight": 0)";
     const std::vector<Case> cases = {
         {"root name", wrong_root, "map", "gives zone id \"northfields\", not \"town\""},
-        {"cells outside the grid", extra_cells, "GroundLayer", "cells outside the zone grid"},
+        {"cells outside the grid", extra_cells, "GroundLayer", "holds 13 cells, not its 4x3"},
+        {"cells missing", short_data, "GroundLayer", "holds 5 cells, not its 4x3; the layer is skipped"},
+        {"a cell that is no tile id", bad_cell, "GroundLayer cell (2, 1)", "-7 is not a tile id"},
+        {"a layer offset off the grid", far_layer, "GroundLayer",
+         "offset (1e+308, 0) moves it outside the zone grid"},
+        {"zero columns", no_columns, "tile set \"ground\"", "its columns 0 is not usable; 1 is used"},
+        {"zero tile height", no_columns, "tile set \"ground\"", "its tileheight 0 is not usable; 32 is used"},
         {"object outside the grid", with_objects(obj(7, "Far", "Decor", 6000, 10)), "\"Far\" (id 7)",
          "outside the zone grid"},
         {"offset outside the grid",

@@ -259,8 +259,8 @@ TEST_F(ZoneFiles, GroupsAndObjectLayersBuildTheTreeInFileOrder) {
 }
 
 TEST_F(ZoneFiles, EveryClassTakesItsTypedFields) {
-    const LoadedZone z =
-        load(map_text(R"({"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, "data": [1]},
+    const LoadedZone z = load(map_text(
+        R"({"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, "data": [1,0,0,0, 0,0,0,0, 0,0,0,0]},
       {"type": "objectgroup", "name": "Props", "objects": [
       {"id": 1, "name": "OldOak", "class": "Decor", "x": 48, "y": 64, "properties": [
         {"name": "texture", "type": "file", "value": "assets/props/oak.png"},
@@ -491,7 +491,7 @@ TEST_F(ZoneFiles, AFileLargerThanTheLimitIsNotRead) {
 TEST_F(ZoneFiles, BrokenLayersAndTileSourcesAreSkippedWithAnIssue) {
     LogCapture logs;
     const LoadedZone z = load(map_text(R"(
-        {"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, "data": [1,99,99,0,0,0,0,0,0,0,0,0,1,1]},
+        {"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, "data": [1,99,99,0,0,0,0,0,0,0,0,0]},
         {"type": "tilelayer", "name": "Bad64", "width": 4, "height": 3, "encoding": "base64", "data": "!!!"},
         {"type": "tilelayer", "name": "Short", "width": 4, "height": 3, "encoding": "base64", "compression": "zlib",
          "data": ")" + base64(deflate(le_cells({1, 2}), false)) +
@@ -502,7 +502,6 @@ TEST_F(ZoneFiles, BrokenLayersAndTileSourcesAreSkippedWithAnIssue) {
     TileMapLayer* g = layer(z, "GroundLayer");
     EXPECT_EQ(g->get_used_cells_count(), 1);
     EXPECT_EQ(logs.count_containing("tile 99 is in no tile set"), 1u);
-    EXPECT_EQ(logs.count_containing("cells outside the zone grid"), 1u);
     EXPECT_EQ(layer(z, "Bad64")->get_used_cells_count(), 0);
     EXPECT_EQ(layer(z, "Short")->get_used_cells_count(), 0);
     EXPECT_EQ(logs.count_containing("does not inflate"), 1u);
@@ -512,10 +511,116 @@ TEST_F(ZoneFiles, BrokenLayersAndTileSourcesAreSkippedWithAnIssue) {
     EXPECT_EQ(z.root->get_node_or_null("Sky"), nullptr);
 }
 
+TEST_F(ZoneFiles, DataOfAnotherSizeThanTheLayerIsRefusedInEitherEncoding) {
+    const std::string twelve = le_cells({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    struct Case {
+        const char* label;
+        std::string data;  // the layer's "data" (and "encoding") members
+        const char* what;
+    };
+    const Case cases[] = {
+        {"short CSV", R"("data": [1,1,1])", "holds 3 cells, not its 4x3"},
+        {"empty CSV", R"("data": [])", "holds 0 cells, not its 4x3"},
+        {"long CSV", R"("data": [1,1,1,1, 1,1,1,1, 1,1,1,1, 1])", "holds 13 cells, not its 4x3"},
+        {"short base64", R"("encoding": "base64", "data": ")" + base64(twelve.substr(0, 12)) + "\"",
+         "holds 12 bytes, not the 48 of its 4x3 cells"},
+        {"long base64", R"("encoding": "base64", "data": ")" + base64(twelve + twelve.substr(0, 4)) + "\"",
+         "holds 52 bytes, not the 48 of its 4x3 cells"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LogCapture logs;
+        const LoadedZone z = load(map_text(
+            R"({"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, )" + c.data + "}"));
+        ASSERT_TRUE(z.ok());
+        EXPECT_EQ(layer(z, "GroundLayer")->get_used_cells_count(), 0);
+        ASSERT_EQ(z.issues.size(), 1u);
+        EXPECT_EQ(z.issues[0].where, "GroundLayer");
+        EXPECT_NE(z.issues[0].what.find(c.what), std::string::npos) << z.issues[0].what;
+        EXPECT_NE(z.issues[0].what.find("the layer is skipped"), std::string::npos);
+        EXPECT_EQ(logs.count_containing(c.what), 1u);
+    }
+}
+
+TEST_F(ZoneFiles, CsvCellsThatAreNoTileIdAreNamedAndLeftEmpty) {
+    for (const char* value : {"-1", "4294967296", "2.5", "1.0", "\"3\"", "null", "[1]", "true", "1e300"}) {
+        SCOPED_TRACE(value);
+        LogCapture logs;
+        const LoadedZone z =
+            load(map_text(R"({"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3,
+            "data": [1,1,1,1, 1,)" +
+                          std::string(value) + R"(,1,1, 1,1,1,1]})"));
+        ASSERT_TRUE(z.ok());
+        // The cell is empty, the others are kept, and the problem names the layer and the cell.
+        TileMapLayer* g = layer(z, "GroundLayer");
+        EXPECT_EQ(g->get_used_cells_count(), 11);
+        EXPECT_EQ(g->get_cell_source_id(Vector2i(1, 1)), -1);
+        ASSERT_EQ(z.issues.size(), 1u);
+        EXPECT_EQ(z.issues[0].where, "GroundLayer cell (1, 1)");
+        EXPECT_NE(z.issues[0].what.find("is not a tile id"), std::string::npos) << z.issues[0].what;
+        EXPECT_EQ(logs.count_containing("the cell is left empty"), 1u);
+    }
+    // A layer full of them is named once by its first cell, then counted.
+    LogCapture logs;
+    const LoadedZone z = load(map_text(
+        R"({"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, "data": [1,1,1,-1, -1,-1,-1,-1, -1,-1,-1,-1]})"));
+    ASSERT_EQ(z.issues.size(), 2u);
+    EXPECT_EQ(z.issues[0].where, "GroundLayer cell (3, 0)");
+    EXPECT_EQ(z.issues[1].what, "9 cells hold no tile id and are left empty");
+}
+
+TEST_F(ZoneFiles, AbsurdOffsetsAndTileSetGeometryAreNamedAndReplaced) {
+    write("client/world/tilesets/odd.tsj",
+          R"({"name": "odd", "image": "../tiles/odd.png", "imagewidth": 64, "imageheight": 32, "tilewidth": 0,
+              "tileheight": 1e308, "columns": 0, "tilecount": 2, "margin": -3, "spacing": 5000})");
+    LogCapture logs;
+    const LoadedZone z = load(
+        R"({"type": "map", "orientation": "orthogonal", "tilewidth": 32, "tileheight": 32, "width": 4, "height": 3,
+            "tilesets": [{"firstgid": 1, "source": "../tilesets/ground.tsj"}, {"firstgid": 17, "source": "../tilesets/odd.tsj"}],
+            "layers": [
+              {"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, "offsetx": 1e308, "offsety": 8,
+               "data": [1,17,18,0, 0,0,0,0, 0,0,0,0]},
+              {"type": "tilelayer", "name": "Far", "width": 4, "height": 3, "offsetx": 4, "offsety": -100000,
+               "data": [1,0,0,0, 0,0,0,0, 0,0,0,0]},
+              {"type": "tilelayer", "name": "Near", "width": 4, "height": 3, "offsetx": -128, "offsety": 96,
+               "data": [1,0,0,0, 0,0,0,0, 0,0,0,0]},
+              {"type": "group", "name": "Village", "offsetx": -1e308, "offsety": 0, "layers": [
+                {"type": "objectgroup", "name": "Props", "offsetx": 16, "offsety": 1e300, "objects": []}]}]})");
+    ASSERT_TRUE(z.ok());
+    // Drawn where the zone is: the offsets that would move a layer off the grid are dropped.
+    EXPECT_EQ(layer(z, "GroundLayer")->position, Vector2());
+    EXPECT_EQ(layer(z, "Far")->position, Vector2());
+    EXPECT_EQ(layer(z, "Near")->position, Vector2(-128, 96));
+    EXPECT_EQ(z.root->get_node_as<Node2D>("Village")->position, Vector2());
+    EXPECT_EQ(z.root->get_node_as<Node2D>("Village/Props")->position, Vector2());
+    for (const char* where : {"GroundLayer", "Far", "Village", "Village/Props"}) {
+        size_t named = 0;
+        for (const ZoneIssue& i : z.issues)
+            named += i.where == where && i.what.find("moves it outside the zone grid") != std::string::npos;
+        EXPECT_EQ(named, 1u) << where;
+    }
+    // The odd tile set is usable: the map's tile size, one column, no margin or spacing.
+    ASSERT_GE(z.sources.size(), 2u);
+    const auto& odd = *z.sources[1].source;
+    EXPECT_EQ(odd.texture_region_size, Vector2i(32, 32));
+    EXPECT_EQ(odd.margins, Vector2i(0, 0));
+    EXPECT_EQ(odd.separation, Vector2i(0, 0));
+    EXPECT_EQ(layer(z, "GroundLayer")->get_cell_atlas_coords(Vector2i(2, 0)), Vector2i(0, 1));
+    for (const char* what :
+         {"its tilewidth 0 is not usable; 32 is used", "its tileheight 1e+308 is not usable",
+          "its columns 0 is not usable; 1 is used", "its margin -3 is not usable; 0 is used",
+          "its spacing 5000 is not usable; 0 is used"}) {
+        size_t named = 0;
+        for (const ZoneIssue& i : z.issues)
+            named += i.where == "tile set \"odd\"" && i.what.find(what) != std::string::npos;
+        EXPECT_EQ(named, 1u) << what;
+    }
+}
+
 TEST_F(ZoneFiles, AMapWithoutGroundLayerLoadsWithAnIssue) {
     LogCapture logs;
-    const LoadedZone z =
-        load(map_text(R"({"type": "tilelayer", "name": "Ground", "width": 4, "height": 3, "data": []})"));
+    const LoadedZone z = load(map_text(
+        R"({"type": "tilelayer", "name": "Ground", "width": 4, "height": 3, "data": [0,0,0,0, 0,0,0,0, 0,0,0,0]})"));
     ASSERT_TRUE(z.ok());
     ASSERT_EQ(z.issues.size(), 1u);
     EXPECT_EQ(z.issues[0].what, "there is no GroundLayer");
