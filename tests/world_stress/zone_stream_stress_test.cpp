@@ -37,10 +37,15 @@ TEST(ZoneStreamStress, CentreChangesWhileWorkersFinishAtRandom) {
                     ++roots[child->get_name()];
             for (const auto& [name, n] : roots) ASSERT_EQ(n, 1) << name;
             ASSERT_EQ(roots.size(), w.renderer->get_attached_zones().size());
-            // A zone being attached is whole only once its attach ends.
+            // A zone being attached counts as loaded, and is drawn, only once its attach ends.
             const String attaching = w.renderer->get_attaching_zone();
             if (!attaching.empty()) {
-                ASSERT_TRUE(w.renderer->is_zone_loaded(attaching));
+                ASSERT_FALSE(w.renderer->is_zone_loaded(attaching));
+                ASSERT_FALSE(w.renderer->get_zone_root(attaching)->is_visible());
+            }
+            for (const String& id : w.renderer->get_attached_zones()) {
+                if (id == attaching) continue;
+                ASSERT_TRUE(w.renderer->get_zone_root(id)->is_visible()) << id;
             }
         }
         w.settle(400);

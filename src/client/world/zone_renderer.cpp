@@ -198,8 +198,8 @@ bool ZoneRenderer::is_wanted(const String& zone_id) const {
 }
 
 bool ZoneRenderer::is_zone_loaded(std::string_view zone_id) const {
-    auto it = _attached.find(String(zone_id));
-    return it != _attached.end();
+    if (_attaching && _attaching->zone == zone_id) return false;
+    return _attached.count(String(zone_id)) != 0;
 }
 
 Node2D* ZoneRenderer::get_zone_root(std::string_view zone_id) const {
@@ -410,6 +410,10 @@ void ZoneRenderer::attach(const String& zone_id, PreparedZone prepared, bool now
         ++_freed_unattached;
         return;
     }
+    const bool root_visible = prepared.instance->is_visible();
+    // Hidden until whole: half a zone would show quest props and bond runes before they are
+    // told the character's state, and props still standing unsorted in their zone.
+    if (!now) prepared.instance->hide();
     _attached[zone_id] = add_child(std::move(prepared.instance));
     ++_attach_count;
     for (auto& [tile, cell] : prepared.overlay) _overlay_cache[tile] = cell;
@@ -417,36 +421,66 @@ void ZoneRenderer::attach(const String& zone_id, PreparedZone prepared, bool now
     if (now) {
         size_t next = 0;
         add_pieces(prepared.pieces, next, INT_MAX);
-        finish_attach(zone_id, true);
+        queue_movers(zone_id, true);
+        finish_attach(zone_id);
+        // Moving every queued node may have finished a background zone's move too.
+        finish_attach_when_moved();
         return;
     }
-    _attaching = Attaching{zone_id, std::move(prepared.pieces), 0};
+    _attaching = Attaching{zone_id, std::move(prepared.pieces), 0, root_visible, false, {}};
     continue_attach(ATTACH_NODES_PER_FRAME, false);
 }
 
 void ZoneRenderer::continue_attach(int budget, bool now) {
-    if (!_attaching || !add_pieces(_attaching->pieces, _attaching->next, budget)) return;
-    const String zone_id = _attaching->zone;
-    _attaching.reset();
-    finish_attach(zone_id, now);
+    if (!_attaching) return;
+    if (!_attaching->moving) {
+        if (!add_pieces(_attaching->pieces, _attaching->next, budget)) return;
+        _attaching->moving = true;
+        _attaching->pieces.clear();
+        if (!queue_movers(_attaching->zone, false)) {
+            finish_attach_when_moved();
+            return;
+        }
+    }
+    if (now) move_movers(_mover_queue.size());
+    finish_attach_when_moved();
 }
 
-void ZoneRenderer::finish_attach(const String& zone_id, bool now) {
+bool ZoneRenderer::queue_movers(const String& zone_id, bool now) {
     Node2D* root = get_zone_root(zone_id);
-    if (!root) return;
+    if (!root) return false;
     std::vector<Node2D*> found;
     collect_movers(root, found);
     if (!entities_layer) {
         log_error(TAG,
                   str_format("entities_layer not set — %s's NPCs and props stay unsorted", zone_id.c_str()));
-    } else {
-        auto& list = _movers[zone_id];
-        for (Node2D* n : found) {
-            list.emplace_back(n);
-            _mover_queue.push_back(Mover{zone_id, NodeRef<Node2D>(n)});
-        }
-        if (now) move_movers(_mover_queue.size());
+        return false;
     }
+    auto& list = _movers[zone_id];
+    for (Node2D* n : found) {
+        list.emplace_back(n);
+        _mover_queue.push_back(Mover{zone_id, NodeRef<Node2D>(n)});
+    }
+    if (now) move_movers(_mover_queue.size());
+    return true;
+}
+
+void ZoneRenderer::finish_attach_when_moved() {
+    if (!_attaching || !_attaching->moving) return;
+    const String zone_id = _attaching->zone;
+    if (std::any_of(_mover_queue.begin(), _mover_queue.end(),
+                    [&](const Mover& m) { return m.zone == zone_id; }))
+        return;
+    Attaching done = std::move(*_attaching);
+    _attaching.reset();
+    for (auto& ref : done.held)
+        if (CanvasItem* item = ref.get()) item->show();
+    if (Node2D* root = get_zone_root(zone_id)) root->set_visible(done.root_visible);
+    finish_attach(zone_id);
+}
+
+void ZoneRenderer::finish_attach(const String& zone_id) {
+    if (!get_zone_root(zone_id)) return;
     for (const String& id : _depleted)
         if (id_in_zone(id, zone_id)) erase_overlay_node(id);
     zone_loaded.emit(zone_id);
@@ -455,10 +489,17 @@ void ZoneRenderer::finish_attach(const String& zone_id, bool now) {
 void ZoneRenderer::move_movers(size_t count) {
     const size_t n = std::min(count, _mover_queue.size());
     for (size_t i = 0; i < n; ++i) {
-        Node2D* node = _mover_queue.front().node.get();
+        const Mover mover = std::move(_mover_queue.front());
         _mover_queue.pop_front();
+        Node2D* node = mover.node.get();
         if (!node || !entities_layer || node->is_queued_for_deletion()) continue;
-        if (node->get_parent() != entities_layer) node->reparent(entities_layer, true);
+        if (node->get_parent() == entities_layer) continue;
+        node->reparent(entities_layer, true);
+        // Out of its hidden zone it would show at once: it waits, hidden, for the rest.
+        if (_attaching && _attaching->zone == mover.zone && node->is_visible()) {
+            node->hide();
+            _attaching->held.emplace_back(node);
+        }
     }
 }
 
@@ -499,6 +540,7 @@ void ZoneRenderer::_process(double /*delta*/) {
         attach_one_prepared();
     }
     move_movers(MOVERS_PER_FRAME);
+    finish_attach_when_moved();
 }
 
 void ZoneRenderer::poll_loads() {

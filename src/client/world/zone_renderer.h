@@ -88,6 +88,9 @@ public:
 
     Node2D* entities_layer = nullptr;
 
+    // A background zone is attached over a few frames, hidden, and counts as loaded (and is
+    // shown, and signalled) only once whole: every piece in the tree and every prop and NPC in
+    // the entities layer.
     Signal<const String&> zone_loaded;
     Signal<const String&> zone_left;
 
@@ -127,7 +130,8 @@ public:
     size_t get_mover_queue_length() const { return _mover_queue.size(); }
     bool is_depleted(const String& node_id) const { return _depleted.count(node_id) != 0; }
     bool is_background_busy() const { return !_pending.empty() || !_preparing.empty(); }
-    // The zone whose nodes are still entering the tree a slice a frame, "" for none.
+    // The zone whose nodes are still entering the tree a slice a frame or moving into the
+    // entities layer, "" for none.
     String get_attaching_zone() const { return _attaching ? _attaching->zone : String(); }
     // Blocks until every background load and preparation has run (their results are collected
     // by the next frames as usual).
@@ -169,6 +173,10 @@ private:
         String zone;
         std::vector<ZonePiece> pieces;
         size_t next = 0;
+        bool root_visible = true;  // as the zone scene had it
+        bool moving = false;       // every piece is in; its movers are on their way
+        // Movers already in the entities layer, hidden until the zone is whole.
+        std::vector<NodeRef<CanvasItem>> held;
     };
     struct Shake {
         NodeRef<TileMapLayer> layer;
@@ -183,9 +191,13 @@ private:
     void start_preparing(const String& zone_id, std::unique_ptr<Node2D> root);
     void attach(const String& zone_id, PreparedZone prepared, bool now);
     // Adds pieces of the zone being attached until `budget` nodes entered (at least one piece);
-    // finishes the attach when none are left.
+    // queues its movers when none are left (and, `now`, moves them and finishes at once).
     void continue_attach(int budget, bool now);
-    void finish_attach(const String& zone_id, bool now);
+    // Queues the zone's movers; false without an entities layer (they stay in the zone).
+    bool queue_movers(const String& zone_id, bool now);
+    // Finishes a background attach once its movers are in: shown, depleted looks, signalled.
+    void finish_attach_when_moved();
+    void finish_attach(const String& zone_id);
     void unload(const String& zone_id);
     void move_movers(size_t count);
     void forget_depleted_of(const String& zone_id);

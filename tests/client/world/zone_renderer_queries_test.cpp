@@ -88,7 +88,7 @@ TEST(ZoneRendererQueries, PropsStillInTheMoverQueueAnswerInWorldTiles) {
     for (int i = 0; i < 20 && !furnace; ++i) {
         w.renderer->finish_background_work();
         w.tree.step(1.0 / 60.0);
-        if (Node2D* root = w.renderer->get_zone_root(ZONE); root && w.renderer->get_attaching_zone().empty())
+        if (Node2D* root = w.renderer->get_zone_root(ZONE); root && w.renderer->get_mover_queue_length() > 0)
             furnace = root->get_node_as<Node2D>("Props/Furnace");
     }
     ASSERT_NE(furnace, nullptr) << "northfields never attached with its furnace still queued";
@@ -99,10 +99,12 @@ TEST(ZoneRendererQueries, PropsStillInTheMoverQueueAnswerInWorldTiles) {
     Node2D* npc = root->get_node_as<Node2D>("Props/Baker");
     ASSERT_TRUE(barn && sign && npc);
 
-    auto ask_everything = [&] {
-        EXPECT_EQ(handler->prop_at(origin + STATION), furnace);
+    // A zone not yet whole is not drawn, so none of its props can be clicked; its tiles already
+    // answer in world tiles.
+    auto ask_everything = [&](bool whole) {
+        EXPECT_EQ(handler->prop_at(origin + STATION), whole ? furnace : nullptr);
         EXPECT_EQ(handler->prop_at(STATION), nullptr);
-        EXPECT_EQ(handler->sign_at(origin + SIGN), sign);
+        EXPECT_EQ(handler->sign_at(origin + SIGN), whole ? sign : nullptr);
         EXPECT_EQ(handler->sign_at(SIGN), nullptr);
         EXPECT_EQ(handler->npc_at(Vector2(32.0 * (origin + NPC).x + 16.0, 32.0 * (origin + NPC).y + 16.0)),
                   npc);
@@ -115,14 +117,14 @@ TEST(ZoneRendererQueries, PropsStillInTheMoverQueueAnswerInWorldTiles) {
         EXPECT_FALSE(barn->is_player_inside());
     };
     {
-        SCOPED_TRACE("still queued, inside the zone scene");
-        ask_everything();
+        SCOPED_TRACE("still queued, inside the hidden zone scene");
+        ask_everything(false);
     }
     while (w.renderer->get_mover_queue_length() > 0) w.tree.step(1.0 / 60.0);
     ASSERT_EQ(furnace->get_parent(), w.entities);
     ASSERT_EQ(npc->get_parent(), w.entities);
     {
         SCOPED_TRACE("moved into the entities layer");
-        ask_everything();
+        ask_everything(true);
     }
 }

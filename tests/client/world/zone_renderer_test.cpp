@@ -141,12 +141,13 @@ TEST(ZoneRenderer, MoverBudgetHoldsTheNextAttachAndSkipsFreedNodes) {
     ASSERT_EQ(waiting, 4u);
     const std::vector<String> order = w.renderer->list_prepared();
     w.tree.step(1.0 / 60.0);
-    // One zone attached; its movers beyond the budget wait.
+    // One zone attached; its movers beyond the budget wait, and until they are in the zone is
+    // not yet loaded.
     ASSERT_EQ(w.renderer->get_attached_zones().size(), 2u);
-    ASSERT_TRUE(w.renderer->is_zone_loaded(order.front()));
     const size_t queued = w.renderer->get_mover_queue_length();
     const size_t props = order.front() == "northfields" || order.front() == "cinderforge" ? 200 : 3;
     EXPECT_EQ(queued, props > 150 ? props - 150 : 0);
+    EXPECT_EQ(w.renderer->is_zone_loaded(order.front()), queued == 0);
     if (queued > 0) {
         // A queued node freed in the meantime is skipped; the queue holds the next attach.
         Node* zone_root = w.renderer->get_zone_root(order.front());
@@ -157,6 +158,7 @@ TEST(ZoneRenderer, MoverBudgetHoldsTheNextAttachAndSkipsFreedNodes) {
         EXPECT_EQ(w.renderer->get_attached_zones().size(), 2u);
         EXPECT_EQ(w.renderer->get_mover_queue_length(), 0u);
         EXPECT_EQ(w.entities->get_child_count(), 200u + props - 1);
+        EXPECT_TRUE(w.renderer->is_zone_loaded(order.front()));
     }
     w.tree.step(1.0 / 60.0);
     EXPECT_EQ(w.renderer->get_attached_zones().size(), 3u);
@@ -179,43 +181,78 @@ std::vector<String> four_big_neighbours_waiting(World& w) {
 
 }  // namespace
 
-TEST(ZoneRenderer, ABigZoneEntersOverFramesBeforeItsNodesMoveAndTheNextAttach) {
+TEST(ZoneRenderer, ABigZoneEntersOverFramesHiddenAndCountsAsLoadedOnlyOnceWhole) {
     World w;
     const std::vector<String> order = four_big_neighbours_waiting(w);
     ASSERT_EQ(order.size(), 4u);
     std::vector<String> loaded;
-    w.renderer->zone_loaded.connect([&](const String& id) { loaded.push_back(id); });
+    // What a zone_loaded handler sees: the zone loaded, and it and its props shown.
+    bool whole_when_signalled = false;
+    w.renderer->zone_loaded.connect([&](const String& id) {
+        loaded.push_back(id);
+        Node2D* root = w.renderer->get_zone_root(id);
+        whole_when_signalled = w.renderer->is_zone_loaded(id) && root && root->is_visible_in_tree() &&
+                               w.renderer->get_mover_queue_length() == 0;
+    });
     const size_t town_props = w.entities->get_child_count();
     int frames = 0;
     do {
         w.tree.step(1.0 / 60.0);
         ++frames;
-        if (!w.renderer->get_attaching_zone().empty()) {
-            // Half in: attached, not yet signalled, nothing queued, the next zone still waits.
-            EXPECT_EQ(w.renderer->get_attaching_zone(), order[0]);
-            EXPECT_TRUE(w.renderer->is_zone_loaded(order[0]));
-            EXPECT_TRUE(loaded.empty());
-            EXPECT_EQ(w.renderer->get_mover_queue_length(), 0u);
-            EXPECT_EQ(w.renderer->list_prepared().size(), 3u);
-        }
-    } while (!w.renderer->get_attaching_zone().empty() && frames < 10);
-    EXPECT_EQ(frames, 3);  // 256 + 256 + 92 nodes
+        if (w.renderer->get_attaching_zone().empty()) break;
+        // Half in (or its props half moved): not loaded, not signalled, nothing of it drawn,
+        // and the next zone still waits.
+        SCOPED_TRACE(frames);
+        EXPECT_EQ(w.renderer->get_attaching_zone(), order[0]);
+        EXPECT_FALSE(w.renderer->is_zone_loaded(order[0]));
+        EXPECT_TRUE(loaded.empty());
+        Node2D* root = w.renderer->get_zone_root(order[0]);
+        ASSERT_NE(root, nullptr);
+        EXPECT_FALSE(root->is_visible_in_tree());
+        for (size_t i = town_props; i < w.entities->get_child_count(); ++i)
+            EXPECT_FALSE(dynamic_cast<CanvasItem*>(w.entities->get_child(static_cast<int>(i)))->is_visible());
+        EXPECT_EQ(w.renderer->list_prepared().size(), 3u);
+    } while (frames < 20);
+    // 256 + 256 + 92 nodes enter over three frames; the 600 props move 150 a frame from the third.
+    EXPECT_EQ(frames, 6);
     EXPECT_EQ(loaded, std::vector<String>{order[0]});
-    EXPECT_EQ(w.renderer->get_mover_queue_length(), 600u - ZoneRenderer::MOVERS_PER_FRAME);
-    // The zone came back whole and in its order.
+    EXPECT_TRUE(whole_when_signalled);
+    // The zone came back whole and in its order, its props sorted into the entities layer.
     Node2D* root = w.renderer->get_zone_root(order[0]);
     std::vector<String> names;
     for (const auto& child : root->get_children()) names.push_back(child->get_name());
     EXPECT_EQ(names, (std::vector<String>{"GroundLayer", "OverlayLayer", "CombatZoneLayer", "Props"}));
-    while (w.renderer->get_mover_queue_length() > 0) w.tree.step(1.0 / 60.0);
     ASSERT_EQ(w.entities->get_child_count(), town_props + 600);
-    for (int i : {0, 1, 299, 599})
-        EXPECT_EQ(w.entities->get_child(static_cast<int>(town_props) + i)->get_name(),
-                  str_format("Prop%d", i));
-    EXPECT_EQ(w.renderer->get_attaching_zone(), "");
+    for (int i : {0, 1, 299, 599}) {
+        auto* prop = dynamic_cast<CanvasItem*>(w.entities->get_child(static_cast<int>(town_props) + i));
+        EXPECT_EQ(prop->get_name(), str_format("Prop%d", i));
+        EXPECT_TRUE(prop->is_visible_in_tree());
+    }
     // Only now does the next zone start.
     w.tree.step(1.0 / 60.0);
     EXPECT_EQ(w.renderer->get_attaching_zone(), order[1]);
+}
+
+TEST(ZoneRenderer, PropsHiddenBeforeOrOnTheSignalStayHiddenOnceWhole) {
+    World w;
+    const std::vector<String> order = four_big_neighbours_waiting(w);
+    ASSERT_EQ(order.size(), 4u);
+    w.tree.step(1.0 / 60.0);
+    ASSERT_EQ(w.renderer->get_attaching_zone(), order[0]);
+    Node2D* root = w.renderer->get_zone_root(order[0]);
+    ASSERT_NE(root, nullptr);
+    // A prop the zone file hides, already in the tree; a handler that hides another on the signal.
+    auto* hidden = root->get_node_as<CanvasItem>("Props/Prop1");
+    ASSERT_NE(hidden, nullptr);
+    hidden->hide();
+    w.renderer->zone_loaded.connect([&](const String&) {
+        if (auto* p = w.entities->get_node_as<CanvasItem>("Prop2")) p->hide();
+    });
+    while (!w.renderer->get_attaching_zone().empty()) w.tree.step(1.0 / 60.0);
+    EXPECT_TRUE(root->is_visible());
+    EXPECT_FALSE(hidden->is_visible());
+    EXPECT_FALSE(w.entities->get_node_as<CanvasItem>("Prop2")->is_visible());
+    EXPECT_TRUE(w.entities->get_node_as<CanvasItem>("Prop3")->is_visible());
 }
 
 TEST(ZoneRenderer, AHalfAttachedZoneFinishesAtOnceAsCentreOrGoesWhenUnloaded) {
@@ -238,10 +275,15 @@ TEST(ZoneRenderer, AHalfAttachedZoneFinishesAtOnceAsCentreOrGoesWhenUnloaded) {
         w.renderer->stream_around(tile_in(to));
         EXPECT_EQ(w.renderer->get_attaching_zone(), "");
         if (centre) {
-            // Whole, signalled and every node moved in the same call.
+            // Whole, shown, signalled and every node moved in the same call.
             EXPECT_EQ(loaded, 1);
+            EXPECT_TRUE(w.renderer->is_zone_loaded(order[0]));
+            EXPECT_TRUE(w.renderer->get_zone_root(order[0])->is_visible_in_tree());
             EXPECT_EQ(w.renderer->get_mover_queue_length(), 0u);
             EXPECT_EQ(w.entities->get_child_count(), before + 600);
+            for (size_t i = before; i < w.entities->get_child_count(); ++i)
+                EXPECT_TRUE(
+                    dynamic_cast<CanvasItem*>(w.entities->get_child(static_cast<int>(i)))->is_visible());
         } else {
             EXPECT_EQ(loaded, 0);
             EXPECT_FALSE(w.renderer->is_zone_loaded(order[0]));
