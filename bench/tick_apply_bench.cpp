@@ -1,6 +1,8 @@
 // Applying the server's tick to the world: 200 players and 200 enemies that all have views and
 // step a tile, and a tick in which 50 of each appear (with their info rows) and 50 leave.
-// Goal: 0.5 ms each.
+// Goal: 0.5 ms each. And a hostile tick of 80,000 players and 80,000 enemies (under 1 MiB on
+// the wire), every one with an info row: only the bounded first records are shown, so it must
+// stay far inside one frame (it brought the client below one frame a second unbounded).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -89,6 +91,32 @@ void BM_TickWithFiftyArrivingAndFiftyLeaving(benchmark::State& state) {
         static_cast<double>(w.client->remote_player_count() + w.client->enemy_view_count());
 }
 BENCHMARK(BM_TickWithFiftyArrivingAndFiftyLeaving)->Unit(benchmark::kMicrosecond);
+
+void BM_HostileTickOfEightyThousand(benchmark::State& state) {
+    constexpr int HOSTILE = 80000;
+    World w;
+    Array players;
+    Array enemies;
+    for (int id = 1000; id < 1000 + HOSTILE; ++id) {
+        players.push_back(Array{id, "swarm", "male/skin1/cloth1", 20});
+        enemies.push_back(Array{id, "goblin_scout", 8});
+    }
+    w.client->_on_entity_info(Dictionary{{"p", players}, {"e", enemies}});
+    PackedInt32Array p;
+    PackedInt32Array e;
+    TickCodec::put_player(p, w.me, HOME, 10, false, false);
+    for (int id = 1000 + HOSTILE - 1; id >= 1000; --id) {  // the rows still known come first
+        TickCodec::put_player(p, id, HOME + Vector2i(id % 40, id / 40 % 30), 15, true, false);
+        TickCodec::put_enemy(e, id, HOME + Vector2i(id % 40, 8), 6);
+    }
+    const Dictionary tick{{"p", p}, {"e", e}};
+    for (auto _ : state) {
+        w.client->_on_tick_state(tick);
+    }
+    state.counters["views"] =
+        static_cast<double>(w.client->remote_player_count() + w.client->enemy_view_count());
+}
+BENCHMARK(BM_HostileTickOfEightyThousand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

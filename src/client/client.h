@@ -16,6 +16,7 @@
 
 #include "client/cutscenes/cutscene_host.h"
 #include "client/entities/goblin.h"
+#include "client/entity_info_table.h"
 #include "client/interface_panels.h"
 #include "client/pending_login.h"
 #include "client/pending_requests.h"
@@ -130,6 +131,13 @@ public:
     size_t enemy_view_count() const { return _world_state.enemies.size(); }
     bool has_player_info(int peer_id) const { return _world_state.player_info.contains(peer_id); }
     bool has_enemy_info(int enemy_id) const { return _world_state.enemy_info.contains(enemy_id); }
+    size_t player_info_count() const { return _world_state.player_info.size(); }
+    size_t enemy_info_count() const { return _world_state.enemy_info.size(); }
+    // At logout and at a new login: the ids of the last session mean nothing any more.
+    void forget_entity_info();
+    // Records of one kind (players, enemies) that one tick may show: far beyond any server's
+    // view, so that a hostile tick of tens of thousands cannot stall the frame loop.
+    static constexpr size_t MAX_TICK_RECORDS = 1024;
     bool is_local_moving() const { return _world_state.moving; }
     const String& get_camera_zone() const { return _world_state.camera_zone; }
     const String& get_chopping_node() const { return _character.chopping_node; }
@@ -500,6 +508,7 @@ private:
         String type;
         int hp_max = 0;
     };
+    void warn_over_bound(const char* what, size_t count, bool& over);
     void apply_local_record(const PlayerTickRecord& record, int hp_max);
     void apply_remote_record(const PlayerTickRecord& record, int hp_max, const PlayerInfo* info);
     void apply_enemy_record(const EnemyTickRecord& record, const EnemyInfo& info);
@@ -598,8 +607,11 @@ private:
         WorldEntry entry;
         NodeRef<LocalPlayer> local_player;
         std::unordered_map<int, NodeRef<RemotePlayer>> remote_players;
-        std::unordered_map<int, PlayerInfo> player_info;
-        std::unordered_map<int, EnemyInfo> enemy_info;
+        EntityInfoTable<PlayerInfo> player_info;
+        EntityInfoTable<EnemyInfo> enemy_info;
+        // Whether the last tick named more players / enemies than are shown (warned once a run).
+        bool players_over_bound = false;
+        bool enemies_over_bound = false;
         std::unordered_map<int, NodeRef<Goblin>> enemies;
         std::unordered_map<int, NodeRef<Node>> ground_items;
         std::unordered_map<int, NodeRef<Node>> energy_orbs;

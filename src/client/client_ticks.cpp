@@ -108,6 +108,20 @@ Goblin* Client::get_enemy_view(int enemy_id) const {
 
 // ---- entity info ----
 
+void Client::forget_entity_info() {
+    _world_state.player_info.clear();
+    _world_state.enemy_info.clear();
+}
+
+// Once for each run of ticks over the bound, not on every tick of it.
+void Client::warn_over_bound(const char* what, size_t count, bool& over) {
+    const bool now_over = count > MAX_TICK_RECORDS;
+    if (now_over && !over)
+        log_warning(TAG, str_format("A tick names %zu %s; only the first %zu are shown.", count, what,
+                                    MAX_TICK_RECORDS));
+    over = now_over;
+}
+
 void Client::_on_entity_info(const Dictionary& payload) {
     for (const Variant& row : payload.get("p").as_array()) {
         if (!row.is_array() || row.as_array().size() < 4) {
@@ -115,8 +129,9 @@ void Client::_on_entity_info(const Dictionary& payload) {
             continue;
         }
         const Array& a = row.as_array();
-        _world_state.player_info[static_cast<int>(a[0].as_int())] =
-            PlayerInfo{text_of(a[1]), text_of(a[2]), static_cast<int>(a[3].as_int())};
+        _world_state.player_info.put(
+            static_cast<int>(a[0].as_int()),
+            PlayerInfo{text_of(a[1]), text_of(a[2]), static_cast<int>(a[3].as_int())});
     }
     for (const Variant& row : payload.get("e").as_array()) {
         if (!row.is_array() || row.as_array().size() < 3) {
@@ -124,8 +139,8 @@ void Client::_on_entity_info(const Dictionary& payload) {
             continue;
         }
         const Array& a = row.as_array();
-        _world_state.enemy_info[static_cast<int>(a[0].as_int())] =
-            EnemyInfo{text_of(a[1]), static_cast<int>(a[2].as_int())};
+        _world_state.enemy_info.put(static_cast<int>(a[0].as_int()),
+                                    EnemyInfo{text_of(a[1]), static_cast<int>(a[2].as_int())});
     }
 }
 
@@ -137,11 +152,14 @@ void Client::_on_tick_state(const Dictionary& payload) {
 
     const Variant& player_list = payload.get("p");
     const std::vector<PlayerTickRecord> players = TickCodec::players(player_list);
+    warn_over_bound("players", players.size(), _world_state.players_over_bound);
     std::unordered_set<int> seen;
-    seen.reserve(players.size());
+    seen.reserve(std::min(players.size(), MAX_TICK_RECORDS + 1));
+    size_t shown = 0;
     for (const PlayerTickRecord& record : players) {
-        const auto info_it = _world_state.player_info.find(record.peer_id);
-        const PlayerInfo* info = info_it == _world_state.player_info.end() ? nullptr : &info_it->second;
+        // Beyond the bound only the local record still counts.
+        if (record.peer_id != _connection.local_peer_id && shown++ >= MAX_TICK_RECORDS) continue;
+        const PlayerInfo* info = _world_state.player_info.use(record.peer_id);
         const int hp_max = info ? info->hp_max : std::max(record.hp, 10);
         seen.insert(record.peer_id);
         if (record.peer_id == _connection.local_peer_id) {
@@ -156,12 +174,15 @@ void Client::_on_tick_state(const Dictionary& payload) {
 
     const Variant& enemy_list = payload.get("e");
     const std::vector<EnemyTickRecord> enemies = TickCodec::enemies(enemy_list);
+    warn_over_bound("enemies", enemies.size(), _world_state.enemies_over_bound);
     seen.clear();
-    for (const EnemyTickRecord& record : enemies) {
-        const auto info_it = _world_state.enemy_info.find(record.enemy_id);
-        if (info_it == _world_state.enemy_info.end()) continue;
+    const size_t enemy_records = std::min(enemies.size(), MAX_TICK_RECORDS);
+    for (size_t i = 0; i < enemy_records; ++i) {
+        const EnemyTickRecord& record = enemies[i];
+        const EnemyInfo* info = _world_state.enemy_info.use(record.enemy_id);
+        if (!info) continue;
         seen.insert(record.enemy_id);
-        apply_enemy_record(record, info_it->second);
+        apply_enemy_record(record, *info);
     }
     if (!is_damaged(enemy_list, enemies.size(), TickCodec::INTS_PER_ENEMY)) {
         free_unseen(_world_state.enemies, _world_state.enemy_info, seen);

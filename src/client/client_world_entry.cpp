@@ -31,8 +31,12 @@ void Client::_on_login_succeeded(const Dictionary& payload) {
     // No account screen outlives world entry, whichever screen the server answered on.
     close_account_screens();
     take_local_peer_id();
-    // The world, the player and the panels are made once per client scene.
-    if (_world_state.entered) return;
+    // The world, the player and the panels are made once per client scene. A login again in
+    // this scene is a new session: whom the old one's ids named is no longer known.
+    if (_world_state.entered) {
+        forget_entity_info();
+        return;
+    }
     _world_state.entered = true;
     _world_state.entry = WorldEntry::from_payload(payload);
     start_zone_streaming();

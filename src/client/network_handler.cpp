@@ -300,7 +300,10 @@ void NetworkHandler::return_to_login() {
 void NetworkHandler::logged_out() {
     _session_token.clear();
     _reconnect_timer->stop();
-    if (Client* c = client()) c->disconnect_from_server();
+    if (Client* c = client()) {
+        c->forget_entity_info();
+        c->disconnect_from_server();
+    }
     return_to_login();
 }
 

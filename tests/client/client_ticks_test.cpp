@@ -15,6 +15,7 @@
 #include "platform/render/camera_2d.h"
 #include "shared/net_msg.h"
 #include "shared/world_map.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -107,6 +108,100 @@ TEST_F(TicksTest, EnemiesNeedARowAndTakeTheirNameAndSceneFromTheirType) {
     EXPECT_EQ(scout->get_hp_current(), 2);
     EXPECT_EQ(client->get_enemy_view(10), nullptr);
     EXPECT_FALSE(client->has_enemy_info(10));
+}
+
+TEST_F(TicksTest, InfoRowsStayBoundedOverALongSessionAndKeepThoseStillAbout) {
+    enter_world();
+    LogCapture quiet;
+    info(Array{Array{OTHER, "ann", "female/skin1/cloth1", 20}}, Array{Array{5, "goblin_scout", 8}});
+    const size_t capacity = EntityInfoTable<int>::DEFAULT_CAPACITY;
+    // A long session: every round ann and goblin 5 stand by while a thousand enemies respawn
+    // under new ids (each met once and killed, its row left behind) and a thousand players'
+    // rows come for peers that never come near.
+    int next = 100000;
+    for (int round = 0; round < 12; ++round) {
+        Array players, enemies;
+        std::vector<Rec> met;
+        for (int i = 0; i < 1000; ++i, ++next) {
+            players.push_back(Array{next, "passer", "", 10});
+            enemies.push_back(Array{next, "goblin_scout", 8});
+            if (i < 50) met.push_back({next, HOME + Vector2i(2, 2), 8});
+        }
+        info(players, enemies);
+        met.push_back({5, HOME + Vector2i(1, 1), 8});
+        tick({{me, HOME}, {OTHER, HOME + Vector2i(1, 0)}}, met);
+        ASSERT_LE(client->player_info_count(), capacity);
+        ASSERT_LE(client->enemy_info_count(), capacity);
+    }
+    EXPECT_GE(client->enemy_info_count(), capacity / 2);  // bounded, not emptied
+    // Those still about keep their rows; a row that just came is there for the peer's first tick.
+    ASSERT_NE(client->get_remote_player(OTHER), nullptr);
+    EXPECT_TRUE(client->has_player_info(OTHER));
+    EXPECT_TRUE(client->has_enemy_info(5));
+    info(Array{Array{OTHER + 1, "bo", "male/skin1/cloth1", 12}});
+    tick({{me, HOME}, {OTHER, HOME}, {OTHER + 1, HOME + Vector2i(0, 1)}}, {{5, HOME, 8}});
+    ASSERT_NE(client->get_remote_player(OTHER + 1), nullptr);
+    EXPECT_EQ(client->get_remote_player(OTHER + 1)->get_username(), "bo");
+    ASSERT_NE(client->get_enemy_view(5), nullptr);
+    EXPECT_EQ(client->get_enemy_view(5)->get_hp_max(), 8);
+}
+
+TEST_F(TicksTest, InfoRowsAreForgottenAtLogoutAndAtANewLogin) {
+    for (bool logout : {false, true}) {
+        SCOPED_TRACE(logout ? "logout" : "a new login");
+        enter_world();
+        info(Array{Array{OTHER, "ann", "", 20}}, Array{Array{5, "goblin_scout", 8}});
+        tick({{me, HOME}, {OTHER, HOME}}, {{5, HOME, 8}});
+        ASSERT_TRUE(client->has_player_info(OTHER));
+        if (logout) {
+            client->get_network_handler()->handle_message(NetMsg::MSG_LOGGED_OUT, Dictionary{});
+        } else {
+            client->_on_login_succeeded(Dictionary{{"zone", "town"}, {"username", "me"}});
+        }
+        EXPECT_EQ(client->player_info_count(), 0u);
+        EXPECT_EQ(client->enemy_info_count(), 0u);
+    }
+}
+
+TEST_F(TicksTest, AHostileTickShowsOnlyTheBoundedFirstRecordsWithOneWarningARun) {
+    enter_world();
+    const size_t bound = Client::MAX_TICK_RECORDS;
+    const int hostile = 80000;
+    Array players, enemies;
+    for (int id = 1000; id < 3000; ++id) {
+        players.push_back(Array{id, "swarm", "", 10});
+        enemies.push_back(Array{id, "goblin_scout", 8});
+    }
+    {
+        LogCapture quiet;
+        info(players, enemies);
+    }
+    // Far more players and enemies than any view holds, the local record last of all.
+    PackedInt32Array p, e;
+    for (int id = 1000; id < 1000 + hostile; ++id) {
+        TickCodec::put_player(p, id, HOME + Vector2i(id % 30, 1), 10, false, false);
+        TickCodec::put_enemy(e, id, HOME + Vector2i(id % 30, 2), 8);
+    }
+    TickCodec::put_player(p, me, HOME + Vector2i(2, 0), 10, false, false);
+    const Dictionary huge{{"p", p}, {"e", e}};
+    LogCapture logs;
+    client->_on_tick_state(huge);
+    EXPECT_EQ(client->remote_player_count(), bound);
+    EXPECT_EQ(client->enemy_view_count(), bound);
+    EXPECT_EQ(client->get_local_tile(), HOME + Vector2i(2, 0));
+    ASSERT_NE(client->get_remote_player(1000 + static_cast<int>(bound) - 1), nullptr);
+    EXPECT_EQ(client->get_remote_player(1000 + static_cast<int>(bound)), nullptr);
+    EXPECT_EQ(logs.count_containing("[Client] A tick names 80001 players; only the first 1024 are shown."),
+              1u);
+    EXPECT_EQ(logs.count_containing("[Client] A tick names 80000 enemies; only the first 1024 are shown."),
+              1u);
+    // Not again while the flood goes on; again after a tick within the bound.
+    client->_on_tick_state(huge);
+    EXPECT_EQ(logs.count_containing("only the first"), 2u);
+    tick({{me, HOME}});
+    EXPECT_EQ(client->remote_player_count(), 0u);
+    client->_on_tick_state(huge);
+    EXPECT_EQ(logs.count_containing("only the first"), 4u);
 }
 
 // A 3 x 2 patch whose top-left corner is the world tile.
