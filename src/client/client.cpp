@@ -102,6 +102,7 @@ void Client::_exit_tree() {
 
 void Client::_process(double /*delta*/) {
     _remote->poll();
+    _close_menu_without_target();
 }
 
 // Connection order is handler order. The handlers of ticks, combat, items, Will, quests and

@@ -37,6 +37,7 @@
 #include "shared/player_tick_record.h"
 #include "shared/xp_totals.h"
 
+class Control;
 class Avatar;
 class Camera2D;
 class DayNight;
@@ -421,6 +422,11 @@ public:
     // ---- the context menu and stations (client_stations.cpp) ----
     // Opens the menu at the clicked tile's top-left corner on screen, about the action tile.
     void _on_context_menu_requested(Vector2i tile, Vector2i action_tile, const std::vector<String>& options);
+    // The world menu closes once the player, enemy or ground item it was opened on is gone.
+    void _close_menu_without_target();
+    // Every window the client shows comes to the front of the others, and the world menu closes.
+    void _raise_when_shown(Control* window);
+    std::vector<NodeRef<Control>> _raised_windows;
     // The menu's choice: `index` tells equal labels apart; -1 acts on the label alone.
     void _on_context_option_selected(const String& label, Vector2i tile, int index = -1);
     // Uses the station at the tile at once when in reach and standing, else walks to it and
@@ -629,6 +635,9 @@ private:
         String camera_zone;
         bool dash_mode = false;
         bool auto_retaliate = true;
+        // What the open world menu is about: the view on its tile when it opened (none: -1).
+        enum class MenuTargetKind { NONE, PLAYER, ENEMY, ITEM } menu_target_kind = MenuTargetKind::NONE;
+        int menu_target_id = -1;
     } _world_state;
 
     // The character: items, XP, Will, echoes and story.

@@ -376,6 +376,33 @@ void Client::build_interface() {
         hud->inventory_toggled.connect(this, &Client::_on_inventory_toggled);
         hud->equipment_toggled.connect(this, &Client::_on_equipment_toggled);
     }
+
+    // A window made later must not hide one the player has just been shown.
+    for (const auto& panel : _ui->get_children())
+        if (auto* window = dynamic_cast<Control*>(panel.get())) {
+            const bool done = std::any_of(_raised_windows.begin(), _raised_windows.end(),
+                                          [window](const NodeRef<Control>& r) { return r.get() == window; });
+            if (!done) _raise_when_shown(window);
+        }
+}
+
+void Client::_raise_when_shown(Control* window) {
+    std::erase_if(_raised_windows, [](const NodeRef<Control>& r) { return !r.get(); });
+    _raised_windows.emplace_back(window);
+    // The tracker and the world menu's own root are always there; only the menu's popup shows.
+    if (window == _panels.context_menu.get() || window == _panels.quest_tracker.get()) return;
+    NodeRef<Control> ref(window);
+    const auto raise = [this, ref] {
+        Control* w = ref.get();
+        if (!w || !w->is_visible()) return;
+        // Windows that show and hide only their frame count as shown with it.
+        if (const auto* frame = w->get_node_as<Control>("Panel"); frame && !frame->is_visible()) return;
+        if (w->get_parent() == _ui) _ui->move_child(w, -1);
+        const bool asked_for = w != _panels.tip_popup.get() && w != _panels.cutscene_player.get();
+        if (WorldContextMenu* menu = _panels.context_menu.get(); menu && asked_for) menu->hide_menu();
+    };
+    window->visibility_changed.connect(this, raise);
+    if (auto* frame = window->get_node_as<Control>("Panel")) frame->visibility_changed.connect(this, raise);
 }
 
 // ---- what the panels ask for ----

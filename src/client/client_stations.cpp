@@ -64,6 +64,44 @@ void Client::_on_context_menu_requested(Vector2i tile, Vector2i action_tile,
         if (const Camera2D* camera = Camera2D::find_current(tree->get_root()))
             screen = camera->world_to_screen(screen);
     menu->show_menu(screen, action_tile, options);
+    // Whatever stands on the tile is what the options are about.
+    using Kind = WorldState::MenuTargetKind;
+    _world_state.menu_target_kind = Kind::NONE;
+    _world_state.menu_target_id = -1;
+    const auto on_tile = [tile](const Node* view) {
+        const auto* n = dynamic_cast<const Node2D*>(view);
+        if (!n) return false;
+        const Vector2 at = n->get_global_position() / static_cast<double>(Constants::TILE_SIZE);
+        return Vector2i(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y))) == tile;
+    };
+    const auto find = [&](const auto& views, Kind kind) {
+        for (const auto& [id, ref] : views)
+            if (_world_state.menu_target_kind == Kind::NONE && on_tile(ref.get())) {
+                _world_state.menu_target_kind = kind;
+                _world_state.menu_target_id = id;
+            }
+    };
+    find(_world_state.enemies, Kind::ENEMY);
+    find(_world_state.remote_players, Kind::PLAYER);
+    find(_world_state.ground_items, Kind::ITEM);
+}
+
+void Client::_close_menu_without_target() {
+    using Kind = WorldState::MenuTargetKind;
+    const Kind kind = _world_state.menu_target_kind;
+    if (kind == Kind::NONE) return;
+    WorldContextMenu* menu = _panels.context_menu.get();
+    if (!menu || !menu->is_open()) {
+        _world_state.menu_target_kind = Kind::NONE;
+        return;
+    }
+    const int id = _world_state.menu_target_id;
+    const bool there = kind == Kind::ENEMY    ? _world_state.enemies.contains(id)
+                       : kind == Kind::PLAYER ? _world_state.remote_players.contains(id)
+                                              : _world_state.ground_items.contains(id);
+    if (there) return;
+    _world_state.menu_target_kind = Kind::NONE;
+    menu->hide_menu();
 }
 
 void Client::_on_context_option_selected(const String& label, Vector2i tile, int index) {

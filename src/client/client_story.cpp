@@ -30,6 +30,7 @@
 #include "client/ui/will_hotbar_panel.h"
 #include "client/ui/will_picker.h"
 #include "client/ui/will_tutorial.h"
+#include "client/ui/world_context_menu.h"
 #include "client/ui/xp_drops.h"
 #include "client/world/day_night.h"
 #include "client/world/props/zone_prop.h"
@@ -438,6 +439,8 @@ void Client::_on_item_drop(const Dictionary& payload) {
 // ---- world windows ----
 
 void Client::_close_world_windows() {
+    // A walk or a dash leaves the world menu's place behind.
+    if (WorldContextMenu* menu = _panels.context_menu.get()) menu->hide_menu();
     if (ShopPanel* shop = _panels.shop_window.get(); shop && shop->is_visible()) shop->force_close();
     if (SmithingPanel* crafting = _panels.crafting_window.get()) crafting->close();
     if (BankPanel* bank = _panels.bank_window.get(); bank && bank->is_visible()) bank->hide();

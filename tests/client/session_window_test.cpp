@@ -144,9 +144,10 @@ TEST_F(SessionWindow, OnePlaySessionFromLoginToLogout) {
       << "rect DialogueBox/Panel\n"
       << shot("talk") << "click ContinueButton\nframes 30\n"
       << shot("talk2") << "click ContinueButton\ngone DialogueBox 10\n";
-    // Equip the sword from the pack, then look at the gear.
-    s << "click InventoryButton\nframes 10\nrect CharacterPanel/Panel\nrect Slot0\n"
-      << shot("pack") << "click Slot0\nframes 30\n"
+    // Equip the sword from the pack (its first slot by path: the hotbars have a Slot0 too), then
+    // look at the gear.
+    s << "click InventoryButton\nframes 10\nrect CharacterPanel/Panel\nrect Grid/Slot0\n"
+      << shot("pack") << "click Grid/Slot0\nframes 30\n"
       << shot("equipped") << "click EquipmentButton\nframes 10\nrect WeaponSlot\nrect HeadSlot\n"
       << shot("gear") << "click EquipmentButton\nframes 5\n";
     // Strike the goblin.
@@ -225,7 +226,7 @@ TEST_F(SessionWindow, OnePlaySessionFromLoginToLogout) {
     ASSERT_EQ(uses.size(), 1u);
     EXPECT_EQ(uses[0].get_string("action", ""), "equip");
     EXPECT_EQ(uses[0].get_int("slot", -1), 0);
-    const Vector2 slot0 = rects.at("Slot0").get_center();
+    const Vector2 slot0 = rects.at("Grid/Slot0").get_center();
     EXPECT_TRUE(near(image("pack"), slot0, SWORD_ICON));
     EXPECT_FALSE(near(image("equipped"), slot0, SWORD_ICON, 0.2f));
     const Image gear = image("gear");

@@ -1,6 +1,7 @@
 // Both lists are rebuilt from the last list given; every row carries the whole stack it shows.
 #include "client/ui/bank_panel.h"
 
+#include "client/ui/interface_layout.h"
 #include "client/ui/item_list.h"
 #include "client/ui/item_row.h"
 #include "client/ui/item_text.h"
@@ -24,7 +25,7 @@ VBoxContainer* make_list(Control* parent, const char* scroll_name, const char* l
 }  // namespace
 
 BankPanel::BankPanel() : Control("BankPanel") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    InterfaceLayout::fill_room(this);
     mouse_filter = MouseFilter::IGNORE;
     _panel = add_child(std::make_unique<PanelContainer>("Panel"));
     _panel->style_override = WindowStyle::opaque_panel();

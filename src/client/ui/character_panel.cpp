@@ -3,12 +3,14 @@
 // source, sell mode), tested in a fixed order so one press never means two things.
 #include "client/ui/character_panel.h"
 
+#include "client/ui/interface_layout.h"
 #include "client/ui/inventory_slot.h"
 #include "client/ui/item_text.h"
 #include "client/ui/window_style.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid_container.h"
+#include "platform/ui/gui.h"
 #include "platform/ui/hbox_container.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel_container.h"
@@ -21,7 +23,9 @@
 
 namespace {
 
-constexpr double EDGE_MARGIN = 8.0;
+constexpr double EQUIP_SLOT_WIDTH = 64.0;
+constexpr int EQUIP_FONT_SIZE = 11;
+
 const Color STAT_POSITIVE(0.35f, 0.61f, 0.35f);
 const Color STAT_NEGATIVE(0.75f, 0.25f, 0.25f);
 const Color STAT_ZERO(0.33f, 0.33f, 0.33f);
@@ -124,7 +128,7 @@ CharacterPanel::CharacterPanel() : Control("CharacterPanel"), _slide(this, nullp
     _menu = add_child(std::make_unique<PopupMenu>("ContextMenu"));
     _menu->id_pressed.connect(this, [this](int id) { on_menu_choice(id); });
 
-    PanelSlide::dock_bottom_right(_panel, _panel->get_combined_minimum_size(), EDGE_MARGIN);
+    PanelSlide::dock_bottom_right(_panel, _panel->get_combined_minimum_size(), InterfaceLayout::DOCK_RIGHT);
     _slide = PanelSlide(this, _panel);
 
     apply_equipment({});
@@ -143,8 +147,11 @@ void CharacterPanel::build_equipment(Control* parent) {
         }
         auto* button =
             grid->add_child(std::make_unique<Button>(String(EQUIP_SLOTS[static_cast<size_t>(index)].node)));
-        button->set_custom_minimum_size({64, 44});
-        button->set_font_size(11);
+        button->set_custom_minimum_size({EQUIP_SLOT_WIDTH, 44});
+        button->set_font_size(EQUIP_FONT_SIZE);
+        // A long item name is cut at the slot's edge (the tooltip holds it whole), so wearing it
+        // never widens the paper doll and pushes the stats column out of the window.
+        button->clip_text = true;
     }
     // Slots are found by name, as the grid's arrangement may change without the code knowing.
     for (size_t i = 0; i < EQUIP_SLOTS.size(); ++i) {
@@ -478,9 +485,11 @@ void CharacterPanel::open_equip_menu(int index, Vector2 screen) {
     show_menu(screen);
 }
 
-void CharacterPanel::show_menu(Vector2 screen) {
+void CharacterPanel::show_menu(Vector2 at) {
     _menu->reset_size();
-    _menu->popup(screen);
+    // `at` is in the interface's pixels, the popup wants the window's: on any window but the
+    // design size the two differ by the interface's scale.
+    _menu->popup(Gui::layer_transform_of(this).xform(at));
 }
 
 void CharacterPanel::on_menu_choice(int id) {

@@ -3,6 +3,7 @@
 #include "client/ui/chat_panel.h"
 
 #include "client/ui/account_text.h"
+#include "client/ui/interface_layout.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hbox_container.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-constexpr double BOTTOM_GAP = 8.0;
+// The input line and Send stay above the bottom bar.
+constexpr double BOTTOM_GAP = InterfaceLayout::BAR_LINE;
 constexpr double LEFT_GAP = 8.0;
 
 RichTextLabel* add_log(Control* parent, const char* name) {

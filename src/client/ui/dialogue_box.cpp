@@ -2,6 +2,7 @@
 // request for the next page.
 #include "client/ui/dialogue_box.h"
 
+#include "client/ui/interface_layout.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hbox_container.h"
@@ -10,12 +11,12 @@
 #include "platform/ui/vbox_container.h"
 
 namespace {
-constexpr double WIDTH = 560.0;
+constexpr double WIDTH = 520.0;
 constexpr double HEIGHT = 170.0;
 }  // namespace
 
 DialogueBox::DialogueBox() : Control("DialogueBox") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    InterfaceLayout::fill_room(this);
     mouse_filter = MouseFilter::IGNORE;
 
     _frame = TalkFrame::build(this, WIDTH, HEIGHT);

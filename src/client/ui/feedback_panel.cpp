@@ -2,6 +2,7 @@
 #include "client/ui/feedback_panel.h"
 
 #include "client/ui/account_text.h"
+#include "client/ui/interface_layout.h"
 #include "client/ui/window_style.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
@@ -24,7 +25,7 @@ constexpr double TEXT_HEIGHT = 160.0;
 }  // namespace
 
 FeedbackPanel::FeedbackPanel() : Control("FeedbackPanel") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    InterfaceLayout::fill_room(this);
     mouse_filter = MouseFilter::IGNORE;
 
     _panel = add_child(std::make_unique<PanelContainer>("Panel"));

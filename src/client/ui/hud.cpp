@@ -2,7 +2,9 @@
 // is told "toggle", never the new state.
 #include "client/ui/hud.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "client/ui/zone_indicator.h"
 #include "platform/core/log.h"
@@ -20,6 +22,11 @@ constexpr Color DASH_ARMED{0.4f, 0.85f, 1.0f};
 constexpr Vector2 ICON_SIZE{24.0, 24.0};
 constexpr double BAR_HEIGHT = 44.0;
 constexpr double BAR_BOTTOM_MARGIN = 8.0;
+constexpr double DASH_WIDTH = 72.0;
+constexpr const char* AUTO_ON_CAPTION = "Auto on";
+constexpr const char* AUTO_OFF_CAPTION = "Auto off";
+constexpr const char* WALK_CAPTION = "Walk";
+constexpr const char* RUN_CAPTION = "Run";
 
 struct BarButton {
     std::string_view name;
@@ -68,6 +75,18 @@ HUD::HUD() : CanvasLayer("HUD") {
     _run = row->get_node_as<Button>("RunButton");
     _auto->pressed.connect(this, &HUD::_on_auto_retaliate_pressed);
     _run->pressed.connect(this, &HUD::_on_run_pressed);
+    // Captions tell walk from run and on from off with or without the icons; each toggle is as
+    // wide as its longer caption, so a flip never reflows the bar.
+    for (auto [button, a, b] : {std::tuple{_auto, AUTO_ON_CAPTION, AUTO_OFF_CAPTION},
+                                std::tuple{_run, WALK_CAPTION, RUN_CAPTION}}) {
+        button->set_icon(auto_on_icon);
+        double width = 0.0;
+        for (const char* caption : {a, b}) {
+            button->set_text(caption);
+            width = std::max(width, button->get_combined_minimum_size().x);
+        }
+        button->set_custom_minimum_size(Vector2(width, BAR_HEIGHT - 8.0));
+    }
     set_auto_retaliate(true);
     _show_run_state();
     // The bar wraps its row: sized once the row knows its buttons, kept centred on the bottom
@@ -79,13 +98,13 @@ HUD::HUD() : CanvasLayer("HUD") {
                      -BAR_BOTTOM_MARGIN);
     bar->pivot_offset = Vector2(bar_size.x * 0.5, bar_size.y);
     _bar = add_child(std::move(bar));
+    _bar_size = bar_size;
 
     auto dash = std::make_unique<Button>("DashButton", "Dash");
     dash->set_anchors_preset(Control::Preset::CENTER_BOTTOM);
-    dash->set_offsets(bar_size.x * 0.5 + 8.0, -bar_size.y - BAR_BOTTOM_MARGIN, bar_size.x * 0.5 + 80.0,
-                      -BAR_BOTTOM_MARGIN);
     dash->pressed.connect(this, [this] { dash_activated.emit(); });
     _dash = add_child(std::move(dash));
+    place_dash(1.0);
 
     auto toast = std::make_unique<Label>("Toast");
     toast->set_anchors_preset(Control::Preset::BOTTOM_WIDE);
@@ -114,7 +133,18 @@ HUD::HUD() : CanvasLayer("HUD") {
 HUD::~HUD() = default;
 
 void HUD::_enter_tree() {
-    if (Constants::IS_MOBILE) _bar->scale = Vector2(MOBILE_BAR_SCALE, MOBILE_BAR_SCALE);
+    if (!Constants::IS_MOBILE) return;
+    _bar->scale = Vector2(MOBILE_BAR_SCALE, MOBILE_BAR_SCALE);
+    place_dash(MOBILE_BAR_SCALE);
+}
+
+// Beside the bar as it is drawn: on phones the bar grows about its bottom middle, and Dash moves
+// out and grows with it, so neither covers the Run button.
+void HUD::place_dash(double bar_scale) {
+    const double half = _bar_size.x * 0.5 * bar_scale;
+    const double height = _bar_size.y * bar_scale;
+    _dash->set_offsets(half + 8.0, -height - BAR_BOTTOM_MARGIN, half + 8.0 + DASH_WIDTH * bar_scale,
+                       -BAR_BOTTOM_MARGIN);
 }
 
 void HUD::_process(double delta) {
@@ -156,6 +186,7 @@ void HUD::set_dash_mode(bool active) {
 void HUD::set_auto_retaliate(bool enabled) {
     _auto_retaliate = enabled;
     _auto->set_icon(enabled ? auto_on_icon : auto_off_icon);
+    _auto->set_text(enabled ? AUTO_ON_CAPTION : AUTO_OFF_CAPTION);
     _auto->tooltip_text = enabled ? "Auto-retaliate: on" : "Auto-retaliate: off";
 }
 
@@ -172,5 +203,6 @@ void HUD::_on_run_pressed() {
 
 void HUD::_show_run_state() {
     _run->set_icon(_running ? run_icon : walk_icon);
+    _run->set_text(_running ? RUN_CAPTION : WALK_CAPTION);
     _run->tooltip_text = _running ? "Running — click to walk" : "Walking — click to run";
 }

@@ -79,8 +79,10 @@ private:
     void _on_auto_retaliate_pressed();
     void _on_run_pressed();
     void _show_run_state();
+    void place_dash(double bar_scale);
 
     Panel* _bar = nullptr;
+    Vector2 _bar_size;
     Button* _dash = nullptr;
     Button* _run = nullptr;
     Button* _auto = nullptr;

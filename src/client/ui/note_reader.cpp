@@ -1,6 +1,7 @@
 // Lays out the note window in the middle of the screen.
 #include "client/ui/note_reader.h"
 
+#include "client/ui/interface_layout.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/ui/button.h"
@@ -16,7 +17,7 @@ constexpr double HEIGHT = 380.0;
 }  // namespace
 
 NoteReader::NoteReader() : Control("NoteReader") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    InterfaceLayout::fill_room(this);
     mouse_filter = MouseFilter::IGNORE;
     _panel = add_child(std::make_unique<Panel>("Panel"));
     _panel->set_anchors_preset(Preset::CENTER);

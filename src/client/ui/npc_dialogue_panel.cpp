@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "client/ui/interface_layout.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/button.h"
@@ -34,7 +35,7 @@ constexpr double HEIGHT = 180.0;
 const std::span<const NpcDialogue> NpcDialoguePanel::NPC_DIALOGUES = TABLE;
 
 NpcDialoguePanel::NpcDialoguePanel() : Control("NpcDialoguePanel") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    InterfaceLayout::fill_room(this);
     mouse_filter = MouseFilter::IGNORE;
 
     _frame = TalkFrame::build(this, WIDTH, HEIGHT);

@@ -2,6 +2,7 @@
 // follows the settings both ways.
 #include "client/ui/quest_journal.h"
 
+#include "client/ui/interface_layout.h"
 #include "client/ui/quest_list_row.h"
 #include "client/ui/quest_text.h"
 #include "platform/core/scene_registry.h"
@@ -21,7 +22,7 @@ constexpr double HEIGHT = 520.0;
 }  // namespace
 
 QuestJournal::QuestJournal() : Control("QuestJournal") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    InterfaceLayout::fill_room(this);
     mouse_filter = MouseFilter::IGNORE;
 
     _panel = add_child(std::make_unique<Panel>("Panel"));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "client/ui/interface_layout.h"
 #include "client/ui/quest_text.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/button.h"
@@ -21,7 +22,8 @@ QuestTracker::QuestTracker() : Control("QuestTracker") {
 
     _panel = add_child(std::make_unique<Panel>("Panel"));
     _panel->set_anchors_preset(Preset::TOP_RIGHT);
-    _panel->set_offsets(-WIDTH - 12.0, 140.0, -12.0, 240.0);
+    _panel->set_offsets(-WIDTH - 12.0, InterfaceLayout::TRACKER_TOP, -12.0,
+                        InterfaceLayout::TRACKER_TOP + 100.0);
     _margin = _panel->add_child(std::make_unique<MarginContainer>("Margin"));
     _margin->set_anchors_and_offsets_preset(Preset::FULL_RECT);
     _margin->set_margins(8.0);
@@ -95,5 +97,6 @@ void QuestTracker::fit_to_text() {
     _scroll->set_custom_minimum_size(Vector2(0.0, std::min(_lines->get_content_height(), MAX_SCROLL_HEIGHT)));
     // The box keeps its top right corner and takes the height its content needs.
     const Vector2 needed = _margin->get_combined_minimum_size();
-    _panel->set_offsets(-WIDTH - 12.0, 140.0, -12.0, 140.0 + needed.y);
+    _panel->set_offsets(-WIDTH - 12.0, InterfaceLayout::TRACKER_TOP, -12.0,
+                        InterfaceLayout::TRACKER_TOP + needed.y);
 }

@@ -1,6 +1,7 @@
 // Builds the settings rows and ties each control to its setting in the settings service.
 #include "client/ui/settings_panel.h"
 
+#include "client/ui/interface_layout.h"
 #include "client/ui/window_style.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/button.h"
@@ -102,7 +103,7 @@ SettingsPanel::SettingsPanel() : Control("SettingsPanel"), _slide(this, nullptr)
     _feedback = vbox->add_child(std::make_unique<Button>("FeedbackButton", "Feedback"));
     _feedback->pressed.connect(this, [this] { feedback_requested.emit(); });
 
-    PanelSlide::dock_bottom_right(_panel, Vector2(WIDTH, HEIGHT), EDGE_MARGIN);
+    PanelSlide::dock_bottom_right(_panel, Vector2(WIDTH, HEIGHT), InterfaceLayout::DOCK_RIGHT);
     _slide = PanelSlide(this, _panel);
     hide();
 }

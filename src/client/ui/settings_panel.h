@@ -18,7 +18,6 @@ public:
     static constexpr const char* SCENE = "client/ui/SettingsPanel";
     static constexpr double HEIGHT = 450.0;
     static constexpr double WIDTH = 300.0;
-    static constexpr double EDGE_MARGIN = 8.0;
     static constexpr double VOLUME_STEP = 0.01;
 
     SettingsPanel();

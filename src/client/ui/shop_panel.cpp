@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/ui/interface_layout.h"
 #include "client/ui/item_list.h"
 #include "client/ui/item_text.h"
 #include "client/ui/shop_slot.h"
@@ -38,6 +39,7 @@ ShopPanel::ShopPanel() : Control("ShopPanel") {
     auto* header = vbox->add_child(std::make_unique<HBoxContainer>("HeaderRow"));
     _title = header->add_child(std::make_unique<Label>("TitleLabel"));
     _title->size_flags_horizontal = SIZE_EXPAND_FILL;
+    _title->clip_text = true;
     _title->vertical_alignment = Label::VAlign::CENTER;
     _close = header->add_child(std::make_unique<Button>("CloseButton", "Close"));
     _close->pressed.connect(this, [this] {
@@ -55,6 +57,8 @@ ShopPanel::ShopPanel() : Control("ShopPanel") {
     bar->separation = 6;
     _action_label = bar->add_child(std::make_unique<Label>("ActionLabel"));
     _action_label->size_flags_horizontal = SIZE_EXPAND_FILL;
+    // A long item name is cut rather than widening the bar past the window.
+    _action_label->clip_text = true;
     _action_label->vertical_alignment = Label::VAlign::CENTER;
     auto* qty = bar->add_child(std::make_unique<HBoxContainer>("QtyBox"));
     _minus = qty->add_child(std::make_unique<Button>("MinusBtn", "-"));
@@ -73,7 +77,7 @@ ShopPanel::ShopPanel() : Control("ShopPanel") {
     _plus->pressed.connect(this, [this] { step(1); });
     _action->pressed.connect(this, [this] { act(); });
 
-    _panel->anchor_left = _panel->anchor_right = 0.5;
+    _panel->anchor_left = _panel->anchor_right = 1.0;
     _panel->anchor_top = _panel->anchor_bottom = 1.0;
     size_window();
     reset_bar();
@@ -116,7 +120,9 @@ void ShopPanel::size_window() {
     const double grid_height = rows * ShopSlot::HEIGHT + (rows - 1) * SLOT_GAP;
     _scroll->set_custom_minimum_size({WIDTH - 2 * PADDING, grid_height});
     const double height = grid_height + CHROME_HEIGHT;
-    _panel->set_offsets(-WIDTH / 2, -BOTTOM_MARGIN - height, WIDTH / 2, -BOTTOM_MARGIN);
+    // Beside the inventory the shop opens with, which is docked at the right of the room.
+    constexpr double RIGHT = InterfaceLayout::DOCK_RIGHT + InterfaceLayout::DOCK_WIDTH + 8.0;
+    _panel->set_offsets(-RIGHT - WIDTH, -BOTTOM_MARGIN - height, -RIGHT, -BOTTOM_MARGIN);
 }
 
 void ShopPanel::show_sell_item(const String& item_id, int sell_price, int64_t quantity_held) {

@@ -17,7 +17,8 @@ class ShopSlot;
 
 class ShopPanel : public Control {
 public:
-    static constexpr int GRID_COLUMNS = 4;
+    // Three columns keep the window beside the docked inventory at the narrowest interface.
+    static constexpr int GRID_COLUMNS = 3;
     static constexpr int MAX_VISIBLE_ROWS = 3;
     static constexpr double SLOT_GAP = 4.0;
     // What the window needs besides the grid: header, action bar and margins.

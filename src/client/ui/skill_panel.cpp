@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/ui/interface_layout.h"
 #include "client/ui/window_style.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel_container.h"
 #include "platform/ui/progress_bar.h"
+#include "platform/ui/scroll_container.h"
 #include "platform/ui/vbox_container.h"
 #include "shared/constants.h"
 #include "shared/xp_table.h"
@@ -19,7 +21,6 @@
 namespace {
 
 constexpr const char* TAG = "SkillPanel";
-constexpr double EDGE_MARGIN = 8.0;
 
 std::unique_ptr<Control> make_row(std::string_view node_name) {
     auto row = std::make_unique<VBoxContainer>(String(node_name));
@@ -67,14 +68,17 @@ SkillPanel::SkillPanel() : Control("SkillPanel"), _slide(this, nullptr) {
     box->separation = 6;
     auto* title = box->add_child(std::make_unique<Label>("TitleLabel", "Skills"));
     title->horizontal_alignment = Label::HAlign::CENTER;
-    _list = box->add_child(std::make_unique<VBoxContainer>("SkillList"));
+    // The window keeps its height on every screen; the rows scroll inside it.
+    auto* scroll = box->add_child(std::make_unique<ScrollContainer>("Scroll"));
+    scroll->size_flags_vertical = SIZE_EXPAND_FILL;
+    _list = scroll->add_child(std::make_unique<VBoxContainer>("SkillList"));
     _list->separation = 4;
-    _list->size_flags_vertical = SIZE_EXPAND_FILL;
+    _list->size_flags_horizontal = SIZE_EXPAND_FILL;
     for (const RowSpec& spec : ROWS) _list->add_child(make_row(spec.node));
     auto* close = box->add_child(std::make_unique<Button>("CloseButton", "Close"));
     close->pressed.connect(this, [this] { hide(); });
 
-    PanelSlide::dock_bottom_right(_panel, Vector2(WIDTH, HEIGHT), EDGE_MARGIN);
+    PanelSlide::dock_bottom_right(_panel, Vector2(WIDTH, HEIGHT), InterfaceLayout::DOCK_RIGHT);
     _slide = PanelSlide(this, _panel);
     hide();
 }

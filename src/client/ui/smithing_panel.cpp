@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/ui/interface_layout.h"
 #include "client/ui/item_list.h"
 #include "client/ui/item_text.h"
 #include "client/ui/smith_slot.h"
@@ -75,7 +76,7 @@ String inputs_text(const ItemQuantities& inputs) {
 const std::array<int, 4> SmithingPanel::QUANTITIES = {1, 5, 10, Constants::STATION_CRAFT_MAX};
 
 SmithingPanel::SmithingPanel() : Control("SmithingPanel") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    InterfaceLayout::fill_room(this);
     mouse_filter = MouseFilter::IGNORE;
     _panel = add_child(std::make_unique<PanelContainer>("Panel"));
     _panel->style_override = WindowStyle::opaque_panel();

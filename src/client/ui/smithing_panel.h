@@ -18,7 +18,7 @@ class TabBar;
 
 class SmithingPanel : public Control {
 public:
-    static constexpr int GRID_COLUMNS = 5;
+    static constexpr int GRID_COLUMNS = 4;
     // Quantities of Qty1, Qty5, Qty10 and QtyAll, in that order.
     static const std::array<int, 4> QUANTITIES;
 

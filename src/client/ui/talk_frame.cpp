@@ -6,7 +6,8 @@
 #include "platform/ui/vbox_container.h"
 
 namespace {
-constexpr double BOTTOM_GAP = 80.0;
+// Above the bottom of the room the window is laid over (already clear of the bar).
+constexpr double BOTTOM_GAP = 16.0;
 }  // namespace
 
 TalkFrame TalkFrame::build(Control* window, double width, double height) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "client/ui/interface_layout.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/button.h"
@@ -40,11 +41,12 @@ constexpr double WIDTH = 300.0;
 const std::span<const TipText> TipPopup::TIPS = TABLE;
 
 TipPopup::TipPopup() : Control("TipPopup") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    // At the top of the room the HUD leaves, where no docked panel or tracker reaches.
+    InterfaceLayout::fill_room(this);
     mouse_filter = MouseFilter::IGNORE;
     _panel = add_child(std::make_unique<Panel>("Panel"));
-    _panel->set_anchors_preset(Preset::BOTTOM_RIGHT);
-    _panel->set_offsets(-WIDTH - 16.0, -260.0, -16.0, -100.0);
+    _panel->set_anchors_preset(Preset::CENTER_TOP);
+    _panel->set_offsets(-WIDTH / 2.0, 0.0, WIDTH / 2.0, 160.0);
     auto* margin = _panel->add_child(std::make_unique<MarginContainer>("Margin"));
     margin->set_anchors_and_offsets_preset(Preset::FULL_RECT);
     margin->set_margins(12.0);
@@ -106,11 +108,11 @@ void TipPopup::show_next() {
     _body->set_text(String(tip->body));
     _time_left = SHOW_SECS;
     show();
-    // The card keeps its bottom right corner and takes the height of its text.
+    // The card keeps its top edge and takes the height of its text.
     auto* margin = static_cast<Control*>(_panel->get_child(0));
     _panel->layout_now();
     const double height = margin->get_combined_minimum_size().y;
-    _panel->set_offsets(-WIDTH - 16.0, -100.0 - height, -16.0, -100.0);
+    _panel->set_offsets(-WIDTH / 2.0, 0.0, WIDTH / 2.0, height);
 }
 
 void TipPopup::_process(double delta) {

@@ -2,6 +2,7 @@
 // a changed offer arrives with both confirmations cleared and the button comes back.
 #include "client/ui/trade_panel.h"
 
+#include "client/ui/interface_layout.h"
 #include "client/ui/item_list.h"
 #include "client/ui/item_row.h"
 #include "client/ui/item_text.h"
@@ -29,7 +30,7 @@ VBoxContainer* make_side(Control* parent, const char* side_name, const char* cap
 }  // namespace
 
 TradePanel::TradePanel() : Control("TradePanel") {
-    set_anchors_and_offsets_preset(Preset::FULL_RECT);
+    InterfaceLayout::fill_room(this);
     mouse_filter = MouseFilter::IGNORE;
     _panel = add_child(std::make_unique<PanelContainer>("Panel"));
     _panel->style_override = WindowStyle::opaque_panel();

@@ -1,6 +1,7 @@
 // Derived from the theme so a change of theme colours reaches the item windows too.
 #include "client/ui/window_style.h"
 
+#include "client/ui/interface_layout.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/scroll_container.h"
 #include "platform/ui/theme.h"
@@ -24,7 +25,7 @@ VBoxContainer* WindowStyle::scrolled_list(Control* parent, const char* scroll_na
 
 WindowStyle::CentredWindow WindowStyle::centred_window(Control* root, Vector2 size, Vector2 margin,
                                                        int separation) {
-    root->set_anchors_and_offsets_preset(Control::Preset::FULL_RECT);
+    InterfaceLayout::fill_room(root);
     root->mouse_filter = Control::MouseFilter::IGNORE;
     auto* panel = root->add_child(std::make_unique<Panel>("Panel"));
     panel->set_anchors_preset(Control::Preset::CENTER);

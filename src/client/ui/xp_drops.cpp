@@ -16,6 +16,8 @@ void XpDrops::register_scene() {
 }
 
 XpDrops::XpDrops() : CanvasLayer("XpDrops") {
+    // Over the world but under every window: a gain never covers a tip or a panel.
+    layer = LAYER;
     auto column = std::make_unique<Control>("Column");
     column->set_anchors_preset(Control::Preset::CENTER_RIGHT);
     column->set_offsets(-320.0, -160.0, -160.0, 80.0);

@@ -12,6 +12,7 @@ class Label;
 class XpDrops : public CanvasLayer {
 public:
     static constexpr const char* SCENE = "client/ui/XpDrops";
+    static constexpr int LAYER = 0;
     static constexpr double RISE_PX = 110.0;
     static constexpr double LIFE_SEC = 1.8;
     static constexpr double ROW_PX = 20.0;

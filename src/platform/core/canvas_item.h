@@ -31,6 +31,11 @@ public:
     // Children of a y-sorted item are drawn by their global y, then tree order.
     bool y_sort_enabled = false;
 
+    // Popups: the item and its children are drawn above every screen layer but the tooltips',
+    // in the space of the layer that holds them, and input routing meets them in that place.
+    static constexpr int POPUP_LAYER = 127;
+    bool on_popup_layer = false;
+
     // Canvas items without a transform of their own (controls) report their parent's.
     virtual Transform2D get_transform() const { return {}; }
     Transform2D get_global_transform() const;

@@ -98,8 +98,7 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
         if (type.kind == TypeInfo::Kind::LAYER) {
             auto* layer = static_cast<CanvasLayer*>(node);
             if (!layer->visible) return;
-            const int64_t key = static_cast<int64_t>(layer->layer) * 2 + (layer->layer >= 0 ? 1 : -1);
-            _slots.push_back(Slot{layer, key, layer->get_transform()});
+            _slots.push_back(Slot{layer, CanvasLayer::draw_key(layer->layer), layer->get_transform()});
             // A layer is a space of its own: clips from outside it do not apply.
             const size_t saved_base = _clip_base;
             _clip_base = _clips.size();
@@ -113,6 +112,18 @@ void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color
     }
     auto* ci = static_cast<CanvasItem*>(node);
     if (!ci->is_visible()) return;
+    if (ci->on_popup_layer && !_in_popup) {
+        // A slot of its own, ranked as the popup layer, in the space of the layer it sits in.
+        const Slot& holder = _slots[static_cast<size_t>(slot)];
+        _slots.push_back(Slot{holder.layer, CanvasLayer::draw_key(CanvasItem::POPUP_LAYER), holder.xform});
+        const size_t saved_base = _clip_base;
+        _clip_base = _clips.size();
+        _in_popup = true;
+        visit(node, static_cast<int>(_slots.size()) - 1, xform, modulate, z, depth);
+        _in_popup = false;
+        _clip_base = saved_base;
+        return;
+    }
     const Transform2D global = xform * ci->get_transform();
     const Color mod = modulate * ci->modulate;
     const int item_z = std::clamp(ci->z_as_relative ? z + ci->z_index : ci->z_index, -Z_LIMIT, Z_LIMIT);

@@ -103,6 +103,7 @@ private:
     std::vector<Camera2D*> _cameras;
     std::vector<Rect2> _clips;  // children clips of the items being visited
     size_t _clip_base = 0;      // clips below this index belong outside the current layer
+    bool _in_popup = false;     // inside an item drawn on the popup layer
     std::vector<std::vector<std::pair<double, int>>> _ysort_scratch;
     Color _tint;
     Color _light_base;

@@ -42,6 +42,25 @@ SDL_Keycode keycode_of(Key key) {
 }  // namespace
 
 bool SdlEventInjector::click(Vector2 window_point) {
+    return mouse_button(window_point, MouseButton::LEFT, true) &&
+           mouse_button(window_point, MouseButton::LEFT, false);
+}
+
+bool SdlEventInjector::mouse_button(Vector2 window_point, MouseButton button, bool pressed) {
+    Uint8 sdl_button = 0;
+    switch (button) {
+        case MouseButton::LEFT:
+            sdl_button = SDL_BUTTON_LEFT;
+            break;
+        case MouseButton::RIGHT:
+            sdl_button = SDL_BUTTON_RIGHT;
+            break;
+        case MouseButton::MIDDLE:
+            sdl_button = SDL_BUTTON_MIDDLE;
+            break;
+        default:
+            return false;
+    }
     const int x = static_cast<int>(window_point.x);
     const int y = static_cast<int>(window_point.y);
     SDL_Event motion{};
@@ -50,18 +69,15 @@ bool SdlEventInjector::click(Vector2 window_point) {
     motion.motion.x = x;
     motion.motion.y = y;
     if (!push(motion)) return false;
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = window_id();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        if (!push(e)) return false;
-    }
-    return true;
+    SDL_Event e{};
+    e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window_id();
+    e.button.button = sdl_button;
+    e.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    return push(e);
 }
 
 bool SdlEventInjector::type_text(std::string_view text) {

@@ -11,6 +11,8 @@ class SdlEventInjector {
 public:
     // A left press and release at a point of the window (with the pointer moved there first).
     static bool click(Vector2 window_point);
+    // One press or release of a mouse button at a point (the pointer moved there first).
+    static bool mouse_button(Vector2 window_point, MouseButton button, bool pressed);
     // Typed text, cut into as many text events as it needs.
     static bool type_text(std::string_view text);
     // A key pressed and released; only keys with a window-system code are accepted.

@@ -82,6 +82,12 @@ Vector2 Button::_get_minimum_size() const {
     int lines = 0;
     while (!_text.empty()) {
         const size_t nl = _text.find('\n', start);
+        if (clip_text) {
+            ++lines;
+            if (nl == String::npos) break;
+            start = nl + 1;
+            continue;
+        }
         w = std::max(w, m.text_width(std::string_view(_text).substr(
                                          start, nl == String::npos ? String::npos : nl - start),
                                      get_font_size()));
@@ -120,8 +126,15 @@ void Button::_draw(Canvas& canvas) {
     }
     if (text_w > 0) {
         const double y = std::floor((size.y - layout.height) * 0.5);
+        const bool cut = clip_text && content_w > inner.size.x;
+        if (cut) {
+            canvas.push_clip_rect(inner);
+            // Too long to centre: it starts at the inner edge and runs out at the other.
+            x = inner.position.x;
+        }
         // Each line of a multi-line caption is centred on its own.
         TextLayout::draw(canvas, layout, {x + icon.x + gap, y}, text_w, alignment == Align::LEFT ? 0 : 1,
                          get_current_font_color());
+        if (cut) canvas.pop_clip_rect();
     }
 }

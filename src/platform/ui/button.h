@@ -25,6 +25,9 @@ public:
     // No background: only caption and icon.
     bool flat = false;
     Align alignment = Align::CENTER;
+    // The caption does not widen the button: a longer one is cut off at the button's inner edge
+    // (the tooltip can carry it whole).
+    bool clip_text = false;
 
     void set_font_size(int size);
     int get_font_size() const;

@@ -74,12 +74,6 @@ const CanvasLayer* layer_of(const Node* node) {
     return nullptr;
 }
 
-// The renderer's order of layers: below-world layers, the world, then layers from 0 up.
-int64_t layer_key(const CanvasLayer* layer) {
-    if (!layer) return 0;
-    return static_cast<int64_t>(layer->layer) * 2 + (layer->layer >= 0 ? 1 : -1);
-}
-
 bool layer_visible(const CanvasLayer* layer) {
     return !layer || layer->visible;
 }
@@ -224,6 +218,37 @@ void Gui::collect_roots(Node* node, std::vector<Control*>& out) const {
     }
 }
 
+// The walk the renderer makes: a screen layer (or a popup) opens a slot of its own, met in tree
+// order, and a hidden item or layer hides everything below it, nested layers included.
+void Gui::rank_roots(Node* node, RankedRoot where, bool in_popup, int& slots, uint32_t& seq,
+                     std::vector<RankedRoot>& out) const {
+    for (const auto& child : node->get_children()) {
+        Node* n = child.get();
+        RankedRoot here = where;
+        bool popup = in_popup;
+        if (auto* layer = dynamic_cast<CanvasLayer*>(n)) {
+            if (!layer->visible) continue;
+            here.key = CanvasLayer::draw_key(layer->layer);
+            here.slot = ++slots;
+        } else if (auto* item = dynamic_cast<CanvasItem*>(n)) {
+            if (!item->is_visible()) continue;
+            if (item->on_popup_layer && !popup) {
+                here.key = CanvasLayer::draw_key(CanvasItem::POPUP_LAYER);
+                here.slot = ++slots;
+                popup = true;
+            }
+            auto* c = dynamic_cast<Control*>(n);
+            if (c && (c->is_set_as_top_level() || !c->get_parent_control())) {
+                here.control = c;
+                here.z = c->get_effective_z();
+                here.seq = seq++;
+                out.push_back(here);
+            }
+        }
+        rank_roots(n, here, popup, slots, seq, out);
+    }
+}
+
 Control* Gui::hit(Control* c, Vector2 screen) const {
     if (!c->is_visible()) return nullptr;
     const Vector2 local = c->to_local(screen);
@@ -244,28 +269,20 @@ Control* Gui::get_control_at(Vector2 screen) const {
         if (!is_control_shown(p)) continue;
         if (Control* found = hit(p, screen)) return found;
     }
-    std::vector<Control*> roots;
-    collect_roots(_tree.get_root(), roots);
-    // Drawn on top is hit first: a higher layer, then a higher z, then later in tree order.
-    struct Ranked {
-        Control* control;
-        int64_t layer;
-        int z;
-    };
-    std::vector<Ranked> ranked;
-    ranked.reserve(roots.size());
-    for (Control* c : roots) {
-        const CanvasLayer* layer = layer_of(c);
-        if (layer_visible(layer)) ranked.push_back({c, layer_key(layer), c->get_effective_z()});
-    }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-        return a.layer != b.layer ? a.layer < b.layer : a.z < b.z;
+    std::vector<RankedRoot> ranked;
+    int slots = 0;
+    uint32_t seq = 0;
+    rank_roots(_tree.get_root(), RankedRoot{nullptr, 0, 0, 0, 0}, false, slots, seq, ranked);
+    // Drawn on top is hit first: the renderer's order of slots (layer key, then the order the
+    // layers are met in the tree), then z, then tree order, walked backwards.
+    std::sort(ranked.begin(), ranked.end(), [](const RankedRoot& a, const RankedRoot& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.slot != b.slot) return a.slot < b.slot;
+        if (a.z != b.z) return a.z < b.z;
+        return a.seq < b.seq;
     });
-    for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
-        Control* root = it->control;
-        if (!root->is_visible_in_tree()) continue;
-        if (Control* found = hit(root, screen)) return found;
-    }
+    for (auto it = ranked.rbegin(); it != ranked.rend(); ++it)
+        if (Control* found = hit(it->control, screen)) return found;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 // and then on to the world's unhandled input. Touch counts as the left mouse button.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -111,6 +112,17 @@ private:
     void update_tooltip(const Control* hovered, Vector2 screen);
     void update_text_input();
     void collect_roots(Node* node, std::vector<Control*>& out) const;
+    // A control that is the root of its drawing (no parent control, or top-level), where the
+    // renderer puts it.
+    struct RankedRoot {
+        Control* control;
+        int64_t key;
+        int slot;
+        int z;
+        uint32_t seq;
+    };
+    void rank_roots(Node* node, RankedRoot where, bool in_popup, int& slots, uint32_t& seq,
+                    std::vector<RankedRoot>& out) const;
 
     SceneTree& _tree;
     void apply_scale(Node* node);

@@ -52,7 +52,7 @@ const TextLayout::Paragraph& Label::get_layout() const {
 Vector2 Label::_get_minimum_size() const {
     const auto& l = get_layout();
     // Wrapped text may be as narrow as it is given; its height follows the width.
-    return {_autowrap ? 0.0 : l.width, l.height};
+    return {_autowrap || clip_text ? 0.0 : l.width, l.height};
 }
 
 void Label::_layout_children() {
@@ -70,6 +70,9 @@ void Label::_draw(Canvas& canvas) {
         y = std::floor((get_size().y - l.height) * 0.5);
     else if (vertical_alignment == VAlign::BOTTOM)
         y = get_size().y - l.height;
-    TextLayout::draw(canvas, l, {0.0, y}, get_size().x, static_cast<int>(horizontal_alignment),
+    const bool cut = clip_text && l.width > get_size().x;
+    if (cut) canvas.push_clip_rect(Rect2({}, get_size()));
+    TextLayout::draw(canvas, l, {0.0, y}, get_size().x, cut ? 0 : static_cast<int>(horizontal_alignment),
                      get_font_color(), outline_size, outline_color);
+    if (cut) canvas.pop_clip_rect();
 }

@@ -18,6 +18,8 @@ public:
     const String& get_text() const { return _text; }
     void set_autowrap(bool wrap);
     bool get_autowrap() const { return _autowrap; }
+    // One line that does not widen the label: text longer than the label is cut at its edge.
+    bool clip_text = false;
     HAlign horizontal_alignment = HAlign::LEFT;
     VAlign vertical_alignment = VAlign::TOP;
 

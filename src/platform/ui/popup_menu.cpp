@@ -16,8 +16,7 @@ constexpr double SEPARATOR_HEIGHT = 8.0;
 
 PopupMenu::PopupMenu(String name) : Control(std::move(name)) {
     set_as_top_level(true);
-    z_index = 3000;
-    z_as_relative = false;
+    on_popup_layer = true;
     CanvasItem::hide();
     visibility_changed.connect(this, [this] {
         if (is_visible()) return;

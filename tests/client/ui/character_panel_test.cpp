@@ -439,6 +439,29 @@ TEST_F(CharacterPanelTest, EquipmentSlotsNameTheirItemsAndTheStatsColumnSumsBonu
     EXPECT_EQ(panel->get_stat_label("MeleeDefVal")->get_font_color(), grey);
 }
 
+TEST_F(CharacterPanelTest, ALongNameWornKeepsTheStatsColumnInsideTheWindow) {
+    panel->open_to("equipment");
+    Gui::flush_layouts();
+    const Rect2 before = panel->get_panel()->get_global_rect();
+    // The longest names of the catalogue in every slot at once.
+    Dictionary worn;
+    for (const char* slot :
+         {"head", "cape", "neck", "ammo", "weapon", "body", "shield", "legs", "hands", "feet", "ring"})
+        worn[slot] = "bronze_platebody";
+    worn["weapon"] = "iron_battleaxe";
+    panel->apply_equipment(worn);
+    Gui::flush_layouts();
+    const Rect2 window = panel->get_panel()->get_global_rect();
+    EXPECT_EQ(window, before) << "the window keeps its size";
+    EXPECT_EQ(panel->get_equip_button("weapon")->get_text(), "Weapon\nIron Battleaxe") << "the whole name";
+    for (const char* value : {"MeleeAtkVal", "StrVal", "MagicDefVal"}) {
+        const Rect2 r = panel->get_stat_label(value)->get_global_rect();
+        EXPECT_TRUE(window.has_point(r.position) && window.grow(0.5).has_point(r.end()))
+            << value << " lies inside the window";
+        EXPECT_GT(r.size.x, 0.0) << value;
+    }
+}
+
 TEST_F(CharacterPanelTest, EquipmentMenuOffersUnequipOnlyOnFilledSlots) {
     panel->apply_equipment(Dictionary{{"weapon", "bronze_sword"}});
     panel->open_to("equipment");

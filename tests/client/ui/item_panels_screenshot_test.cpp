@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/ui/character_panel.h"
+#include "client/ui/interface_layout.h"
 #include "client/ui/inventory_slot.h"
 #include "client/ui/smith_slot.h"
 #include "client/ui/smithing_panel.h"
@@ -122,8 +123,9 @@ TEST_F(ItemPanelScreenshot, AnvilWindowDimsWhatThePlayerCannotMakeYet) {
     EXPECT_TRUE(any_pixel(img, axe->get_level_label()->get_global_rect(), Color(1.0f, 0.35f, 0.3f), 40));
     EXPECT_FALSE(any_pixel(img, axe->get_level_label()->get_global_rect(), Color(0.55f, 0.9f, 0.5f), 40));
     EXPECT_TRUE(any_pixel(img, panel->get_title()->get_global_rect(), t.font_color, 40));
-    // The window is centred on the screen.
+    // The window is centred in the room the HUD and the chat leave.
     const Rect2 p = panel->get_panel()->get_global_rect();
-    EXPECT_NEAR(p.get_center().x, 640, 1);
-    EXPECT_NEAR(p.get_center().y, 360, 1);
+    EXPECT_NEAR(p.get_center().x, (InterfaceLayout::CHAT_COLUMN + 1280 - InterfaceLayout::RIGHT_COLUMN) / 2,
+                1);
+    EXPECT_NEAR(p.get_center().y, (InterfaceLayout::TOP_MARGIN + 720 - InterfaceLayout::BAR_LINE) / 2, 1);
 }

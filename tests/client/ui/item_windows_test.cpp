@@ -86,7 +86,9 @@ TEST_F(ItemPanelTest, BankDepositsAndWithdrawsWholeStacks) {
 
 TEST_F(ItemPanelTest, ShopWindowSizesForItsRowsAndSitsAboveTheScreenBottom) {
     auto* shop = add(std::make_unique<ShopPanel>());
-    const std::pair<int, double> cases[] = {{0, 64}, {1, 64}, {4, 64}, {7, 132}, {12, 200}, {30, 200}};
+    // Three columns: rows of three, one to three of them.
+    static_assert(ShopPanel::GRID_COLUMNS == 3);
+    const std::pair<int, double> cases[] = {{0, 64}, {1, 64}, {3, 64}, {4, 132}, {7, 200}, {30, 200}};
     for (const auto& [count, grid] : cases) {
         shop->show_shop("general_store", shop_items(count));
         Gui::flush_layouts();
