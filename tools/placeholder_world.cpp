@@ -13,6 +13,7 @@
 
 #include "client/world/zone_names.h"
 #include "client/world/zone_scene_paths.h"
+#include "placeholder_interface_icons.h"
 #include "placeholder_scene_art.h"
 #include "placeholder_will_icons.h"
 #include "platform/core/json.h"
@@ -596,6 +597,8 @@ bool PlaceholderWorld::write(const std::string& dir) {
     for (const auto& [path, img] : prop_images())
         if (!write_png(root / path, img)) return false;
     for (const auto& [path, img] : PlaceholderWillIcons::images())
+        if (!write_png(root / path, img)) return false;
+    for (const auto& [path, img] : PlaceholderInterfaceIcons::images())
         if (!write_png(root / path, img)) return false;
     const PlaceholderSceneArt::Contents figures = PlaceholderSceneArt::contents();
     for (const auto& [path, img] : figures.images)
