@@ -623,6 +623,12 @@ void Loader::read_objects(const Dictionary& layer, Node2D& parent, const String&
         if (!(rec.position.x >= 0 && rec.position.y >= 0 && rec.position.x <= gw && rec.position.y <= gh))
             issue(where, str_format("its position (%g, %g) lies outside the zone grid", rec.position.x,
                                     rec.position.y));
+        // Like a layer far off, a prop there would overflow the pixel arithmetic when drawn.
+        if (!(std::abs(rec.position.x) <= 2 * gw && std::abs(rec.position.y) <= 2 * gh)) {
+            issue(where, "it lies too far from the zone grid to be drawn; the object is skipped");
+            _zone.objects.push_back(std::move(rec));
+            continue;
+        }
         const ZoneObjectClass* cls = _classes.find(rec.class_name);
         if (!cls) {
             issue_once("class " + rec.class_name, where,

@@ -585,7 +585,10 @@ TEST_F(ZoneFiles, AbsurdOffsetsAndTileSetGeometryAreNamedAndReplaced) {
               {"type": "tilelayer", "name": "Near", "width": 4, "height": 3, "offsetx": -128, "offsety": 96,
                "data": [1,0,0,0, 0,0,0,0, 0,0,0,0]},
               {"type": "group", "name": "Village", "offsetx": -1e308, "offsety": 0, "layers": [
-                {"type": "objectgroup", "name": "Props", "offsetx": 16, "offsety": 1e300, "objects": []}]}]})");
+                {"type": "objectgroup", "name": "Props", "offsetx": 16, "offsety": 1e300, "objects": [
+                  {"id": 1, "name": "Far", "class": "Decor", "x": 1e308, "y": 10},
+                  {"id": 2, "name": "Wide", "class": "Decor", "gid": 1, "width": 1e308, "x": 10, "y": 10},
+                  {"id": 3, "name": "Near", "class": "Decor", "x": 40, "y": 10}]}]}]})");
     ASSERT_TRUE(z.ok());
     // Drawn where the zone is: the offsets that would move a layer off the grid are dropped.
     EXPECT_EQ(layer(z, "GroundLayer")->position, Vector2());
@@ -598,6 +601,17 @@ TEST_F(ZoneFiles, AbsurdOffsetsAndTileSetGeometryAreNamedAndReplaced) {
         for (const ZoneIssue& i : z.issues)
             named += i.where == where && i.what.find("moves it outside the zone grid") != std::string::npos;
         EXPECT_EQ(named, 1u) << where;
+    }
+    // Objects so far off that drawing them would overflow are skipped, named; the rest are kept.
+    EXPECT_EQ(z.root->get_node_or_null("Village/Props/Far"), nullptr);
+    EXPECT_EQ(z.root->get_node_or_null("Village/Props/Wide"), nullptr);
+    EXPECT_NE(z.root->get_node_or_null("Village/Props/Near"), nullptr);
+    for (const char* name : {"\"Far\" (id 1)", "\"Wide\" (id 2)"}) {
+        size_t named = 0;
+        for (const ZoneIssue& i : z.issues)
+            named += i.where.find(name) != std::string::npos &&
+                     i.what.find("the object is skipped") != std::string::npos;
+        EXPECT_EQ(named, 1u) << name;
     }
     // The odd tile set is usable: the map's tile size, one column, no margin or spacing.
     ASSERT_GE(z.sources.size(), 2u);
