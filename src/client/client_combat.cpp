@@ -127,10 +127,12 @@ void Client::register_combat_scenes() {
         for (const EnemyProjectileLook& look : ENEMY_PROJECTILE_LOOKS)
             if (look.kind == kind) colour = look.colour;
         const String name(scene.substr(scene.rfind('/') + 1));
-        SceneRegistry::register_scene(String(scene), [name, colour, scene] {
+        // A named copy: clang does not let a lambda capture a structured binding.
+        const String path(scene);
+        SceneRegistry::register_scene(path, [name, colour, path] {
             auto bolt = std::make_unique<SpellProjectile>(name);
             bolt->color = colour;
-            bolt->apply_art(SceneArt::load(scene));
+            bolt->apply_art(SceneArt::load(path));
             return bolt;
         });
     }
