@@ -396,17 +396,20 @@ TEST_F(SessionFixture, ReconnectOkTakesTheNewPeerIdAndKeepsTheWorld) {
 }
 
 // A broken or hung server in the world: the link fails and the session comes back through the
-// reconnection, within 30 s of silence plus the retry delay, on the frame clock alone.
+// reconnection, within 30 s of silence (or of a frame left unfinished while the server answers
+// every ping inside it) plus the retry delay, on the frame clock alone.
 TEST_F(SessionFixture, BrokenOrHungServerEndsInAReconnectionWithinTheBound) {
     struct Case {
         const char* what;
         PackedByteArray wire;
-        bool hang;
+        bool hang;    // the loss needs the clock to move
+        bool freeze;  // the server answers nothing, pings included
         double bound_s;
     };
     const Case cases[] = {
-        {"frame length with its top bit set", {0x82, 0x7f, 0x80, 0, 0, 0, 0, 0, 0, 0}, false, 1.0},
-        {"half a frame, then nothing", {0x82, 100, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, 31.5},
+        {"frame length with its top bit set", {0x82, 0x7f, 0x80, 0, 0, 0, 0, 0, 0, 0}, false, false, 1.0},
+        {"half a frame, then nothing", {0x82, 100, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, true, 31.5},
+        {"half a frame, then only pongs", {0x82, 100, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, false, 31.5},
     };
     enter_world();
     Client* in_world = client();
@@ -417,7 +420,7 @@ TEST_F(SessionFixture, BrokenOrHungServerEndsInAReconnectionWithinTheBound) {
         const size_t losses = logs.count_containing("[Client] Disconnected from server.");
         auto now = [this] { return static_cast<double>(tree.get_ticks_msec()) / 1000.0; };
         server.send_wire(c.wire);
-        if (c.hang) server.freeze();
+        if (c.freeze) server.freeze();
         settle(200ms);  // the bytes arrive before the clock moves
         const double start = now();
         // The loss: a protocol error at once; a hung server only once the clock has moved on.
@@ -427,7 +430,7 @@ TEST_F(SessionFixture, BrokenOrHungServerEndsInAReconnectionWithinTheBound) {
                 tree.step(0.5);
                 settle(5ms);
             }
-            server.thaw();
+            if (c.freeze) server.thaw();
         }
         ASSERT_TRUE(pump(lost));
         EXPECT_LE(now() - start, c.bound_s - Constants::RECONNECT_DELAY);
@@ -439,7 +442,7 @@ TEST_F(SessionFixture, BrokenOrHungServerEndsInAReconnectionWithinTheBound) {
         EXPECT_EQ(client(), in_world);
     }
     EXPECT_EQ(server.close_codes().front(), 1002);
-    EXPECT_EQ(logs.count_containing("[Client] Disconnected from server."), 2u);
+    EXPECT_EQ(logs.count_containing("[Client] Disconnected from server."), 3u);
 }
 
 // This process's resident memory in KiB from /proc: the size now ("VmRSS:") or the peak since
