@@ -183,3 +183,43 @@ TEST(Lights, ALightCountsOnlyWhenItCanMoveAChannelByAWholeStep) {
         EXPECT_EQ(drew_light, c.counts) << c.what;
     }
 }
+
+// The day drifts the sun and the lamps by a little every frame; what no pixel can show must
+// leave the frame's light as it was, so an unchanged frame stays unchanged.
+TEST(Lights, TheWorldsLightAndEachLampsColourAreTakenOnWholeSteps) {
+    const float step = 1.0f / 255.0f;
+    const struct {
+        const char* what;
+        double sun_before, sun_after;
+        double lamp_before, lamp_after;
+        bool base_moves, lamp_moves;
+    } cases[] = {
+        {"a drift of a hundredth of a step", 0.2, 0.2 + step / 100, 0.5, 0.5 + step / 100, false, false},
+        {"a drift just under half a step", 0.2, 0.2 + step * 0.45, 0.5, 0.5 + step * 0.45, false, false},
+        {"a whole step", 0.2, 0.2 + step, 0.5, 0.5 + step, true, true},
+        {"a flicker's swing", 0.2, 0.2, 0.5, 0.6, false, true},
+    };
+    for (const auto& c : cases) {
+        LitScene s;
+        s.tint->color = Color(0.2f, 0.2f, 0.2f, 1);
+        auto* sun = s.root.add_child(std::make_unique<DirectionalLight2D>("Sun"));
+        sun->color = Color(1, 1, 1, 1);
+        PointLight2D* lamp = s.add_light(Vector2(20, 20), Color(1, 1, 1, 1), 0.0);
+        Recorder rec({64, 64});
+        const auto light_of = [&](double sun_energy, double lamp_energy) {
+            sun->energy = sun_energy;
+            lamp->energy = lamp_energy;
+            std::pair<Color, Color> got;
+            for (const auto& d : rec.draw(&s.root)) {
+                if (d.kind == DrawCommand::Kind::LIGHT_BASE) got.first = d.color;
+                if (d.kind == DrawCommand::Kind::LIGHT) got.second = d.color;
+            }
+            return got;
+        };
+        const auto before = light_of(c.sun_before, c.lamp_before);
+        const auto after = light_of(c.sun_after, c.lamp_after);
+        EXPECT_EQ(before.first != after.first, c.base_moves) << c.what;
+        EXPECT_EQ(before.second != after.second, c.lamp_moves) << c.what;
+        EXPECT_EQ(CanvasRenderer::to_steps(before.first), before.first) << c.what << ": on a step";
+    }
+}

@@ -10,6 +10,7 @@
 #include "platform/core/scene_tree.h"
 #include "platform/render/camera_2d.h"
 #include "platform/render/canvas_modulate.h"
+#include "platform/render/directional_light_2d.h"
 #include "platform/render/game_loop.h"
 #include "platform/render/label_2d.h"
 #include "platform/render/point_light_2d.h"
@@ -149,4 +150,31 @@ TEST(PartialRedraw, EveryFrameMatchesTheSameFrameDrawnWhole) {
     EXPECT_GE(part, 10);
     for (int k = Scene::FIRST_FLICKER_FRAME + 1; k < Scene::FRAMES; ++k)
         EXPECT_EQ(kinds[static_cast<size_t>(k)], GameLoop::FrameKind::PARTIAL) << "lit frame " << k;
+}
+
+// All night the sun fades and the lamps brighten by a little every frame; a drift no pixel shows
+// leaves the frame unchanged, and so undrawn.
+TEST(PartialRedraw, ALightDriftingByLessThanAStepDrawsNothing) {
+    TextureCache::clear();
+    RenderWindow window;
+    RenderWindow::Settings s;
+    s.size = VIEW;
+    ASSERT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, s));
+    Scene scene;
+    auto* sun = scene.tree.get_root()->add_child(std::make_unique<DirectionalLight2D>("Sun"));
+    sun->color = Color(1, 1, 1, 1);
+    scene.pose(0);
+    scene.tint->color = Color(0.3f, 0.3f, 0.5f, 1);
+    scene.lamp->enabled = true;
+    // On a step to begin with (0.3 + 0.1 and 0.8 are whole 255ths), drifting a sixth of a step.
+    scene.lamp->color = Color(1, 1, 1, 1);
+    GameLoop loop(scene.tree, window);
+    int skipped = 0;
+    for (int k = 0; k < 60; ++k) {
+        sun->energy = 0.1 + k * 1e-5;
+        scene.lamp->energy = 0.8 - k * 1e-5;
+        loop.run_frame(1.0 / 60.0);
+        skipped += k > 0 && loop.get_last_frame_kind() == GameLoop::FrameKind::SKIPPED;
+    }
+    EXPECT_EQ(skipped, 59);
 }

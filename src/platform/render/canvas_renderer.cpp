@@ -28,7 +28,15 @@ Color clamp01(Color c) {
     return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
             std::clamp(c.a, 0.0f, 1.0f)};
 }
+
+float to_step(float v) {
+    return std::round(v * 255.0f) / 255.0f;
+}
 }  // namespace
+
+Color CanvasRenderer::to_steps(Color c) {
+    return {to_step(c.r), to_step(c.g), to_step(c.b), to_step(c.a)};
+}
 
 CanvasRenderer::CanvasRenderer() = default;
 CanvasRenderer::~CanvasRenderer() = default;
@@ -325,14 +333,15 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
                            l.light->texture->get_height() * std::abs(scale.y));
         const auto e = static_cast<float>(l.light->energy);
         l.screen = Rect2(centre - size * 0.5, size);
-        l.color = Color(l.light->color.r * e, l.light->color.g * e, l.light->color.b * e, l.light->color.a);
+        l.color = to_steps(
+            Color(l.light->color.r * e, l.light->color.g * e, l.light->color.b * e, l.light->color.a));
         l.visible = l.screen.intersects(view);
         any_light = any_light || l.visible;
     }
     const bool sun = _directional.r > 0 || _directional.g > 0 || _directional.b > 0;
-    _light_base = sun ? clamp01(Color(_tint.r + _directional.r, _tint.g + _directional.g,
-                                      _tint.b + _directional.b, _tint.a))
-                      : _tint;
+    _light_base = to_steps(sun ? clamp01(Color(_tint.r + _directional.r, _tint.g + _directional.g,
+                                               _tint.b + _directional.b, _tint.a))
+                               : _tint);
     // A tint alone costs the software renderer dearly on every copy (no plain copies once colour
     // is modulated); multiplying the finished world by an even map is far cheaper there.
     const bool tinted = _light_base.r < 1.0f || _light_base.g < 1.0f || _light_base.b < 1.0f;

@@ -33,6 +33,11 @@ public:
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
     void render(Node* root, Canvas& canvas);
+    // A colour on the 255 steps of a channel. The world's light (tint plus sun) and each lamp's
+    // colour x energy are taken on these steps: the day drifts them a little every frame (the sun
+    // fades all night long), and a drift no pixel can show must neither change a frame's
+    // fingerprint nor draw the world again.
+    static Color to_steps(Color c);
 
     // What the last frame used.
     Camera2D* get_current_camera() const { return _camera; }
