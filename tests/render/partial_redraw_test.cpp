@@ -178,3 +178,39 @@ TEST(PartialRedraw, ALightDriftingByLessThanAStepDrawsNothing) {
     }
     EXPECT_EQ(skipped, 59);
 }
+
+// A scene that changes everywhere every frame draws whole without fingerprints; the longer it
+// stays busy the less often the loop looks, and once it rests the frames are skipped again.
+TEST(PartialRedraw, ABusySceneIsFingerprintedLessAndLessOftenUntilItRests) {
+    TextureCache::clear();
+    RenderWindow window;
+    RenderWindow::Settings s;
+    s.size = VIEW;
+    ASSERT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, s));
+    Scene scene;
+    scene.pose(0);
+    GameLoop loop(scene.tree, window);
+    auto busy_frames = [&](int n, int from) {
+        for (int k = 0; k < n; ++k) {
+            scene.tint->color = Color(0.5f + 0.4f * ((from + k) % 2), 0.7f, 0.9f, 1);
+            loop.run_frame(1.0 / 60.0);
+        }
+    };
+    busy_frames(600, 0);
+    // Fixed 30-frame pauses would have looked 2 frames in every 32 (37 times); doubling pauses
+    // up to 240 frames look a dozen times at most.
+    const uint64_t busy_looks = loop.get_fingerprinted_frames();
+    EXPECT_LE(busy_looks, 12u);
+    EXPECT_GE(busy_looks, 6u);
+    // At rest: within the longest pause the loop looks again and skips from then on.
+    int skipped_at_end = 0;
+    for (int k = 0; k < GameLoop::BUSY_PAUSE_MAX + 40; ++k) {
+        loop.run_frame(1.0 / 60.0);
+        skipped_at_end = loop.get_last_frame_kind() == GameLoop::FrameKind::SKIPPED ? skipped_at_end + 1 : 0;
+    }
+    EXPECT_GE(skipped_at_end, 30);
+    // Busy again, it starts over from short pauses: it looks again within BUSY_PAUSE frames.
+    const uint64_t before = loop.get_fingerprinted_frames();
+    busy_frames(GameLoop::BUSY_PAUSE + 4, 1);
+    EXPECT_GE(loop.get_fingerprinted_frames() - before, 3u);
+}

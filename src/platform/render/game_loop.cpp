@@ -1,6 +1,8 @@
 // The frame loop of the running client.
 #include "platform/render/game_loop.h"
 
+#include <algorithm>
+
 #include "platform/core/scene_tree.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_window.h"
@@ -36,9 +38,11 @@ bool GameLoop::run_frame(double delta) {
             _fingerprint.set_viewport_size(_window.get_size());
             _fingerprint.set_stamps(&_stamps);
             _renderer.render(_tree.get_root(), _fingerprint);
+            ++_fingerprinted;
             const std::vector<Rect2i>& rects = _damage.update(_stamps, _window.get_size());
             if (rects.empty()) {
                 _busy = 0;
+                _pause_length = BUSY_PAUSE;
                 _last_kind = FrameKind::SKIPPED;
                 return keep && !_tree.is_quit_requested();
             }
@@ -49,9 +53,13 @@ bool GameLoop::run_frame(double delta) {
             const bool whole =
                 _damage.is_full() || (_renderer.was_light_pass_used() && !_canvas.can_multiply_in_place());
             _busy = whole ? _busy + 1 : 0;
+            if (!whole) _pause_length = BUSY_PAUSE;
             if (_busy >= BUSY_FRAMES) {
+                // Busy again straight after a pause (a walk, a crowd): look less often, so the
+                // extra walk stays out of all but a few frames; a quiet frame starts over.
                 _busy = 0;
-                _pause = BUSY_PAUSE;
+                _pause = _pause_length;
+                _pause_length = std::min(_pause_length * 2, BUSY_PAUSE_MAX);
             }
             if (!whole) {
                 damage = &rects;

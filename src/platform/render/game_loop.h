@@ -3,6 +3,7 @@
 // keeps its last frame, a frame redraws only what changed and is not drawn at all when nothing did.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/color.h"
@@ -48,8 +49,13 @@ public:
     FrameKind get_last_frame_kind() const { return _last_kind; }
     // Frames whose damage covered the whole view before fingerprinting pauses, and for how many
     // frames it then pauses: a scene that changes everywhere draws whole without the extra pass.
+    // A scene still busy when the pause ends pauses twice as long the next time, up to
+    // BUSY_PAUSE_MAX (4 s at 60 fps); a frame drawn in part or skipped starts again from BUSY_PAUSE.
     static constexpr int BUSY_FRAMES = 2;
     static constexpr int BUSY_PAUSE = 30;
+    static constexpr int BUSY_PAUSE_MAX = 240;
+    // Frames fingerprinted so far (tests and benches count the extra walks).
+    uint64_t get_fingerprinted_frames() const { return _fingerprinted; }
 
 private:
     void count_frame(double delta);
@@ -65,6 +71,8 @@ private:
     FrameDamage _damage;
     int _busy = 0;   // whole-view damages in a row
     int _pause = 0;  // frames left without fingerprinting
+    int _pause_length = BUSY_PAUSE;
+    uint64_t _fingerprinted = 0;
     FrameKind _last_kind = FrameKind::WHOLE;
     double _fps = 0.0;
     double _fps_elapsed = 0.0;
