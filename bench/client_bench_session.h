@@ -57,11 +57,15 @@ struct ClientBenchSession {
     NetworkHandler* net = nullptr;
     int me = 0;
 
-    // Logged in and standing on `tile` of `zone` (zone-local).
-    ClientBenchSession(std::string_view zone, Vector2i tile) {
+    // Logged in and standing on `tile` of `zone` (zone-local); offscreen, or in a real window
+    // with the renderer the client would pick.
+    ClientBenchSession(std::string_view zone, Vector2i tile,
+                       RenderWindow::Mode mode = RenderWindow::Mode::OFFSCREEN) {
         RenderWindow::Settings s;
         s.size = SIZE;
-        window.open(RenderWindow::Mode::OFFSCREEN, s);
+        s.resizable = false;
+        s.title = "Bench";
+        window.open(mode, s);
         TextMetrics::set(nullptr);
         gui = std::make_unique<Gui>(tree);
         gui->set_window_size(Vector2(SIZE.x, SIZE.y));

@@ -42,6 +42,7 @@ constexpr int CHAT_LINES = 1000;
 // On the town's east path, fourteen tiles short of the next zone, walked a tile a tick.
 constexpr Vector2i START_LOCAL{146, 64};
 constexpr int WALK_TICKS = 30;
+constexpr int WARM_FRAMES = 60;
 
 double percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0.0;
@@ -69,6 +70,9 @@ struct NightWalk {
         s.crowd_info(1000, CROWD);
         tick();
         settle();
+        // The first draws of the crowd's names, bars and the chat's lines make their textures
+        // once; the walk is timed from the scene as it then stands, frame after frame.
+        for (int i = 0; i < WARM_FRAMES; ++i) s.loop->run_frame(FRAME_SECONDS);
     }
 
     // Frames until every zone in reach is loaded, attached and its props moved.

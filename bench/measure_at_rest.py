@@ -114,6 +114,17 @@ def measure(args, name, root, script_lines, ready_file):
             client.wait()
 
 
+def world_entry_lines(port, shot):
+    """An input script that logs in to the stand-in server on `port`, enters the world and saves
+    a screenshot to `shot` once the world has drawn for half a second."""
+    lines = ["wait LoginButton", "frames 5", "click ServerAddress"]
+    lines += ["key BACKSPACE"] * 32
+    lines += [f"type 127.0.0.1:{port}", "click UsernameField", "type resting",
+              "click PasswordField", "type resting-pass", "key ENTER", "wait PlayButton 15",
+              "click PlayButton", "gone CharacterSelect 15", "frames 30", f"shot {shot}"]
+    return lines
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", help="the build folder (holds client and tests/stub_game_server)")
@@ -154,12 +165,7 @@ def main():
                     print(f"world: the stand-in server did not start\n{read(stub_log)}")
                     return
                 ready = os.path.join(root, "world.png")
-                lines = ["wait LoginButton", "frames 5", "click ServerAddress"]
-                lines += ["key BACKSPACE"] * 32
-                lines += [f"type 127.0.0.1:{port[0]}", "click UsernameField", "type resting",
-                          "click PasswordField", "type resting-pass", "key ENTER", "wait PlayButton 15",
-                          "click PlayButton", "gone CharacterSelect 15", "frames 30", f"shot {ready}"]
-                measure(args, "world at rest", root, lines, ready)
+                measure(args, "world at rest", root, world_entry_lines(port[0], ready), ready)
             finally:
                 stub.terminate()
                 stub.wait(10)

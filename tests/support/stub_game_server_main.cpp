@@ -1,9 +1,13 @@
 // The stand-in game server with its default scenario, its trees, its echo, chat and PvP
 // answers and its Will points and XP, or with a fight or a whole play session in place of the
 // default scenario, to try the client against by hand.
-//   stub_game_server [--port 7777] [--log-calls] [--scenario fight|session]
+//   stub_game_server [--port 7777] [--log-calls] [--scenario fight|session] [--alone]
+//                    [--world-time UNIX_SECONDS]
+// --alone leaves out the default scenario's company (a still world to measure at rest);
+// --world-time sends that day clock with the default scenario's world entry (noon or midnight).
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -52,6 +56,8 @@ int main(int argc, char** argv) {
     options.port = Constants::SERVER_PORT;
     bool log_calls = false;
     std::string_view chosen;
+    bool alone = false;
+    std::optional<double> world_time;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--log-calls") {
@@ -63,6 +69,19 @@ int main(int argc, char** argv) {
             chosen = argv[++i];
             continue;
         }
+        if (arg == "--alone") {
+            alone = true;
+            continue;
+        }
+        if (arg == "--world-time" && i + 1 < argc) {
+            const std::string_view value = argv[++i];
+            double t = 0.0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), t);
+            if (ec == std::errc() && end == value.data() + value.size() && std::isfinite(t)) {
+                world_time = t;
+                continue;
+            }
+        }
         if (arg == "--port" && i + 1 < argc) {
             const std::string_view value = argv[++i];
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.port);
@@ -70,10 +89,9 @@ int main(int argc, char** argv) {
                 options.port <= 65535)
                 continue;
         }
-        std::fprintf(
-            stderr,
-            "usage: stub_game_server [--port N] [--log-calls] [--scenario fight|session]  (port 0: any free "
-            "port)\n");
+        std::fprintf(stderr,
+                     "usage: stub_game_server [--port N] [--log-calls] [--scenario fight|session] [--alone] "
+                     "[--world-time UNIX_SECONDS]  (port 0: any free port)\n");
         return 2;
     }
     std::signal(SIGINT, on_signal);
@@ -90,7 +108,12 @@ int main(int argc, char** argv) {
     } else if (chosen == "session") {
         session_scenario.emplace(server);
     } else {
-        scenario.emplace(server, /*company=*/true);
+        scenario.emplace(server, /*company=*/!alone);
+        if (world_time) {
+            Dictionary login_ok = StubScenario::login_ok();
+            login_ok["world_time"] = *world_time;
+            StubScenario::answer_world_entry(server, login_ok);
+        }
     }
     StubTreeScenario trees(server);
     StubSocialScenario social(server);

@@ -253,6 +253,8 @@ void InputScript::update(SceneTree& tree, RenderWindow& window, GameLoop& loop) 
             done = item && item->get_global_position() == WorldMap::tile_center(step.tile);
         }
         if (done) {
+            // Measuring scripts time the screens by this line (the frame it names was drawn).
+            log_info(TAG, str_format("Line %d: %s %s met", step.line, step.op.c_str(), step.arg.c_str()));
             _waiting = false;
             ++_next;
         } else if (now >= _deadline) {

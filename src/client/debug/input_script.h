@@ -17,7 +17,9 @@
 //                           the step began (default 10 s)
 //   rect <Name>             logs the control's screen rectangle ("[InputScript] rect Name x y w h")
 //   quit                    ends the program with exit code 0
-// A failing step logs "[InputScript] Line N: ..." and ends the program with exit code 3.
+// A wait, gone or at that is met logs "[InputScript] Line N: wait <Name> met" (the frame that met
+// it has been drawn). A failing step logs "[InputScript] Line N: ..." and ends the program with
+// exit code 3.
 // CLIENT_INPUT_SCRIPT_WAIT_SCALE (a number above 0, default 1) stretches every wait's seconds,
 // for runs on a loaded or instrumented machine.
 #pragma once
