@@ -132,6 +132,8 @@ private:
     bool read_tilesets(const Variant& list);
     bool read_tileset(const Dictionary& ts, const String& file, int64_t first_gid);
     void read_tile_entries(const Dictionary& ts, TileSetRef& ref);
+    void read_animation(const Array& frames, const TileSetRef& ref, int64_t tid, int source_id,
+                        Vector2i atlas);
     bool resolve_gid(uint32_t raw, int& source_id, Vector2i& atlas, int& alt);
     int alternative_for(int source_id, Vector2i atlas, uint32_t flags);
     void read_layers(const Variant& list, Node2D& parent, const String& prefix, Vector2 offset, int depth);
@@ -347,20 +349,41 @@ void Loader::read_tile_entries(const Dictionary& ts, TileSetRef& ref) {
                       str_format("property \"%s\" has the wrong type", name.c_str()));
         }
         const Variant& anim = td.get("animation");
-        if (anim.is_array() && ref.source_index >= 0) {
-            ZoneTileAnimation a{source_id, atlas, {}};
-            for (const Variant& f : anim.as_array()) {
-                if (!f.is_dict()) continue;
-                const int64_t frame_id = int_or(f.as_dict(), "tileid", -1);
-                if (frame_id < 0 || frame_id >= ref.tile_count) continue;
-                a.frames.push_back(
-                    {Vector2i(static_cast<int>(frame_id % ref.columns),
-                              static_cast<int>(frame_id / ref.columns)),
-                     static_cast<int>(std::clamp<int64_t>(int_or(f.as_dict(), "duration", 100), 1, 600000))});
-            }
-            if (!a.frames.empty()) _zone.animations.push_back(std::move(a));
-        }
+        if (anim.is_array() && ref.source_index >= 0)
+            read_animation(anim.as_array(), ref, tid, source_id, atlas);
     }
+}
+
+// A frame the renderer cannot show is left out and named, so an author learns why a tile stands
+// still; a bad duration is named and the frame kept at the default.
+void Loader::read_animation(const Array& frames, const TileSetRef& ref, int64_t tid, int source_id,
+                            Vector2i atlas) {
+    const String where =
+        str_format("tile set \"%s\" tile %lld animation", ref.name.c_str(), static_cast<long long>(tid));
+    ZoneTileAnimation a{source_id, atlas, {}};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        static const Dictionary NONE;
+        const Dictionary& f = frames[i].is_dict() ? frames[i].as_dict() : NONE;
+        const Variant& id = f.get("tileid");
+        if (!id.is_int() || id.as_int() < 0 || id.as_int() >= ref.tile_count) {
+            issue(where,
+                  str_format("frame %zu: \"tileid\" must be a tile of this set, an integer from 0 to %lld", i,
+                             static_cast<long long>(ref.tile_count - 1)));
+            continue;
+        }
+        const Variant& duration = f.get("duration");
+        int64_t ms = 100;
+        if (!duration.is_nil() && (!duration.is_int() || duration.as_int() <= 0))
+            issue(where,
+                  str_format("frame %zu: \"duration\" must be a positive whole number of milliseconds", i));
+        else if (duration.is_int())
+            ms = duration.as_int();
+        const int64_t frame_id = id.as_int();
+        a.frames.push_back(
+            {Vector2i(static_cast<int>(frame_id % ref.columns), static_cast<int>(frame_id / ref.columns)),
+             static_cast<int>(std::clamp<int64_t>(ms, 1, 600000))});
+    }
+    if (!a.frames.empty()) _zone.animations.push_back(std::move(a));
 }
 
 bool Loader::resolve_gid(uint32_t raw, int& source_id, Vector2i& atlas, int& alt) {

@@ -9,12 +9,19 @@
 
 #include "../ui/account_fixture.h"
 #include "client/client.h"
+#include "client/entities/energy_axe.h"
 #include "client/entities/goblin.h"
+#include "client/entities/smoke_puff.h"
+#include "client/entities/spell_projectile.h"
+#include "client/entities/talk_npc.h"
+#include "client/vfx/eye_orb.h"
 #include "platform/core/json.h"
 #include "platform/core/scene_registry.h"
 #include "platform/render/animated_sprite_2d.h"
 #include "platform/render/image.h"
+#include "platform/render/sprite_2d.h"
 #include "platform/render/sprite_frames.h"
+#include "platform/render/texture_cache.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -124,6 +131,59 @@ TEST_F(SceneArtTest, EnemyScenesAreBuiltFromTheirFiles) {
     ASSERT_TRUE(rat);
     EXPECT_FALSE(rat->rise_on_spawn);
     EXPECT_NE(rat->figure_box(), Rect2());
+}
+
+TEST_F(SceneArtTest, SableTheAxeTheBoltsTheEyeOrbAndThePuffTakeTheirArtOrTheirStandIns) {
+    Client::register_scenes();
+    for (const char* scene :
+         {"client/entities/Sable", "client/entities/EnergyAxe", "client/entities/SpellProjectile",
+          "client/entities/ShotProjectile", "client/vfx/EyeOrb", "client/entities/SmokePuff"})
+        EXPECT_TRUE(SceneRegistry::has(scene)) << scene;
+    auto instantiate = [](const char* scene) { return SceneRegistry::instantiate(scene); };
+
+    // No files: Sable wears a villager look, the axe the placeholder, a bolt draws its disc.
+    {
+        auto sable = instantiate("client/entities/Sable");
+        auto* npc = dynamic_cast<TalkNpc*>(sable.get());
+        ASSERT_TRUE(npc);
+        EXPECT_EQ(npc->npc_id, "sable");
+        EXPECT_EQ(npc->label_text, "Sable");
+        EXPECT_EQ(npc->appearance, String(Client::SABLE_STAND_IN_LOOK));
+        auto axe = instantiate("client/entities/EnergyAxe");
+        EXPECT_EQ(dynamic_cast<EnergyAxe*>(axe.get())->get_sprite()->get_texture(),
+                  TextureCache::placeholder());
+        auto bolt = instantiate("client/entities/ShotProjectile");
+        EXPECT_FALSE(dynamic_cast<SpellProjectile*>(bolt.get())->get_sprite());
+        auto puff = instantiate("client/entities/SmokePuff");
+        EXPECT_FALSE(dynamic_cast<SmokePuff*>(puff.get())->texture);
+    }
+
+    SceneArt::clear();
+    write_sheet("assets/fx.png");
+    const std::string one =
+        R"("sheet": "assets/fx.png", "frame_size": [16, 24], "animations": {"a": {"frames": 3}})";
+    write("client/entities/Sable.json", "{" + one + R"(, "display_name": "Sable the Quiet"})");
+    for (const char* scene : {"client/entities/EnergyAxe", "client/entities/ShotProjectile",
+                              "client/vfx/EyeOrb", "client/entities/SmokePuff"})
+        write(std::string(scene) + ".json", "{" + one + "}");
+    auto sable = instantiate("client/entities/Sable");
+    auto* npc = dynamic_cast<TalkNpc*>(sable.get());
+    EXPECT_EQ(npc->label_text, "Sable the Quiet");
+    EXPECT_EQ(npc->appearance, "") << "its own figure, not a villager look";
+    EXPECT_TRUE(npc->get_sprite()->get_sprite_frames()->has_animation("a"));
+    auto axe = instantiate("client/entities/EnergyAxe");
+    Sprite2D* blade = dynamic_cast<EnergyAxe*>(axe.get())->get_sprite();
+    EXPECT_EQ(blade->get_texture(), TextureCache::get("assets/fx.png"));
+    EXPECT_EQ(blade->get_source_rect(), Rect2(0, 0, 16, 24));
+    auto bolt = instantiate("client/entities/ShotProjectile");
+    AnimatedSprite2D* flight = dynamic_cast<SpellProjectile*>(bolt.get())->get_sprite();
+    ASSERT_TRUE(flight);
+    EXPECT_EQ(flight->get_animation(), "a");
+    EXPECT_TRUE(flight->is_playing());
+    auto orb = instantiate("client/vfx/EyeOrb");
+    EXPECT_TRUE(dynamic_cast<EyeOrb*>(orb.get())->get_sprite()->get_sprite_frames()->has_animation("a"));
+    auto puff = instantiate("client/entities/SmokePuff");
+    EXPECT_EQ(dynamic_cast<SmokePuff*>(puff.get())->texture, TextureCache::get("assets/fx.png"));
 }
 
 }  // namespace

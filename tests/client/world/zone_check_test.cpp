@@ -29,6 +29,7 @@ struct ZoneParts {
     std::string tile_geometry = R"("columns": 2, "tilewidth": 32, "tileheight": 32)";
     std::string overlay = "[0,0,0,0, 0,0,0,0, 0,0,0,0]";
     std::string objects;
+    std::string tiles;  // the tile set's "tiles" list, "" for none
 };
 
 class ZoneCheckFiles : public ::testing::Test {
@@ -65,7 +66,9 @@ protected:
             "width": 4, "height": 3, "class": ")" +
                   root + R"(",
             "tilesets": [{"firstgid": 1, "name": "ground", "image": "../tiles/ground.png", "tilecount": 4, )" +
-                  parts.tile_geometry + R"(}],
+                  parts.tile_geometry +
+                  (parts.tiles.empty() ? std::string() : ", \"tiles\": " + parts.tiles) +
+                  R"(}],
             "layers": [{"type": "tilelayer", "name": "GroundLayer", "width": 4, "height": 3, )" +
                   parts.ground_offset + R"(, "data": )" + parts.ground + R"(},
                        {"type": "tilelayer", "name": "OverlayLayer", "width": 4, "height": 3, "data": )" +
@@ -216,6 +219,27 @@ TEST_F(ZoneCheckFiles, AnNpcNameUsedInTwoZonesIsReportedInTheSecond) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].file, "client/world/zones/NorthfieldsZone.tmj");
     EXPECT_NE(found[0].what.find("already used in town"), std::string::npos);
+}
+
+TEST_F(ZoneCheckFiles, BadAnimationFramesAreReportedAndGoodOnesAreNot) {
+    ZoneParts town, north;
+    town.tiles =
+        R"([{"id": 0, "animation": [{"tileid": true, "duration": 600}, {"tileid": 4, "duration": 600},
+                                             {"tileid": 1, "duration": -5}, {"tileid": 2, "duration": 300}, "x"]}])";
+    north.tiles =
+        R"([{"id": 0, "animation": [{"tileid": 0, "duration": 600}, {"tileid": 3, "duration": 600}]}])";
+    write_zone("town", town);
+    write_zone("northfields", north);
+    const auto found = problems();
+    std::vector<std::string> lines;
+    for (const ZoneProblem& p : found) lines.push_back(ZoneCheck::format(p));
+    const std::string where = "client/world/zones/TownZone.tmj: tile set \"ground\" tile 0 animation: ";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         where + "frame 0: \"tileid\" must be a tile of this set, an integer from 0 to 3",
+                         where + "frame 1: \"tileid\" must be a tile of this set, an integer from 0 to 3",
+                         where + "frame 2: \"duration\" must be a positive whole number of milliseconds",
+                         where + "frame 4: \"tileid\" must be a tile of this set, an integer from 0 to 3",
+                     }));
 }
 
 TEST_F(ZoneCheckFiles, MissingAndUnreadableZonesAreReported) {

@@ -75,13 +75,19 @@ void ZoneProp::apply_texture() {
 void ZoneProp::show_image(const std::shared_ptr<Texture>& texture, int frames) {
     Sprite2D* sprite = get_sprite();
     if (!sprite) return;
-    sprite->set_texture(texture);
+    const int n = frames < 1 ? 1 : frames;
     sprite->centered = false;
-    sprite->set_hframes(frames < 1 ? 1 : frames);
+    sprite->set_hframes(n);
     sprite->set_frame(0);
-    const double w = texture ? static_cast<double>(texture->get_width()) / (frames < 1 ? 1 : frames) : 0.0;
+    const double w = texture ? static_cast<double>(texture->get_width()) / n : 0.0;
     const double h = texture ? static_cast<double>(texture->get_height()) : 0.0;
     sprite->offset = Vector2(-w / 2.0, -h) + _sprite_shift;
+    // A sun shadow copies the image when it changes: the grid and offset are in place by then,
+    // so a stump's shadow stands under the stump, not where the tree's foot was.
+    if (sprite->get_texture() == texture)
+        sprite->texture_changed.emit();
+    else
+        sprite->set_texture(texture);
 }
 
 void ZoneProp::show_for_quest(std::string_view state) {

@@ -352,6 +352,30 @@ TEST_F(PropTest, StationIdsAndDialFrames) {
     EXPECT_TRUE(logs.has(LogLevel::WARNING, "[Station] Bare has no frames to show"));
 }
 
+TEST_F(PropTest, AFelledTreesSunShadowStaysUnderTheStumpAndComesBackWithTheTree) {
+    SunShadow::clear_base_rows();
+    png("tree.png", 128, 48);  // four frames, solid to the bottom row
+    png("stump.png", 32, 16);
+    auto made = make<ResourceNode>("Oak", {80, 96});
+    made->kind = "oak_tree";
+    made->set_texture("tree.png");
+    made->set_frames(4);
+    made->depleted_texture = "stump.png";
+    ResourceNode* r = add(std::move(made));
+    auto* shadow = r->get_node_as<SunShadow>("SunShadow");
+    ASSERT_TRUE(shadow);
+    // The pivot lies on the line below the foot: the prop's own position.
+    EXPECT_EQ(shadow->position, Vector2());
+    r->set_depleted(true);
+    EXPECT_EQ(shadow->get_frame_texture()->get_width(), 32);
+    EXPECT_EQ(shadow->position, Vector2()) << "under the stump, not up where the crown was";
+    EXPECT_EQ(shadow->get_draw_offset(), Vector2(-16, -16));
+    r->set_depleted(false);
+    EXPECT_EQ(shadow->position, Vector2());
+    EXPECT_EQ(shadow->get_frame_rect(), Rect2(0, 0, 32, 48)) << "one frame of the tree's strip";
+    EXPECT_EQ(shadow->get_draw_offset(), Vector2(-16, -48));
+}
+
 TEST_F(PropTest, DepletedLooksAndTheirRespawn) {
     png("tree.png", 128, 48);  // four frames
     png("stump.png", 32, 16);
