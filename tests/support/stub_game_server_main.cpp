@@ -1,7 +1,7 @@
 // The stand-in game server with its default scenario, its trees, its echo, chat and PvP
 // answers and its Will points and XP, or with a fight or a whole play session in place of the
 // default scenario, to try the client against by hand.
-//   stub_game_server [--port 7777] [--log-calls] [--scenario fight|session] [--alone]
+//   stub_game_server [--port 7777] [--log-calls] [--scenario fight|session|bestiary] [--alone]
 //                    [--world-time UNIX_SECONDS]
 // --alone leaves out the default scenario's company (a still world to measure at rest);
 // --world-time sends that day clock with the default scenario's world entry (noon or midnight).
@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "shared/constants.h"
 #include "support/stub_scenario.h"
+#include "support/stub_scenario_bestiary.h"
 #include "support/stub_scenario_fight.h"
 #include "support/stub_scenario_progress.h"
 #include "support/stub_scenario_session.h"
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--scenario" && i + 1 < argc &&
-            (std::string_view(argv[i + 1]) == "fight" || std::string_view(argv[i + 1]) == "session")) {
+            (std::string_view(argv[i + 1]) == "fight" || std::string_view(argv[i + 1]) == "session" ||
+             std::string_view(argv[i + 1]) == "bestiary")) {
             chosen = argv[++i];
             continue;
         }
@@ -89,9 +91,10 @@ int main(int argc, char** argv) {
                 options.port <= 65535)
                 continue;
         }
-        std::fprintf(stderr,
-                     "usage: stub_game_server [--port N] [--log-calls] [--scenario fight|session] [--alone] "
-                     "[--world-time UNIX_SECONDS]  (port 0: any free port)\n");
+        std::fprintf(
+            stderr,
+            "usage: stub_game_server [--port N] [--log-calls] [--scenario fight|session|bestiary] [--alone] "
+            "[--world-time UNIX_SECONDS]  (port 0: any free port)\n");
         return 2;
     }
     std::signal(SIGINT, on_signal);
@@ -103,8 +106,11 @@ int main(int argc, char** argv) {
     std::optional<StubScenario> scenario;
     std::optional<StubFightScenario> fight_scenario;
     std::optional<StubSessionScenario> session_scenario;
+    std::optional<StubBestiaryScenario> bestiary_scenario;
     if (chosen == "fight") {
         fight_scenario.emplace(server);
+    } else if (chosen == "bestiary") {
+        bestiary_scenario.emplace(server);
     } else if (chosen == "session") {
         session_scenario.emplace(server);
     } else {
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
         if (scenario) scenario->poll();
         if (fight_scenario) fight_scenario->poll();
         if (session_scenario) session_scenario->poll();
+        if (bestiary_scenario) bestiary_scenario->poll();
         trees.poll();
         social.poll();
         progress.poll();
