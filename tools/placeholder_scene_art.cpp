@@ -371,6 +371,25 @@ void add_effects(std::vector<std::pair<std::string, Image>>& images,
             ellipse(img, ox, oy, 20, 10, 10, std::max(1.0, r / 3.0), std::max(1.0, r / 3.0), Color(1, 1, 1));
         },
         images, files);
+    // The beam's textures: a bright core in a glow whose bands run along it, a step further each
+    // frame; the fade's thin out to nothing.
+    for (int i = 0; i < 4; ++i) {
+        for (const bool fade : {false, true}) {
+            Image band(32, 12);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const double edge = std::abs(y - 5.5) / 6.0;
+                    const double wave = 0.75 + 0.25 * std::sin((x + i * 8) * std::numbers::pi / 16.0);
+                    const double a =
+                        std::clamp((1.0 - edge) * wave * (fade ? 1.0 - i * 0.25 : 1.0), 0.0, 1.0);
+                    const Color c = edge < 0.3 ? Color(1, 0.9f, 1) : Color(0.9f, 0.3f, 0.85f);
+                    band.set_pixel(x, y, Color(c.r, c.g, c.b, static_cast<float>(a)));
+                }
+            images.emplace_back(
+                str_format(fade ? "assets/vfx/beam_fade_%d.png" : "assets/vfx/beam_%d.png", i),
+                std::move(band));
+        }
+    }
     add_effect(
         SmokePuff::SCENE, "assets/vfx/smoke_puff.png", 12, {{"puff", 1, 1.0, true}},
         [](Image& img, int ox, int oy, int, int) {
