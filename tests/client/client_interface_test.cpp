@@ -42,6 +42,9 @@
 #include "client/ui/world_context_menu.h"
 #include "client/ui/xp_drops.h"
 #include "platform/core/scene_registry.h"
+#include "platform/render/canvas.h"
+#include "platform/render/canvas_renderer.h"
+#include "platform/render/draw_command.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
@@ -703,3 +706,85 @@ TEST_F(InterfaceTest, TheMinimapViewListsNpcsThenSelfAroundTheLocalPlayer) {
 }
 
 }  // namespace
+
+// ---- which window is in front ----
+
+TEST_F(InterfaceTest, AWindowShownComesToTheFrontOfTheOthers) {
+    enter_world();
+    const InterfacePanels& p = panels();
+    const auto in_front = [this](const Node* window) {
+        const Node* last = nullptr;
+        for (const auto& c : client->get_ui()->get_children())
+            if (dynamic_cast<const Control*>(c.get()) &&
+                dynamic_cast<const CanvasItem*>(c.get())->is_visible())
+                last = c.get();
+        return last == window;
+    };
+    // The tutorial was made before the journal: shown after it, it must not lie under it.
+    p.quest_journal->toggle();
+    p.will_tutorial->show_tutorial();
+    EXPECT_TRUE(in_front(p.will_tutorial.get()));
+    EXPECT_GT(p.will_tutorial->get_index(), p.quest_journal->get_index());
+    // The echo window shows only its frame; that counts as shown.
+    p.echo_panel->toggle();
+    EXPECT_TRUE(in_front(p.echo_panel.get()));
+    // The feedback form opened from the chat comes over the chat.
+    p.chat->toggle_visible();
+    p.feedback_panel->open({}, Dictionary{}, "");
+    EXPECT_TRUE(in_front(p.feedback_panel.get()));
+    // The HUD stays where it is: first, and drawn above the windows as a layer of its own.
+    EXPECT_EQ(p.hud->get_index(), 0);
+}
+
+TEST_F(InterfaceTest, TheTipCardIsDrawnOverTheXpDrops) {
+    enter_world();
+    const InterfacePanels& p = panels();
+    p.xp_drops->add(35, "mining");
+    p.tip_popup->show_tip("run");
+    frame();
+    Canvas canvas;
+    canvas.set_viewport_size({1280, 720});
+    std::vector<DrawCommand> commands;
+    canvas.set_recording(&commands);
+    CanvasRenderer renderer;
+    renderer.render(tree.get_root(), canvas);
+    int tip = -1, drop = -1;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].item == p.tip_popup->get_panel() && tip < 0) tip = static_cast<int>(i);
+        if (commands[i].kind == DrawCommand::Kind::TEXT && commands[i].text == "+35 Mining")
+            drop = static_cast<int>(i);
+    }
+    ASSERT_GE(tip, 0);
+    ASSERT_GE(drop, 0);
+    EXPECT_LT(drop, tip) << "the drop floats under the card";
+}
+
+TEST_F(InterfaceTest, TheWorldMenuClosesOnAWalkAWindowOrWhenItsTargetGoes) {
+    enter_world_with_player();
+    const InterfacePanels& p = panels();
+    WorldContextMenu* menu = p.context_menu.get();
+    const Vector2i tile(40, 30);
+    const auto open_menu = [&] {
+        client->_on_context_menu_requested(tile, tile, {"Walk here", "Examine"});
+        frame();
+        ASSERT_TRUE(menu->is_open());
+    };
+    open_menu();
+    frame();
+    EXPECT_TRUE(menu->is_open()) << "nothing on the tile: the menu stays";
+    client->request_move(tile + Vector2i(3, 0));
+    EXPECT_FALSE(menu->is_open()) << "a walk closes it";
+
+    open_menu();
+    p.hud->get_button("SkillsButton")->pressed.emit();
+    EXPECT_FALSE(menu->is_open()) << "opening a window closes it";
+    p.skills->hide();
+
+    // A ground item on the tile: looted by someone, it goes, and so does its menu.
+    client->_on_item_drop(
+        Dictionary{{"ground_id", 7}, {"item_id", "bread"}, {"tile", Dictionary{{"x", 40}, {"y", 30}}}});
+    open_menu();
+    client->_on_loot_taken(7);
+    frame();
+    EXPECT_FALSE(menu->is_open()) << "its target is gone";
+}

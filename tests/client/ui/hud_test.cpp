@@ -93,6 +93,23 @@ TEST_F(HudViewTest, RunButtonFlipsTheFlagIconAndTooltipBeforeReporting) {
     EXPECT_EQ(reported, (std::vector<bool>{true, false}));
 }
 
+TEST_F(HudViewTest, TheTogglesSayTheirStateAndKeepTheirWidth) {
+    HUD* hud = make_hud();
+    Button* run = hud->get_run_button();
+    Button* retaliate = hud->get_auto_retaliate_button();
+    Gui::flush_layouts();
+    const double run_width = run->get_size().x, retaliate_width = retaliate->get_size().x;
+    EXPECT_EQ(run->get_text(), "Walk");
+    EXPECT_EQ(retaliate->get_text(), "Auto on");
+    click(run);
+    click(retaliate);
+    Gui::flush_layouts();
+    EXPECT_EQ(run->get_text(), "Run");
+    EXPECT_EQ(retaliate->get_text(), "Auto off");
+    EXPECT_EQ(run->get_size().x, run_width) << "a flip never reflows the bar";
+    EXPECT_EQ(retaliate->get_size().x, retaliate_width);
+}
+
 TEST_F(HudViewTest, AutoRetaliateStartsOnAndEachPressReportsTheNewFlag) {
     HUD* hud = make_hud();
     Button* button = hud->get_auto_retaliate_button();
@@ -181,6 +198,17 @@ TEST_F(HudViewTest, OnAPhoneTheBarGrowsAboutTheMiddleOfItsBottomEdge) {
     hud->run_toggled.connect([&](bool) { ++runs; });
     press_at(button_far_right + Vector2(2.0, -3.0));
     EXPECT_EQ(runs, 1);
+    // Dash moves out with the bar: Run's whole face is Run's.
+    const Button* run = hud->get_run_button();
+    const Transform2D run_xform = run->get_global_transform();
+    const Vector2 run_start = run_xform.xform(Vector2()), run_end = run_xform.xform(run->get_size());
+    const Rect2 run_drawn(run_start, run_end - run_start);
+    EXPECT_LE(run_drawn.end().x, hud->get_dash_button()->get_global_rect().position.x);
+    int dashes = 0;
+    hud->dash_activated.connect([&] { ++dashes; });
+    press_at(Vector2(run_drawn.end().x - 3.0, run_drawn.get_center().y));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(dashes, 0);
 }
 
 }  // namespace

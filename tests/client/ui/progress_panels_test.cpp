@@ -12,6 +12,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel_container.h"
 #include "platform/ui/progress_bar.h"
+#include "platform/ui/scroll_container.h"
 #include "platform/ui/vbox_container.h"
 #include "shared/echo_db.h"
 #include "shared/mastery_db.h"
@@ -101,6 +102,19 @@ TEST_F(SkillPanelTest, TheWindowSitsAboveTheChatJumpingWhileHiddenAndSlidingWhil
     run_for(0.15);
     EXPECT_DOUBLE_EQ(bottom_gap(), 64.0);
     EXPECT_DOUBLE_EQ(p->get_panel()->offset_bottom - p->get_panel()->offset_top, SkillPanel::HEIGHT);
+
+    // As laid out and drawn: 300 px whatever its rows need, the rows scrolling inside it and the
+    // Close button within it.
+    Gui::flush_layouts();
+    const Rect2 window = p->get_panel()->get_global_rect();
+    EXPECT_DOUBLE_EQ(window.size.y, SkillPanel::HEIGHT);
+    EXPECT_DOUBLE_EQ(window.end().y, 720.0 - 64.0);
+    const auto* scroll = p->get_node_as<ScrollContainer>("Panel/VBox/Scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NE(p->get_node_or_null("Panel/VBox/Scroll/SkillList/Row_Woodcutting"), nullptr);
+    const Rect2 close = p->get_node_as<Button>("Panel/VBox/CloseButton")->get_global_rect();
+    EXPECT_LE(close.end().y, window.end().y + 0.5);
+    EXPECT_LE(scroll->get_global_rect().end().y, close.position.y + 0.5);
 
     click(p->get_node_as<Button>("Panel/VBox/CloseButton"));
     EXPECT_FALSE(p->is_visible());
