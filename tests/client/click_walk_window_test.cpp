@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "client/client.h"
+#include "client/client_window_fixture.h"
 #include "client/entities/ground_item.h"
 #include "client/player/local_player.h"
 #include "client/stub_login.h"
@@ -40,67 +41,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr double FRAME = 1.0 / 60.0;
-
-class ClickWalkWindow : public ::testing::Test {
+class ClickWalkWindow : public ClientWindowTest {
 protected:
-    void SetUp() override {
-        old_root = ContentFiles::root();
-        char tmpl[] = "/tmp/click_walk_XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
-        ASSERT_TRUE(PlaceholderWorld::write(dir));
-        ContentFiles::set_root(dir);
-
-        RenderWindow::Settings settings;
-        settings.size = {1280, 720};
-        ASSERT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, settings));
-        tree.get_root()->add_child(std::make_unique<SceneTransition>());
-        Client::register_scenes();
-        tree.set_current_scene(std::make_unique<Client>());
-        gui = std::make_unique<Gui>(tree);
-        gui->set_window_size({1280, 720});
-        gui->set_screen_to_world([this](Vector2 screen) {
-            const Camera2D* camera = Camera2D::find_current(tree.get_root());
-            return camera ? camera->screen_to_world(screen) : screen;
-        });
-        loop = std::make_unique<GameLoop>(tree, window);
-    }
-    void TearDown() override {
-        loop.reset();
-        gui.reset();
-        ContentFiles::set_root(old_root);
-        std::filesystem::remove_all(dir);
-    }
-
-    Client* client() const { return dynamic_cast<Client*>(tree.get_current_scene()); }
-    // Frames of the window while the stand-in server plays its scenario, until `done` (bounded).
-    bool run_until(StubScenario& scenario, const std::function<bool()>& done,
-                   std::chrono::milliseconds timeout = 8000ms) {
-        return StubServer::pump_until(
-            [&] {
-                scenario.poll();
-                return done();
-            },
-            [&] {
-                loop->run_frame(FRAME);
-                std::this_thread::sleep_for(1ms);
-            },
-            timeout);
-    }
-    // Logs in as the stand-in server's one character and enters the world on the plaza.
-    void enter_world(StubScenario& scenario) {
-        LoginScreen* login = client()->get_login_screen();
-        ASSERT_NE(login, nullptr);
-        fill_stub_login(*login, server.port());
-        login->get_login_button()->pressed.emit();
-        ASSERT_TRUE(run_until(scenario, [&] { return client()->get_character_select() != nullptr; }));
-        client()->get_character_select()->get_slot(0)->get_play_button()->pressed.emit();
-        ASSERT_TRUE(run_until(scenario, [&] { return client()->get_local_avatar() != nullptr; }));
-        // The stand-in server ticks only while the player walks: the entry tile places the avatar.
-        ASSERT_EQ(client()->get_local_avatar()->position, WorldMap::tile_center(StubScenario::START_TILE));
-    }
     // A left press and release at a screen point, a frame apart, as the window gives them.
     void click_screen(Vector2 screen) {
         ASSERT_TRUE(Rect2(0, 0, 1280, 720).has_point(screen));
@@ -132,13 +74,6 @@ protected:
             n += dynamic_cast<const ClickMarker*>(child.get()) != nullptr;
         return n;
     }
-    StubServer server;
-    RenderWindow window;
-    SceneTree tree;
-    std::unique_ptr<Gui> gui;
-    std::unique_ptr<GameLoop> loop;
-    std::string dir;
-    std::string old_root;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "client/client.h"
+#include "client/client_window_fixture.h"
 #include "client/stub_login.h"
 #include "client/ui/bank_panel.h"
 #include "client/ui/char_slot.h"
@@ -67,65 +68,12 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-constexpr double FRAME = 1.0 / 60.0;
 
-class LayoutWindow : public ::testing::Test {
+class LayoutWindow : public ClientWindowTest {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
-        old_root = ContentFiles::root();
-        char tmpl[] = "/tmp/layout_window_XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
-        ASSERT_TRUE(PlaceholderWorld::write(dir));
-        ContentFiles::set_root(dir);
-        RenderWindow::Settings settings;
-        settings.size = {1280, 720};
-        settings.vsync = false;
-        ASSERT_TRUE(window.open(RenderWindow::Mode::WINDOWED, settings));
-        tree.get_root()->add_child(std::make_unique<SceneTransition>());
-        Client::register_scenes();
-        tree.set_current_scene(std::make_unique<Client>());
-        gui = std::make_unique<Gui>(tree);
-        gui->set_window_size({1280, 720});
-        gui->set_screen_to_world([this](Vector2 screen) {
-            const Camera2D* camera = Camera2D::find_current(tree.get_root());
-            return camera ? camera->screen_to_world(screen) : screen;
-        });
-        loop = std::make_unique<GameLoop>(tree, window);
-    }
-    void TearDown() override {
-        loop.reset();
-        gui.reset();
-        if (!dir.empty()) {
-            ContentFiles::set_root(old_root);
-            fs::remove_all(dir);
-        }
-    }
-    Client* client() const { return dynamic_cast<Client*>(tree.get_current_scene()); }
-    bool run_until(StubScenario& scenario, const std::function<bool()>& done,
-                   std::chrono::milliseconds timeout = 8000ms) {
-        return StubServer::pump_until(
-            [&] {
-                scenario.poll();
-                return done();
-            },
-            [&] {
-                loop->run_frame(FRAME);
-                std::this_thread::sleep_for(1ms);
-            },
-            timeout);
-    }
-    void enter_world(StubScenario& scenario) {
-        LoginScreen* login = client()->get_login_screen();
-        ASSERT_NE(login, nullptr);
-        fill_stub_login(*login, server.port());
-        login->get_login_button()->pressed.emit();
-        ASSERT_TRUE(run_until(scenario, [&] { return client()->get_character_select() != nullptr; }));
-        client()->get_character_select()->get_slot(0)->get_play_button()->pressed.emit();
-        ASSERT_TRUE(run_until(scenario, [&] { return client()->get_local_avatar() != nullptr; }));
-    }
+    // The window system's own window: resized like a player's, fed by its event queue.
+    LayoutWindow() : ClientWindowTest(RenderWindow::Mode::WINDOWED) {}
+
     void frames(int n) {
         for (int i = 0; i < n; ++i) loop->run_frame(FRAME);
     }
@@ -434,14 +382,6 @@ protected:
         p.character_panel->hide();
         set_chat_and_tracker(false);
     }
-
-    StubServer server;
-    RenderWindow window;
-    SceneTree tree;
-    std::unique_ptr<Gui> gui;
-    std::unique_ptr<GameLoop> loop;
-    std::string dir;
-    std::string old_root;
 };
 
 }  // namespace
