@@ -11,6 +11,7 @@
 
 #include "client/client.h"
 #include "client/entities/energy_axe.h"
+#include "client/entities/fireball_projectile.h"
 #include "client/entities/goblin.h"
 #include "client/entities/smoke_puff.h"
 #include "client/entities/spell_projectile.h"
@@ -361,6 +362,22 @@ void add_effects(std::vector<std::pair<std::string, Image>>& images,
             },
             images, files);
     }
+    // The fireball's parts, each a disc of its own colour: a pale flash, an orange core, a white
+    // heart, a red burst.
+    add_effect(
+        FireballProjectile::SCENE, "assets/entities/fireball.png", 32,
+        {{"CastFlash", 1, 1.0, true},
+         {"Core", 1, 1.0, true},
+         {"InnerCore", 1, 1.0, true},
+         {"ImpactFlash", 1, 1.0, true}},
+        [](Image& img, int ox, int oy, int row, int) {
+            const Color colours[] = {Color(1, 0.85f, 0.5f, 0.8f), Color(1, 0.5f, 0.1f), Color(1, 1, 0.85f),
+                                     Color(1, 0.3f, 0.15f, 0.85f)};
+            const Color c = colours[row];
+            ellipse(img, ox, oy, 32, 16, 16, 15, 15, Color(c.r, c.g, c.b, c.a * 0.45f));
+            ellipse(img, ox, oy, 32, 16, 16, 10, 10, c);
+        },
+        images, files);
     add_effect(
         EyeOrb::SCENE, "assets/vfx/eye_orb.png", 20,
         {{"spawn", 3, 12.0, false}, {"loop", 3, 10.0, true}, {"impact", 3, 12.0, false}},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "client/entities/scene_art.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/tween.h"
@@ -46,7 +47,19 @@ std::unique_ptr<CpuParticles2D> embers(const char* name, int amount, double life
 }  // namespace
 
 void FireballProjectile::register_scene() {
-    SceneRegistry::register_scene(SCENE, [] { return std::make_unique<FireballProjectile>(); });
+    SceneRegistry::register_scene(SCENE, [] {
+        auto fireball = std::make_unique<FireballProjectile>();
+        fireball->apply_art(SceneArt::load(SCENE));
+        return fireball;
+    });
+}
+
+void FireballProjectile::apply_art(const SceneArt& art) {
+    for (const char* name : ART_PARTS) {
+        Sprite2D* s = sprite(name);
+        // Drawn art has its own colours: only the tint's opacity stays.
+        if (s && art.apply_to(*s, name)) s->modulate = Color(1.0f, 1.0f, 1.0f, s->modulate.a);
+    }
 }
 
 FireballProjectile::FireballProjectile(String name) : Node2D(std::move(name)) {
@@ -74,8 +87,9 @@ void FireballProjectile::launch(Vector2 from, Node2D* target) {
     _phase = CREATION;
     _launched = true;
     const auto texture = soft_disc();
-    for (const char* name : {"CastFlash", "Core", "InnerCore", "ImpactFlash"})
-        if (Sprite2D* s = sprite(name)) s->set_texture(texture);
+    // Parts the scene file drew keep their art; the rest are soft discs in their tints.
+    for (const char* name : ART_PARTS)
+        if (Sprite2D* s = sprite(name); s && !s->get_texture()) s->set_texture(texture);
     if (PointLight2D* light = get_light()) light->texture = texture;
 
     Sprite2D* flash = sprite("CastFlash");

@@ -2,14 +2,16 @@
 // its target (or where the target last stood), and a burst of flame and embers on impact.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "client/entities/projectile.h"
 #include "platform/core/node_2d.h"
+#include "platform/render/cpu_particles_2d.h"
+#include "platform/render/sprite_2d.h"
 
-class CpuParticles2D;
 class PointLight2D;
-class Sprite2D;
+class SceneArt;
 
 class FireballProjectile : public Node2D, public Projectile {
 public:
@@ -22,10 +24,14 @@ public:
     static constexpr double IMPACT_TIME = 0.3;
     static constexpr double IMPACT_LIGHT_ENERGY = 2.5;
     enum Phase { CREATION = 0, TRAVEL = 1, IMPACT = 2 };
+    // The sprites a scene file may draw, each from the animation of its own name.
+    static constexpr std::array<const char*, 4> ART_PARTS = {"CastFlash", "Core", "InnerCore", "ImpactFlash"};
 
     // Builds CastFlash, Core, InnerCore, EmberTrail, ImpactFlash, ImpactEmbers and GlowLight.
     explicit FireballProjectile(String name = "FireballProjectile");
 
+    // Each part of ART_PARTS whose animation the file has shows that animation's first frame.
+    void apply_art(const SceneArt& art);
     void launch(Vector2 from, Node2D* target) override;
     Phase get_phase() const { return _phase; }
     Vector2 get_destination() const { return _destination; }

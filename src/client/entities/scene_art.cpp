@@ -123,11 +123,14 @@ bool SceneArt::apply_to(AnimatedSprite2D& sprite) const {
 }
 
 bool SceneArt::apply_to(Sprite2D& sprite) const {
-    if (!frames) return false;
-    const String first = frames->get_animation_names().front();
+    return frames && apply_to(sprite, frames->get_animation_names().front());
+}
+
+bool SceneArt::apply_to(Sprite2D& sprite, std::string_view animation) const {
+    if (!frames || !frames->has_animation(animation)) return false;
     sprite.centered = true;
     sprite.offset = offset;
-    sprite.set_region(true, frames->get_frame_region(first, 0));
-    sprite.set_texture(frames->get_frame_texture(first, 0));
+    sprite.set_region(true, frames->get_frame_region(animation, 0));
+    sprite.set_texture(frames->get_frame_texture(animation, 0));
     return true;
 }

@@ -38,6 +38,8 @@ public:
 
     // Puts the frames on the sprite, centred at the offset; false (the sprite untouched) without.
     bool apply_to(AnimatedSprite2D& sprite) const;
-    // A still sprite shows the first frame of the first animation; false without frames.
+    // A still sprite shows the first frame of the first animation (or of the named one); false
+    // without frames (or without that animation).
     bool apply_to(Sprite2D& sprite) const;
+    bool apply_to(Sprite2D& sprite, std::string_view animation) const;
 };

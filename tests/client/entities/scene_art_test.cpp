@@ -10,6 +10,7 @@
 #include "../ui/account_fixture.h"
 #include "client/client.h"
 #include "client/entities/energy_axe.h"
+#include "client/entities/fireball_projectile.h"
 #include "client/entities/goblin.h"
 #include "client/entities/smoke_puff.h"
 #include "client/entities/spell_projectile.h"
@@ -184,6 +185,25 @@ TEST_F(SceneArtTest, SableTheAxeTheBoltsTheEyeOrbAndThePuffTakeTheirArtOrTheirSt
     EXPECT_TRUE(dynamic_cast<EyeOrb*>(orb.get())->get_sprite()->get_sprite_frames()->has_animation("a"));
     auto puff = instantiate("client/entities/SmokePuff");
     EXPECT_EQ(dynamic_cast<SmokePuff*>(puff.get())->texture, TextureCache::get("assets/fx.png"));
+}
+
+TEST_F(SceneArtTest, TheFireballsPartsTakeTheAnimationsOfTheirNamesAndTheRestStayDiscs) {
+    Client::register_scenes();
+    write_sheet("assets/fire.png");
+    write("client/entities/FireballProjectile.json", R"({"sheet": "assets/fire.png", "frame_size": [16, 24],
+        "animations": {"Core": {"column": 1}, "ImpactFlash": {"row": 1}}})");
+    auto node = SceneRegistry::instantiate("client/entities/FireballProjectile");
+    auto* fireball = dynamic_cast<FireballProjectile*>(node.get());
+    ASSERT_TRUE(fireball);
+    const auto sheet = TextureCache::get("assets/fire.png");
+    EXPECT_EQ(fireball->sprite("Core")->get_texture(), sheet);
+    EXPECT_EQ(fireball->sprite("Core")->get_source_rect(), Rect2(16, 0, 16, 24));
+    EXPECT_EQ(fireball->sprite("ImpactFlash")->get_source_rect(), Rect2(0, 24, 16, 24));
+    EXPECT_FLOAT_EQ(fireball->sprite("Core")->modulate.g, 1.0f) << "drawn art is not tinted";
+    fireball->launch(Vector2(), nullptr);
+    EXPECT_EQ(fireball->sprite("Core")->get_texture(), sheet);
+    EXPECT_NE(fireball->sprite("InnerCore")->get_texture(), sheet);
+    EXPECT_TRUE(fireball->sprite("InnerCore")->get_texture()) << "the soft disc";
 }
 
 }  // namespace
