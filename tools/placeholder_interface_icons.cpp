@@ -8,7 +8,7 @@
 
 #include "client/ui/hud.h"
 #include "client/vfx/click_marker.h"
-#include "placeholder_will_icons.h"
+#include "placeholder_colour.h"
 #include "shared/item_db.h"
 
 namespace {
@@ -64,8 +64,8 @@ Image item_icon(int index, int type) {
     constexpr int S = PlaceholderInterfaceIcons::ITEM_SIZE;
     Image img(S, S, Color(0, 0, 0, 0));
     const Color rim(0.1f, 0.08f, 0.06f);
-    const Color body = PlaceholderWillIcons::hue(0.11 + index * 0.618034, 0.65, 0.92);
-    const Color mark = PlaceholderWillIcons::hue(0.11 + type * 0.21, 0.5, 0.45);
+    const Color body = PlaceholderColour::hsv(0.11 + index * 0.618034, 0.65, 0.92);
+    const Color mark = PlaceholderColour::hsv(0.11 + type * 0.21, 0.5, 0.45);
     paint(img, rim, [](double x, double y) { return std::hypot(x - 16.0, y - 15.0) <= 13.0; });
     paint(img, body, [](double x, double y) { return std::hypot(x - 16.0, y - 15.0) <= 11.0; });
     // The item's kind as a band across the disc, its place in the catalogue as pips below it.

@@ -17,6 +17,7 @@
 #include "client/entities/spell_projectile.h"
 #include "client/vfx/eye_orb.h"
 #include "client/world/zone_names.h"
+#include "placeholder_colour.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "shared/villager_appearance.h"
@@ -68,28 +69,6 @@ EnemyLook look_of(std::string_view scene) {
     for (const EnemyLook& l : LOOKS)
         if (l.scene == scene) return l;
     return EnemyLook{.scene = scene};
-}
-
-Color hsv(double h, double s, double v) {
-    h = std::fmod(h, 1.0) * 6.0;
-    const int i = static_cast<int>(h);
-    const double f = h - i;
-    const auto p = static_cast<float>(v * (1 - s)), q = static_cast<float>(v * (1 - s * f)),
-               t = static_cast<float>(v * (1 - s * (1 - f))), w = static_cast<float>(v);
-    switch (i % 6) {
-        case 0:
-            return Color(w, t, p);
-        case 1:
-            return Color(q, w, p);
-        case 2:
-            return Color(p, w, t);
-        case 3:
-            return Color(p, q, w);
-        case 4:
-            return Color(t, p, w);
-        default:
-            return Color(w, p, q);
-    }
 }
 
 Color shade_dark(Color c) {
@@ -171,9 +150,9 @@ void enemy_frame(Image& img, int ox, int oy, Color body, const Stem& stem, int s
         }
     }
     if (stem_index >= static_cast<int>(std::size(BASE_STEMS)))
-        ring(img, ox, oy, EF, cx, cy, 14.0, 16.5, frame, hsv(0.13 * stem_index, 0.8, 1.0));
+        ring(img, ox, oy, EF, cx, cy, 14.0, 16.5, frame, PlaceholderColour::hsv(0.13 * stem_index, 0.8, 1.0));
     // The corner mark: the stem's hue, one pip per frame number.
-    const Color mark = hsv(0.61803 * stem_index, 0.9, 0.95);
+    const Color mark = PlaceholderColour::hsv(0.61803 * stem_index, 0.9, 0.95);
     for (int i = 0; i <= frame; ++i) rect(img, ox + 1 + i * 3, oy + 1, 2, 2, mark);
 }
 
@@ -213,7 +192,7 @@ void add_enemy(std::string_view scene_path, int index, std::vector<std::pair<std
     if (look.burst) stems.insert(stems.end(), std::begin(BURST_STEMS), std::end(BURST_STEMS));
     const int facings = look.eight ? 8 : 4;
     static constexpr std::string_view FOUR[] = {"right", "down", "left", "up"};
-    const Color body = hsv(0.08 + index * 0.618034, 0.55, 0.8);
+    const Color body = PlaceholderColour::hsv(0.08 + index * 0.618034, 0.55, 0.8);
     Image sheet(facings * MAX_FRAMES * EF, static_cast<int>(stems.size()) * EF);
     Dictionary animations;
     for (size_t r = 0; r < stems.size(); ++r) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "client/ui/will_icons.h"
+#include "placeholder_colour.h"
 #include "shared/buff_db.h"
 #include "shared/echo_db.h"
 #include "shared/spell_db.h"
@@ -23,7 +24,7 @@ Image icon(Glyph glyph, Color frame, int index) {
     for (int y = 2; y < S - 2; ++y)
         for (int x = 2; x < S - 2; ++x) img.set_pixel(x, y, field);
     // Hues a golden-ratio step apart never repeat within a table.
-    const Color ink = PlaceholderWillIcons::hue(0.07 + index * 0.618034, 0.75, 0.98);
+    const Color ink = PlaceholderColour::hsv(0.07 + index * 0.618034, 0.75, 0.98);
     const double c = S / 2.0, top = 20.0;
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
@@ -46,28 +47,6 @@ Image icon(Glyph glyph, Color frame, int index) {
 }
 
 }  // namespace
-
-Color PlaceholderWillIcons::hue(double h, double s, double v) {
-    h = std::fmod(h, 1.0) * 6.0;
-    const int i = static_cast<int>(h);
-    const double f = h - i;
-    const auto p = static_cast<float>(v * (1 - s)), q = static_cast<float>(v * (1 - s * f)),
-               t = static_cast<float>(v * (1 - s * (1 - f))), w = static_cast<float>(v);
-    switch (i % 6) {
-        case 0:
-            return Color(w, t, p);
-        case 1:
-            return Color(q, w, p);
-        case 2:
-            return Color(p, w, t);
-        case 3:
-            return Color(p, q, w);
-        case 4:
-            return Color(t, p, w);
-        default:
-            return Color(w, p, q);
-    }
-}
 
 std::vector<std::pair<std::string, Image>> PlaceholderWillIcons::images() {
     std::vector<std::pair<std::string, Image>> out;

@@ -12,8 +12,6 @@ class PlaceholderWillIcons {
 public:
     static constexpr int SIZE = 48;
 
-    // A colour from hue (0 to 1, wrapping), saturation and value; the icon makers share it.
-    static Color hue(double h, double s, double v);
     // One image per table id, at the path the client looks it up by.
     static std::vector<std::pair<std::string, Image>> images();
 };

@@ -57,6 +57,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/panel_container.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/theme.h"
 #include "services/scene_transition.h"
 #include "shared/constants.h"
 #include "shared/quests/quest_db.h"
@@ -367,6 +368,67 @@ protected:
         const Vector2 centre = camera->world_to_screen(WorldMap::tile_center(tile));
         expect_menu_at_pointer(p.context_menu->get_popup(), centre, centre.distance_to(corner) + 2.0,
                                size + ", world menu");
+        expect_menu_over_the_bar(size);
+    }
+
+    // A world menu opened just above the bottom bar reaches over it: drawn over the bar, it takes
+    // the press there, and the bar's button under it does not.
+    void expect_menu_over_the_bar(const std::string& size) {
+        const InterfacePanels& p = client()->get_panels();
+        PopupMenu* menu = p.context_menu->get_popup();
+        const Camera2D* camera = Camera2D::find_current(tree.get_root());
+        const Rect2 bar = on_screen(p.hud->get_bar());
+        const Vector2 pointer(bar.get_center().x, bar.position.y - 12.0 * gui->get_ui_scale());
+        const Vector2 world = camera->screen_to_world(pointer);
+        const Vector2i tile(static_cast<int>(std::floor(world.x / Constants::TILE_SIZE)),
+                            static_cast<int>(std::floor(world.y / Constants::TILE_SIZE)));
+        ASSERT_TRUE(SdlEventInjector::mouse_button(pointer, MouseButton::RIGHT, true));
+        ASSERT_TRUE(SdlEventInjector::mouse_button(pointer, MouseButton::RIGHT, false));
+        frames(2);
+        ASSERT_TRUE(menu->is_open()) << size << " at tile " << tile.x << ", " << tile.y;
+        const Rect2 drawn = on_screen(menu);
+        const Vector2 lo(std::max(drawn.position.x, bar.position.x),
+                         std::max(drawn.position.y, bar.position.y));
+        const Vector2 hi(std::min(drawn.end().x, bar.end().x), std::min(drawn.end().y, bar.end().y));
+        const Rect2 over(lo, hi - lo);
+        ASSERT_GT(over.size.y, 4.0) << size << ": the menu " << text(on_screen(menu))
+                                    << " does not reach the bar";
+        const Vector2 at = over.get_center();
+        // Drawn over the bar: most of the overlap shows the menu's own dark field, not the bar.
+        const Image img = loop->capture_screen();
+        const Color field = Theme::get().popup.bg;
+        int menu_pixels = 0, all = 0;
+        for (int y = static_cast<int>(over.position.y) + 1; y < static_cast<int>(over.end().y) - 1; ++y)
+            for (int x = static_cast<int>(over.position.x) + 6; x < static_cast<int>(over.end().x) - 6; ++x) {
+                const Color c = img.get_pixel(x, y);
+                ++all;
+                if (std::abs(c.r - field.r) < 0.05f && std::abs(c.g - field.g) < 0.05f &&
+                    std::abs(c.b - field.b) < 0.05f)
+                    ++menu_pixels;
+            }
+        EXPECT_GT(menu_pixels, all / 2) << size << ": the menu is drawn under the bar";
+        std::vector<Control*> offered;
+        std::vector<Connection> watches;
+        for (Control* c : {static_cast<Control*>(menu), static_cast<Control*>(p.hud->get_bar())})
+            watches.push_back(c->gui_input.connect([&offered, c](const InputEvent& e) {
+                if (e.type == InputEvent::Type::MOUSE_BUTTON && e.pressed) offered.push_back(c);
+            }));
+        for (const auto& b : p.hud->get_bar()->get_node_or_null("HBox")->get_children())
+            if (auto* button = dynamic_cast<Control*>(b.get()))
+                watches.push_back(button->gui_input.connect([&offered, button](const InputEvent& e) {
+                    if (e.type == InputEvent::Type::MOUSE_BUTTON && e.pressed) offered.push_back(button);
+                }));
+        ASSERT_TRUE(SdlEventInjector::mouse_button(at, MouseButton::LEFT, true));
+        frames(1);
+        EXPECT_EQ(offered, std::vector<Control*>{menu})
+            << size << ": the press over the bar went to "
+            << (offered.empty() ? String("nothing") : offered.front()->get_name());
+        ASSERT_TRUE(
+            SdlEventInjector::mouse_button(Vector2(window_size().x - 2, 2), MouseButton::LEFT, false));
+        frames(1);
+        for (Connection& c : watches) c.disconnect();
+        close_popups(client());
+        frames(1);
     }
 
     // The interface as the player sees it, kept beside the build.
