@@ -5,6 +5,10 @@
 // folder (screenshots/bestiary-*.png). Needs a display: run under a virtual one; skips without it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "shared/constants.h"
 #include "support/stub_scenario_bestiary.h"
@@ -64,6 +68,41 @@ double mean_changed_row(const Image& shot, const Image& before, Vector2i tile) {
     return n ? sum / n : std::nan("");
 }
 
+// A 32 x 96 tree (its trunk's foot on the bottom row) and its 32 x 16 stump, as a resource node
+// of the town on the scenario's tree tile: the placeholder world's own trees have no prop.
+constexpr Color STUMP(0.5f, 0.33f, 0.18f);
+::testing::AssertionResult add_tree_prop(const fs::path& world) {
+    Image tree(32, 96);
+    for (int y = 4; y < 80; ++y)
+        for (int x = 1; x < 31; ++x) tree.set_pixel(x, y, Color(0.1f, 0.42f, 0.15f));
+    for (int y = 80; y < 96; ++y)
+        for (int x = 12; x < 20; ++x) tree.set_pixel(x, y, Color(0.35f, 0.22f, 0.1f));
+    if (!tree.save_png((world / "assets/test/tree.png").string()) ||
+        !Image(32, 16, STUMP).save_png((world / "assets/test/stump.png").string()))
+        return ::testing::AssertionFailure() << "cannot write the tree's images";
+    const fs::path town = world / "client/world/zones/TownZone.tmj";
+    std::optional<Variant> map = Json::parse(read_file(town));
+    if (!map || !map->is_dict()) return ::testing::AssertionFailure() << "cannot read " << town;
+    auto prop = [](const char* name, const char* type, const char* value) {
+        return Dictionary{{"name", name}, {"type", type}, {"value", value}};
+    };
+    const Vector2i t = B::TREE_LOCAL_TILE;
+    Dictionary oak{{"id", 90001},
+                   {"name", "TestOak"},
+                   {"type", "ResourceNode"},
+                   {"x", t.x * 32 + 16},
+                   {"y", (t.y + 1) * 32},
+                   {"point", true},
+                   {"properties",
+                    Array{prop("kind", "string", "oak_tree"), prop("texture", "file", "assets/test/tree.png"),
+                          prop("depleted_texture", "file", "assets/test/stump.png")}}};
+    for (Variant& layer : map->dict_mut()["layers"].array_mut())
+        if (layer.as_dict().get_string("name", "") == "Props")
+            layer.dict_mut()["objects"].array_mut().push_back(oak);
+    std::ofstream(town, std::ios::binary | std::ios::trunc) << Json::stringify(*map);
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 using BestiaryWindow = WindowTest;
@@ -71,6 +110,8 @@ using BestiaryWindow = WindowTest;
 TEST_F(BestiaryWindow, EnemiesAnimateFromTheirSheetsAndSableStandsOnItsSpot) {
     const fs::path world = dir / "world";
     ASSERT_TRUE(make_placeholder_world(build, dir, world));
+    fs::create_directories(world / "assets/test");
+    ASSERT_TRUE(add_tree_prop(world));
     Child stub;
     const int port = start_stub_server(stub, stub_bin, dir, {"--scenario", "bestiary"});
     ASSERT_GT(port, 0) << read_file(dir / "stub.log");
@@ -87,7 +128,9 @@ TEST_F(BestiaryWindow, EnemiesAnimateFromTheirSheetsAndSableStandsOnItsSpot) {
            << shot("walk") << "wait LocalPlayer/HitsplatLabel 20\nframes 3\n"
            << shot("attack") << "wait Goblin/HitsplatLabel 20\nframes 3\n"
            << shot("hurt") << "gone Goblin/NameLabel 20\n"
-           << shot("death") << "gone Goblin 20\n";
+           << shot("death")
+           << str_format("changes %d %d 20\n", 640 + B::TREE_OFFSET.x * 32, 360 + B::TREE_OFFSET.y * 32 - 40)
+           << shot("felled") << "gone Goblin 20\n";
     // Out, then home again facing back the way it came.
     for (int i = 0; i < 8; ++i)
         script << at_line("Goblin", B::turner_tile(2 * i + 1)) << at_line("Goblin", B::TURNER_TILE)
@@ -142,6 +185,22 @@ TEST_F(BestiaryWindow, EnemiesAnimateFromTheirSheetsAndSableStandsOnItsSpot) {
     ASSERT_FALSE(std::isnan(low)) << "the rising worm is already partly seen";
     ASSERT_FALSE(std::isnan(rest));
     EXPECT_GT(low, rest + 8.0);
+
+    // The felled tree's stump stands on the tree's foot, and its shadow is not left up where the
+    // crown stood (at noon it lies short behind the stump).
+    const Image felled = load("felled");
+    const Vector2 foot = screen_of(felled, B::TREE_TILE) + Vector2(0, 16);
+    EXPECT_GE(count_near(felled, Rect2(foot + Vector2(-14, -14), Vector2(28, 12)), STUMP, 0.06f), 250);
+    const auto dark = [&felled](int x, int y) {
+        const Color c = felled.get_pixel(x, y);
+        return c.r < 0.5f && c.g < 0.41f;
+    };
+    EXPECT_LE(count_in(felled, Rect2(foot + Vector2(-16, -100), Vector2(32, 34)), dark), 5)
+        << "no shadow floating where the crown was";
+    EXPECT_LE(count_in(death, Rect2(foot + Vector2(-14, -14), Vector2(28, 12)),
+                       [&death](int x, int y) { return bool(near(death, Vector2(x, y), STUMP, 0.06f)); }),
+              5)
+        << "the tree stood before";
 
     // Sable stands with its feet 8 px below its tile's centre: its cloak above, nothing of it below.
     const Vector2 feet = screen_of(idle, B::SABLE_TILE) + Vector2(0, 8);

@@ -2,6 +2,7 @@
 // lives from its first tick to its death or to the first tick that leaves it out.
 #include "support/stub_scenario_bestiary.h"
 
+#include "platform/core/log.h"
 #include "shared/constants.h"
 #include "shared/net_msg.h"
 #include "shared/tick_codec.h"
@@ -16,6 +17,10 @@ const auto TICK = std::chrono::milliseconds(static_cast<int>(Constants::TICK_RAT
 StubBestiaryScenario::StubBestiaryScenario(StubServer& server)
     : _server(server), _login(server), _next_tick(std::chrono::steady_clock::now() + TICK) {
     StubScenario::answer_world_entry(_server, StubFightScenario::noon_login_ok());
+}
+
+String StubBestiaryScenario::tree_node_id() {
+    return str_format("town:%d:%d", TREE_LOCAL_TILE.x, TREE_LOCAL_TILE.y);
 }
 
 Vector2i StubBestiaryScenario::turner_tile(int steps) {
@@ -53,6 +58,10 @@ void StubBestiaryScenario::send_tick() {
     // The death comes before the first tick without the scout, as a server tells it: a tick that
     // leaves a view out frees it at once, with no death to play.
     if (k == DEATH_TICK) _server.send(NetMsg::MSG_ENEMY_DIED, Dictionary{{"enemy_id", WALKER_ID}});
+    if (k == FELL_TICK)
+        _server.send(
+            NetMsg::MSG_RESOURCE_DEPLETED,
+            Dictionary{{"node_id", tree_node_id()}, {"tile_x", TREE_TILE.x}, {"tile_y", TREE_TILE.y}});
     PackedInt32Array players;
     TickCodec::put_player(players, player, START, StubScenario::PLAYER_HP, false, false);
     PackedInt32Array enemies;
