@@ -2,10 +2,12 @@
 #include "client/world/sun_shadow.h"
 
 #include <cmath>
+#include <list>
 #include <map>
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "client/world/day_night.h"
 #include "platform/core/log.h"
@@ -25,14 +27,34 @@ struct BaseKey {
     }
 };
 
-// Props may start on the zone workers, so the cache is shared under a lock. The last image read
-// is kept too: the frames of one sheet are asked for one after another.
+// Which pixels of an image count as solid, one byte each: what a base-row scan needs of it.
+struct SolidMask {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<uint8_t> solid;
+    bool is_empty() const { return solid.empty(); }
+    bool at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && solid[static_cast<size_t>(y) * width + x];
+    }
+};
+
+// Props may start on the zone workers, so the cache is shared under a lock. The masks of the
+// images read last are kept, newest first, up to a byte budget: frames of several sheets (enemies
+// of many kinds, villagers) arrive interleaved, and reading a sheet again would decode its file
+// on the frame that first shows one of its cells.
 struct BaseRows {
+    static constexpr size_t MASK_BUDGET_BYTES = 16u << 20;
+    static constexpr size_t MASK_LIMIT = 64;
     std::mutex mutex;
     std::map<BaseKey, int> rows;
     SunShadow::ImageReader reader;
-    std::string last_name;
-    Image last_image;
+    std::list<SolidMask> masks;
+    size_t mask_bytes = 0;
+
+    void forget_masks() {
+        masks.clear();
+        mask_bytes = 0;
+    }
 };
 
 BaseRows& base_rows() {
@@ -44,11 +66,40 @@ Image read_texture_file(const Texture& texture) {
     return texture.get_name().empty() ? Image() : Image::load(texture.get_name());
 }
 
-int scan_base_row(const Image& img, int x0, int y0, int w, int h) {
+SolidMask solid_mask(const Image& img, std::string name) {
+    SolidMask mask{std::move(name), img.get_width(), img.get_height(), {}};
+    if (img.is_empty()) return mask;
     const auto solid = static_cast<uint8_t>(std::ceil(SunShadow::SOLID_ALPHA * 255.0f));
+    mask.solid.resize(static_cast<size_t>(mask.width) * mask.height);
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            mask.solid[static_cast<size_t>(y) * mask.width + x] = img.get_alpha8(x, y) >= solid;
+    return mask;
+}
+
+// The mask of the image named `name`, read (and kept) when it is not among the kept ones; an
+// empty mask when it can't be read.
+const SolidMask& mask_of(BaseRows& table, const Texture& texture, const std::string& name) {
+    for (auto it = table.masks.begin(); it != table.masks.end(); ++it) {
+        if (it->name != name) continue;
+        table.masks.splice(table.masks.begin(), table.masks, it);
+        return table.masks.front();
+    }
+    table.masks.push_front(
+        solid_mask(table.reader ? table.reader(texture) : read_texture_file(texture), name));
+    table.mask_bytes += table.masks.front().solid.size();
+    while (table.masks.size() > 1 &&
+           (table.mask_bytes > BaseRows::MASK_BUDGET_BYTES || table.masks.size() > BaseRows::MASK_LIMIT)) {
+        table.mask_bytes -= table.masks.back().solid.size();
+        table.masks.pop_back();
+    }
+    return table.masks.front();
+}
+
+int scan_base_row(const SolidMask& mask, int x0, int y0, int w, int h) {
     for (int row = h - 1; row >= 0; --row)
         for (int col = 0; col < w; ++col)
-            if (img.get_alpha8(x0 + col, y0 + row) >= solid) return row + 1;
+            if (mask.at(x0 + col, y0 + row)) return row + 1;
     return h;
 }
 
@@ -163,17 +214,13 @@ int SunShadow::base_row(const Texture& texture, Rect2 rect) {
     BaseRows& table = base_rows();
     std::lock_guard lock(table.mutex);
     if (auto it = table.rows.find(key); it != table.rows.end()) return it->second;
-    if (table.last_name != key.image || table.last_image.is_empty()) {
-        table.last_image = table.reader ? table.reader(texture) : read_texture_file(texture);
-        table.last_name = key.image;
-    }
-    const Image& img = table.last_image;
+    const SolidMask& mask = mask_of(table, texture, key.image);
     int row = h;
-    if (img.is_empty()) {
+    if (mask.is_empty()) {
         log_error(TAG, str_format("Can't read %s to find its base; the shadow pivots on the image's edge",
                                   name.c_str()));
     } else {
-        row = scan_base_row(img, x, y, w, h);
+        row = scan_base_row(mask, x, y, w, h);
     }
     table.rows.emplace(key, row);
     return row;
@@ -183,14 +230,12 @@ void SunShadow::set_image_reader(ImageReader reader) {
     BaseRows& table = base_rows();
     std::lock_guard lock(table.mutex);
     table.reader = std::move(reader);
-    table.last_name.clear();
-    table.last_image = Image();
+    table.forget_masks();
 }
 
 void SunShadow::clear_base_rows() {
     BaseRows& table = base_rows();
     std::lock_guard lock(table.mutex);
     table.rows.clear();
-    table.last_name.clear();
-    table.last_image = Image();
+    table.forget_masks();
 }

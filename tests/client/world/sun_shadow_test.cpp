@@ -98,6 +98,20 @@ TEST_F(SunShadowTest, BaseRowsAreReadOncePerImageAndRectangle) {
     EXPECT_EQ(reads["other"], 1);
 }
 
+TEST_F(SunShadowTest, InterleavedFramesOfSeveralSheetsReadEachSheetOnce) {
+    // Enemies of several kinds and villagers show new cells of their sheets in turn.
+    std::vector<std::shared_ptr<Texture>> sheets;
+    for (int i = 0; i < 6; ++i) {
+        Image sheet(128, 48);
+        for (int cell = 0; cell < 4; ++cell) sheet.set_pixel(cell * 32 + 4, 20 + cell + i, Color(1, 1, 1, 1));
+        sheets.push_back(texture("sheet" + std::to_string(i), sheet));
+    }
+    for (int cell = 0; cell < 4; ++cell)
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(SunShadow::base_row(*sheets[i], Rect2(cell * 32, 0, 32, 48)), 21 + cell + i);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(reads["sheet" + std::to_string(i)], 1) << i;
+}
+
 TEST_F(SunShadowTest, AnUnreadableImageLogsOnceAndPivotsOnItsEdge) {
     auto tex = Texture::from_image(frame_with_row(10), "assets/gone.png");
     LogCapture log;
