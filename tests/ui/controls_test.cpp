@@ -10,6 +10,7 @@
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/tab_container.h"
 #include "platform/ui/text_edit.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/vbox_container.h"
 #include "ui_fixture.h"
 
@@ -191,7 +192,8 @@ TEST_F(ControlsTest, TouchDragOnAButtonScrollsAndCancelsThePress) {
 
 TEST_F(ControlsTest, ASidewaysTouchDragOnASliderInAScrollingListStaysTheSliders) {
     auto* scroll = make<ScrollContainer>("Scroll");
-    scroll->set_offsets(0, 0, 214, 100);
+    // 214 px of list beside the bar: the slider's middle is at x 107.
+    scroll->set_offsets(0, 0, 214 + Theme::get().scroll_bar_width + ScrollContainer::BAR_GAP, 100);
     auto* list = child<VBoxContainer>(scroll, "List");
     list->separation = 0;
     auto* slider = child<HSlider>(list, "Volume");

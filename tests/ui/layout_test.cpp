@@ -8,6 +8,7 @@
 #include "platform/ui/panel_container.h"
 #include "platform/ui/rich_text_label.h"
 #include "platform/ui/scroll_container.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/vbox_container.h"
 #include "ui_fixture.h"
 
@@ -246,7 +247,13 @@ TEST_F(LayoutTest, ScrollContentHeightIsTheContentsMinimum) {
     frame();
     EXPECT_EQ(scroll->get_content_height(), 10 * 30 + 9 * 4);
     EXPECT_EQ(scroll->get_max_v_scroll(), 336 - 100);
-    EXPECT_EQ(list->get_size(), Vector2(100, 336));
+    // The rows stop short of the bar, so nothing at their right edge lies under it.
+    const double bar = Theme::get().scroll_bar_width + ScrollContainer::BAR_GAP;
+    EXPECT_EQ(list->get_size(), Vector2(100 - bar, 336));
     // Scrolled axes ask for no room of their own.
     EXPECT_EQ(scroll->get_combined_minimum_size(), Vector2(10, 0));
+    // Rows that fit draw no bar and take the whole width.
+    scroll->set_offsets(0, 0, 100, 400);
+    frame();
+    EXPECT_EQ(list->get_size(), Vector2(100, 400));
 }

@@ -25,7 +25,11 @@ double ScrollContainer::get_content_height() const {
 double ScrollContainer::get_content_width() const {
     const Control* c = get_content();
     if (!c) return 0.0;
-    return horizontal_enabled ? std::max(c->get_combined_minimum_size().x, get_size().x) : get_size().x;
+    // Content that scrolls up and down stops short of the bar, which would otherwise cover what
+    // stands at its right edge (a list's right-aligned figures).
+    const bool bar = vertical_enabled && c->get_combined_minimum_size().y > get_size().y;
+    const double room = std::max(0.0, get_size().x - (bar ? Theme::get().scroll_bar_width + BAR_GAP : 0.0));
+    return horizontal_enabled ? std::max(c->get_combined_minimum_size().x, room) : room;
 }
 
 double ScrollContainer::get_max_v_scroll() const {

@@ -12,6 +12,8 @@ public:
     bool horizontal_enabled = false;
     // Pixels per wheel notch.
     double wheel_step = 40.0;
+    // Pixels between scrolling content and the bar at its right.
+    static constexpr double BAR_GAP = 2.0;
 
     double get_v_scroll() const { return _v; }
     void set_v_scroll(double value);
