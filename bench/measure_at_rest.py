@@ -106,12 +106,38 @@ def measure(args, name, root, script_lines, ready_file):
         print(f"{name}: {100.0 * used / spent:.1f} % of a core over {spent:.1f} s, "
               f"{rss_kib / 1024.0:.1f} MiB resident, {threads} threads; {renderer}")
     finally:
-        client.terminate()
-        try:
-            client.wait(10)
-        except subprocess.TimeoutExpired:
-            client.kill()
-            client.wait()
+        stop(client)
+
+
+def stop(process):
+    """Ends a process this script started, killing it if it does not go within 10 s."""
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def start_stub(build, root, extra=()):
+    """The stand-in server of `build` on a free port, logging to root/stub.log: (process, port),
+    or (None, None) when it did not start."""
+    log_path = os.path.join(root, "stub.log")
+    with open(log_path, "w") as log:
+        stub = subprocess.Popen([os.path.join(build, "tests", "stub_game_server"), "--port", "0", *extra], cwd=root,
+                                stdout=log, stderr=subprocess.STDOUT)
+    port = []
+
+    def have_port():
+        m = re.search(r"ws://127\.0\.0\.1:(\d+)", read(log_path))
+        if m:
+            port.append(m.group(1))
+        return bool(m)
+
+    if not wait_for(have_port, 10):
+        stop(stub)
+        return None, None
+    return stub, port[0]
 
 
 def world_entry_lines(port, shot):
@@ -148,27 +174,15 @@ def main():
             measure(args, "login screen", root, ["wait LoginButton", "frames 30", f"shot {ready}"], ready)
 
         if args.scene in ("world", "both"):
-            stub_log = os.path.join(root, "stub.log")
-            with open(stub_log, "w") as log:
-                stub = subprocess.Popen([os.path.join(args.build, "tests", "stub_game_server"), "--port", "0"],
-                                        cwd=root, stdout=log, stderr=subprocess.STDOUT)
+            stub, port = start_stub(args.build, root)
+            if not stub:
+                print(f"world: the stand-in server did not start\n{read(os.path.join(root, 'stub.log'))}")
+                return
             try:
-                port = []
-
-                def have_port():
-                    m = re.search(r"ws://127\.0\.0\.1:(\d+)", read(stub_log))
-                    if m:
-                        port.append(m.group(1))
-                    return bool(m)
-
-                if not wait_for(have_port, 10):
-                    print(f"world: the stand-in server did not start\n{read(stub_log)}")
-                    return
                 ready = os.path.join(root, "world.png")
-                measure(args, "world at rest", root, world_entry_lines(port[0], ready), ready)
+                measure(args, "world at rest", root, world_entry_lines(port, ready), ready)
             finally:
-                stub.terminate()
-                stub.wait(10)
+                stop(stub)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 

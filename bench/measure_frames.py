@@ -22,7 +22,6 @@ only the client and the bench programs differ between builds. --only picks rows 
 import argparse
 import json
 import os
-import re
 import shutil
 import statistics
 import subprocess
@@ -31,7 +30,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from measure_at_rest import cpu_seconds, read, status_value, wait_for, world_entry_lines  # noqa: E402
+from measure_at_rest import cpu_seconds, read, start_stub, status_value, stop, wait_for, world_entry_lines  # noqa: E402,E501
 
 NOON_UNIX = 7200.0 * 250000 + 2700.0
 MIDNIGHT_UNIX = 7200.0 * 250000 + 6300.0
@@ -50,15 +49,6 @@ def write_script(root, name, lines):
     return path
 
 
-def stop(process):
-    process.terminate()
-    try:
-        process.wait(10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
 def start_up_ms(build, root):
     """Milliseconds from launch to the line saying the login screen's first frame was drawn."""
     env = client_env(root)
@@ -75,28 +65,9 @@ def start_up_ms(build, root):
         stop(client)
 
 
-def start_stub(tools_build, root, world_time):
-    log_path = os.path.join(root, "stub.log")
-    with open(log_path, "w") as log:
-        stub = subprocess.Popen([os.path.join(tools_build, "tests", "stub_game_server"), "--port", "0", "--alone",
-                                 "--world-time", repr(world_time)], cwd=root, stdout=log, stderr=subprocess.STDOUT)
-    port = []
-
-    def have_port():
-        m = re.search(r"ws://127\.0\.0\.1:(\d+)", read(log_path))
-        if m:
-            port.append(m.group(1))
-        return bool(m)
-
-    if not wait_for(have_port, 10):
-        stop(stub)
-        return None, None
-    return stub, port[0]
-
-
 def at_rest(build, tools_build, root, world_time, seconds):
     """(share of a core in %, resident MiB) standing on the plaza, or None."""
-    stub, port = start_stub(tools_build, root, world_time)
+    stub, port = start_stub(tools_build, root, ["--alone", "--world-time", repr(world_time)])
     if not stub:
         return None
     ready = os.path.join(root, "rest.png")

@@ -100,12 +100,17 @@ struct Scene {
     static constexpr int FIRST_FLICKER_FRAME = 18;
 };
 
-std::vector<Image> run(bool whole_every_frame, std::vector<GameLoop::FrameKind>* kinds = nullptr) {
+// An offscreen window of the scene's size, with no texture left from an earlier run.
+bool open_view(RenderWindow& window) {
     TextureCache::clear();
-    RenderWindow window;
     RenderWindow::Settings s;
     s.size = VIEW;
-    EXPECT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, s));
+    return window.open(RenderWindow::Mode::OFFSCREEN, s);
+}
+
+std::vector<Image> run(bool whole_every_frame, std::vector<GameLoop::FrameKind>* kinds = nullptr) {
+    RenderWindow window;
+    EXPECT_TRUE(open_view(window));
     std::vector<Image> frames;
     {
         Scene scene;
@@ -155,11 +160,8 @@ TEST(PartialRedraw, EveryFrameMatchesTheSameFrameDrawnWhole) {
 // All night the sun fades and the lamps brighten by a little every frame; a drift no pixel shows
 // leaves the frame unchanged, and so undrawn.
 TEST(PartialRedraw, ALightDriftingByLessThanAStepDrawsNothing) {
-    TextureCache::clear();
     RenderWindow window;
-    RenderWindow::Settings s;
-    s.size = VIEW;
-    ASSERT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, s));
+    ASSERT_TRUE(open_view(window));
     Scene scene;
     auto* sun = scene.tree.get_root()->add_child(std::make_unique<DirectionalLight2D>("Sun"));
     sun->color = Color(1, 1, 1, 1);
@@ -182,11 +184,8 @@ TEST(PartialRedraw, ALightDriftingByLessThanAStepDrawsNothing) {
 // A scene that changes everywhere every frame draws whole without fingerprints; the longer it
 // stays busy the less often the loop looks, and once it rests the frames are skipped again.
 TEST(PartialRedraw, ABusySceneIsFingerprintedLessAndLessOftenUntilItRests) {
-    TextureCache::clear();
     RenderWindow window;
-    RenderWindow::Settings s;
-    s.size = VIEW;
-    ASSERT_TRUE(window.open(RenderWindow::Mode::OFFSCREEN, s));
+    ASSERT_TRUE(open_view(window));
     Scene scene;
     scene.pose(0);
     GameLoop loop(scene.tree, window);
