@@ -120,7 +120,7 @@ void BM_BorderWalkInARealWindow(benchmark::State& state) {
         return;
     }
     PlaceholderContent content;
-    if (!content.ok) {
+    if (!content.ok || !content.write_minimaps()) {
         state.SkipWithError("placeholder world not written");
         return;
     }

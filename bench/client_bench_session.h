@@ -10,7 +10,11 @@
 #include <string_view>
 
 #include "client/client.h"
+#include "client/game_zone_classes.h"
 #include "client/network_handler.h"
+#include "client/world/zone_file_loader.h"
+#include "client/world/zone_minimap_image.h"
+#include "client/world/zone_scene_paths.h"
 #include "placeholder_world.h"
 #include "platform/core/content_files.h"
 #include "platform/core/log.h"
@@ -36,6 +40,18 @@ struct PlaceholderContent {
         dir = made;
         ok = PlaceholderWorld::write(dir);
         ContentFiles::set_root(dir);
+    }
+    // The minimap pictures of every zone, as tools/make_minimap draws them (scripts/run does).
+    bool write_minimaps() const {
+        std::error_code ec;
+        std::filesystem::create_directories(dir + "/assets/minimap", ec);
+        for (const ZoneScenePath& zone : ZONE_SCENE_PATHS) {
+            const LoadedZone loaded =
+                ZoneFileLoader::load(std::string(zone.scene) + ".tmj", GameZoneClasses::get());
+            const std::string out = dir + "/assets/minimap/" + std::string(zone.zone_id) + ".png";
+            if (!ZoneMinimapImage::render(loaded).save_png(out)) return false;
+        }
+        return true;
     }
     ~PlaceholderContent() {
         TextureCache::clear();
