@@ -400,6 +400,51 @@ void add_light(ZoneDraft& z, const std::string& name, double px, double py, doub
              Array{property("night_energy", "float", energy), property("flicker", "float", flicker)});
 }
 
+// What the stand-in server's town plays with beside the plaza: the Elder who starts the first
+// quest, Tobin who keeps the general store, three puzzle dials north of the plaza (a strip of four symbols
+// each) and a ring east of it where players may fight (the stand-in's PvP area: four by three tiles from four
+// east and one north of the start tile).
+void lay_town_trials(ZoneDraft& z, Vector2i start) {
+    add_npc(z, "Elder", "elder", "male/skin2/cloth1", start.x - 1, start.y - 3, false);
+    const Vector2i tobin(start.x + 3, start.y - 3);
+    z.take(tobin.x, tobin.y, 1, 1);
+    z.object(
+        "Tobin", "TalkNpc", tobin.x * TS + 16, (tobin.y + 1) * TS,
+        Array{property("npc_id", "string", "tobin"), property("appearance", "string", "male/skin1/cloth2"),
+              property("label_text", "string", "Tobin"), property("wanders", "bool", false),
+              property("shop_id", "string", "general_store")});
+    const char* pieces[] = {"a", "b", "c"};
+    const char* names[] = {"DialA", "DialB", "DialC"};  // the station ids follow: town_dial_a ...
+    for (int i = 0; i < 3; ++i) {
+        const Vector2i at(start.x - 6 + i, start.y - 6);
+        z.take(at.x, at.y, 1, 1);
+        z.object(names[i], "Station", at.x * TS + 16, (at.y + 1) * TS,
+                 Array{property("type", "string", "puzzle"), property("verb", "string", "Turn"),
+                       property("texture", "file", "assets/placeholder/dial_strip.png"),
+                       property("frames", "int", 4), property("puzzle_id", "string", "vault_dials"),
+                       property("piece_id", "string", pieces[i])});
+        z.stations.push_back(Dictionary{{"type", "puzzle"},
+                                        {"id", str_format("town_dial_%s", pieces[i])},
+                                        {"x", at.x},
+                                        {"y", at.y},
+                                        {"verb", "Turn"},
+                                        {"examine", "A stone dial carved with four symbols."}});
+    }
+    paint(z, z.combat, start.x + 4, start.y - 1, 4, 3, 1);
+}
+
+// The dials' strip: candle, skull, chain and bones as four plain marks.
+Image dial_strip_image() {
+    Image img(4 * TS, TS);
+    const Color marks[] = {Color(0.95f, 0.85f, 0.3f), Color(0.9f, 0.9f, 0.9f), Color(0.5f, 0.5f, 0.55f),
+                           Color(0.8f, 0.75f, 0.6f)};
+    for (int i = 0; i < 4; ++i) {
+        fill_ellipse(img, i * TS + 16, 16, 14, 14, Color(0.45f, 0.42f, 0.4f));
+        fill_rect(img, i * TS + 10, 10, 12, 12, marks[i]);
+    }
+    return img;
+}
+
 // Town: the start plaza, a house, a furnace and a bank, a farm patch, a few villagers and lamps.
 void lay_town(ZoneDraft& z) {
     const Vector2i start(55, 48);  // where a new character stands
@@ -465,6 +510,7 @@ void lay_town(ZoneDraft& z) {
              Array{property("texture", "file", "assets/placeholder/flowers.png"),
                    property("flat", "bool", true), property("block_mode", "int", 0)});
     add_sign(z, start.x + 2, start.y - 5, "Welcome to town.\nPaths lead to every neighbouring land.");
+    lay_town_trials(z, start);
 }
 
 Array cells(const std::vector<int>& layer) {
@@ -596,6 +642,7 @@ bool PlaceholderWorld::write(const std::string& dir) {
     if (!write_text(root / COMBAT_FILE, Json::stringify(Variant(combat_tileset_json()), true))) return false;
     for (const auto& [path, img] : prop_images())
         if (!write_png(root / path, img)) return false;
+    if (!write_png(root / "assets/placeholder/dial_strip.png", dial_strip_image())) return false;
     for (const auto& [path, img] : PlaceholderWillIcons::images())
         if (!write_png(root / path, img)) return false;
     for (const auto& [path, img] : PlaceholderInterfaceIcons::images())

@@ -86,7 +86,7 @@ struct SessionFixture : ::testing::Test {
     CharacterSelect* select() const { return client()->get_character_select(); }
 
     // Frames at zero time until `done` holds (bounded).
-    bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 3000ms) {
+    bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = StubServer::WAIT) {
         return StubServer::pump_until(
             done,
             [this] {
@@ -127,7 +127,8 @@ struct SessionFixture : ::testing::Test {
 
     // The stand-in's scenarios, polled between the frames of pump_scenarios.
     std::vector<std::function<void()>> scenario_polls;
-    bool pump_scenarios(const std::function<bool()>& done, std::chrono::milliseconds timeout = 8000ms) {
+    bool pump_scenarios(const std::function<bool()>& done,
+                        std::chrono::milliseconds timeout = StubServer::WAIT) {
         return pump(
             [&] {
                 for (const auto& poll : scenario_polls) poll();
@@ -645,12 +646,10 @@ TEST_F(SessionFixture, DefaultScenarioEntersTownAndWalksTheMove) {
         }
     });
     auto pump_scenario = [&](const std::function<bool()>& done) {
-        return pump(
-            [&] {
-                scenario.poll();
-                return done();
-            },
-            5000ms);
+        return pump([&] {
+            scenario.poll();
+            return done();
+        });
     };
     submit_login();
     ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));
@@ -675,13 +674,11 @@ TEST_F(SessionFixture, DefaultScenarioEntersTownAndWalksTheMove) {
 TEST_F(SessionFixture, InCompanyASecondPlayerAppearsWalksAndLeavesAmongPacingEnemies) {
     StubScenario scenario(server, /*company=*/true);
     auto pump_scenario = [&](const std::function<bool()>& done) {
-        return pump(
-            [&] {
-                scenario.poll();
-                tree.step(0.0);
-                return done();
-            },
-            8000ms);
+        return pump([&] {
+            scenario.poll();
+            tree.step(0.0);
+            return done();
+        });
     };
     submit_login();
     ASSERT_TRUE(pump_scenario([this] { return select() != nullptr; }));
@@ -783,9 +780,10 @@ struct TreeWorldFixture : SessionFixture {
     }
     bool anything_shaking_or_falling() const {
         const Node2D* root = client()->get_world()->get_zone_root("town");
+        // The zone's own layers are not effects; a shake or a fall adds a layer of its own.
         for (const auto& child : root->get_children())
             if (child.get() != overlay() && dynamic_cast<const TileMapLayer*>(child.get()) &&
-                child->get_name() != "GroundLayer")
+                child->get_name() != "GroundLayer" && child->get_name() != "CombatZoneLayer")
                 return true;
         return false;
     }

@@ -71,7 +71,7 @@ struct SocialSessionTest : ::testing::Test {
                 tree.step(0.0);
                 return done();
             },
-            [] { std::this_thread::sleep_for(1ms); }, 5000ms);
+            [] { std::this_thread::sleep_for(1ms); });
     }
     void enter_world() {
         LoginScreen* login = client()->get_login_screen();

@@ -76,7 +76,7 @@ protected:
     Client* client() const { return dynamic_cast<Client*>(tree.get_current_scene()); }
     // Frames of the window while the stand-in server plays its scenario, until `done` (bounded).
     bool run_until(StubScenario& scenario, const std::function<bool()>& done,
-                   std::chrono::milliseconds timeout = std::chrono::milliseconds(8000)) {
+                   std::chrono::milliseconds timeout = StubServer::WAIT) {
         return StubServer::pump_until(
             [&] {
                 scenario.poll();

@@ -22,49 +22,6 @@ using namespace window_test;
 
 namespace {
 
-Variant read_json(const fs::path& path) {
-    return Json::parse(read_file(path)).value_or(Variant());
-}
-
-Vector2i tile_of(const Dictionary& row) {
-    return {static_cast<int>(row.get_int("x", -1)), static_cast<int>(row.get_int("y", -1))};
-}
-
-// The tile of the town's NPC of that name: NPCs stand by their bottom centre.
-Vector2i town_npc_tile(const fs::path& world, const String& name) {
-    const Variant zone = read_json(world / "client/world/zones/TownZone.tmj");
-    for (const Variant& layer : zone.as_dict().get_array("layers"))
-        for (const Variant& object : layer.as_dict().get_array("objects")) {
-            const Dictionary& o = object.as_dict();
-            if (o.get_string("name", "") != name) continue;
-            return WorldMap::local_to_world("town", Vector2i(static_cast<int>(o.get_float("x", 0) / 32),
-                                                             static_cast<int>(o.get_float("y", 0) / 32) - 1));
-        }
-    return {-1, -1};
-}
-
-// "Received <type> <payload>" lines of the stand-in server's log for one message type.
-std::vector<Dictionary> received(const String& stub_log, int msg_type) {
-    std::vector<Dictionary> out;
-    std::istringstream lines(stub_log);
-    const String marker = str_format("Received %d ", msg_type);
-    for (String line; std::getline(lines, line);) {
-        const size_t at = line.find(marker);
-        if (at == String::npos) continue;
-        const Variant payload = Json::parse(line.substr(at + marker.size())).value_or(Variant());
-        if (payload.is_dict()) out.push_back(payload.as_dict());
-    }
-    return out;
-}
-
-// Text pixels (bright on the dark theme) in the box.
-int bright_pixels(const Image& img, Rect2 box) {
-    return count_in(img, box, [&](int x, int y) {
-        const Color c = img.get_pixel(x, y);
-        return c.r + c.g + c.b > 1.5f;
-    });
-}
-
 double area(Rect2 r) {
     return r.size.x * r.size.y;
 }

@@ -21,9 +21,12 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/core/json.h"
+#include "platform/core/log.h"
 #include "platform/core/rect2.h"
 #include "platform/core/variant.h"
 #include "platform/render/image.h"
+#include "shared/world_map.h"
 
 extern char** environ;
 
@@ -163,6 +166,14 @@ inline int count_near(const Image& img, Rect2 box, Color want, float tol = 0.1f)
     return count_in(img, box, [&](int x, int y) { return bool(near(img, Vector2(x, y), want, tol)); });
 }
 
+// Text pixels (bright on the dark theme) in the box.
+inline int bright_pixels(const Image& img, Rect2 box) {
+    return count_in(img, box, [&](int x, int y) {
+        const Color c = img.get_pixel(x, y);
+        return c.r + c.g + c.b > 1.5f;
+    });
+}
+
 // Pixels of the box that differ between the two frames.
 inline int changed_pixels(const Image& a, const Image& b, Rect2 box, float tol = 0.08f) {
     return count_in(a, box, [&](int x, int y) { return !near(a, Vector2(x, y), b.get_pixel(x, y), tol); });
@@ -285,6 +296,47 @@ inline bool start_scripted_client(Child& client, const fs::path& client_bin, con
                                  {"CLIENT_INPUT_SCRIPT_WAIT_SCALE", "4"}};
     if (!content_root.empty()) env["CLIENT_CONTENT_ROOT"] = content_root.string();
     return client.start({client_bin.string()}, dir, dir / "client.log", env);
+}
+
+inline Variant read_json(const fs::path& path) {
+    return Json::parse(read_file(path)).value_or(Variant());
+}
+
+inline Vector2i tile_of(const Dictionary& row) {
+    return {static_cast<int>(row.get_int("x", -1)), static_cast<int>(row.get_int("y", -1))};
+}
+
+// The tile of the town's NPC of that name: NPCs stand by their bottom centre.
+inline Vector2i town_npc_tile(const fs::path& world, const String& name) {
+    const Variant zone = read_json(world / "client/world/zones/TownZone.tmj");
+    for (const Variant& layer : zone.as_dict().get_array("layers"))
+        for (const Variant& object : layer.as_dict().get_array("objects")) {
+            const Dictionary& o = object.as_dict();
+            if (o.get_string("name", "") != name) continue;
+            return WorldMap::local_to_world("town", Vector2i(static_cast<int>(o.get_float("x", 0) / 32),
+                                                             static_cast<int>(o.get_float("y", 0) / 32) - 1));
+        }
+    return {-1, -1};
+}
+
+// The payloads of the stand-in server's "<what> <type> <payload>" log lines for one message type:
+// what it received ("Received") or sent ("Sent").
+inline std::vector<Dictionary> logged(const String& stub_log, const char* what, int msg_type) {
+    std::vector<Dictionary> out;
+    std::istringstream lines(stub_log);
+    const String marker = str_format("%s %d ", what, msg_type);
+    for (String line; std::getline(lines, line);) {
+        const size_t at = line.find(marker);
+        if (at == String::npos) continue;
+        const Variant payload = Json::parse(line.substr(at + marker.size())).value_or(Variant());
+        if (payload.is_dict()) out.push_back(payload.as_dict());
+    }
+    return out;
+}
+
+// What the stand-in server received of one message type.
+inline std::vector<Dictionary> received(const String& stub_log, int msg_type) {
+    return logged(stub_log, "Received", msg_type);
 }
 
 }  // namespace window_test

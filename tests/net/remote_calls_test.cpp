@@ -64,7 +64,7 @@ protected:
 
     void connect_to(const StubServer& s) { calls.set_peer(WebSocketPeer::connect_to_url(s.url())); }
 
-    bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds t = 3000ms) {
+    bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds t = StubServer::WAIT) {
         return StubServer::pump_until(
             done, [this] { calls.poll(); }, t);
     }

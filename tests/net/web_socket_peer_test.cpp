@@ -24,7 +24,8 @@ PeerLimits quick_limits() {
     return l;
 }
 
-bool pump(WebSocketPeer& peer, const std::function<bool()>& done, std::chrono::milliseconds t = 3000ms) {
+bool pump(WebSocketPeer& peer, const std::function<bool()>& done,
+          std::chrono::milliseconds t = StubServer::WAIT) {
     return StubServer::pump_until(
         done, [&] { peer.poll(); }, t);
 }

@@ -1,10 +1,13 @@
-// The stand-in game server with its default scenario, its trees, its echo, chat and PvP
-// answers and its Will points and XP, or with a fight or a whole play session in place of the
-// default scenario, to try the client against by hand.
-//   stub_game_server [--port 7777] [--log-calls] [--scenario fight|session|bestiary] [--alone]
-//                    [--world-time UNIX_SECONDS]
-// --alone leaves out the default scenario's company (a still world to measure at rest);
-// --world-time sends that day clock with the default scenario's world entry (noon or midnight).
+// The stand-in game server with its default scenario (a small server in the town, its dials and
+// its echo and chat answers), or with one of the focused scenarios: "walk" (the plaza with
+// company, trees, Will points and XP), a fight, a whole play session or the bestiary, to try the
+// client against by hand. The content root (CLIENT_CONTENT_ROOT unless given) holds the placement
+// files it shares with the client.
+//   stub_game_server [--port 7777] [--log-calls] [--scenario world|walk|fight|session|bestiary]
+//                    [--content-root DIR] [--alone] [--world-time UNIX_SECONDS]
+// --alone leaves out the walk's company (a still world to measure at rest); --world-time sends
+// that day clock with the walk's world entry (noon or midnight). Either chooses the walk when no
+// scenario is named.
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -14,21 +17,29 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/core/content_files.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "shared/constants.h"
+#include "shared/net_msg.h"
 #include "support/stub_scenario.h"
 #include "support/stub_scenario_bestiary.h"
 #include "support/stub_scenario_fight.h"
 #include "support/stub_scenario_progress.h"
+#include "support/stub_scenario_puzzles.h"
 #include "support/stub_scenario_session.h"
 #include "support/stub_scenario_social.h"
 #include "support/stub_scenario_trees.h"
+#include "support/stub_scenario_world.h"
 #include "support/stub_server.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
+
+bool is_scenario(std::string_view name) {
+    return name == "world" || name == "walk" || name == "fight" || name == "session" || name == "bestiary";
+}
 void on_signal(int) {
     g_stop = 1;
 }
@@ -50,6 +61,16 @@ void log_new_calls(const StubServer& server, size_t& seen) {
     }
 }
 
+// One line per message sent but the ticks, so a log shows what the client was told.
+void log_new_sent(const StubServer& server, size_t& seen) {
+    const std::vector<StubReply> sent = server.sent();
+    for (; seen < sent.size(); ++seen) {
+        if (sent[seen].msg_type == NetMsg::MSG_TICK_STATE) continue;
+        log_info("StubGameServer", str_format("Sent %d %s", sent[seen].msg_type,
+                                              Json::stringify(Variant(sent[seen].payload)).c_str()));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,10 +86,12 @@ int main(int argc, char** argv) {
             log_calls = true;
             continue;
         }
-        if (arg == "--scenario" && i + 1 < argc &&
-            (std::string_view(argv[i + 1]) == "fight" || std::string_view(argv[i + 1]) == "session" ||
-             std::string_view(argv[i + 1]) == "bestiary")) {
+        if (arg == "--scenario" && i + 1 < argc && is_scenario(argv[i + 1])) {
             chosen = argv[++i];
+            continue;
+        }
+        if (arg == "--content-root" && i + 1 < argc) {
+            ContentFiles::set_root(argv[++i]);
             continue;
         }
         if (arg == "--alone") {
@@ -93,8 +116,8 @@ int main(int argc, char** argv) {
         }
         std::fprintf(
             stderr,
-            "usage: stub_game_server [--port N] [--log-calls] [--scenario fight|session|bestiary] [--alone] "
-            "[--world-time UNIX_SECONDS]  (port 0: any free port)\n");
+            "usage: stub_game_server [--port N] [--log-calls] [--scenario world|walk|fight|session|bestiary] "
+            "[--content-root DIR] [--alone] [--world-time UNIX_SECONDS]  (port 0: any free port)\n");
         return 2;
     }
     std::signal(SIGINT, on_signal);
@@ -102,39 +125,55 @@ int main(int argc, char** argv) {
 
     StubServer server(options);
     if (server.port() == 0) return 1;
-    // The fight and the session are scenarios of their own; without one, the default with company.
+    // The world answers for its trees, XP and Will points itself; the focused scenarios have the
+    // trees and the plain XP beside them.
+    std::optional<StubWorldScenario> world;
     std::optional<StubScenario> scenario;
     std::optional<StubFightScenario> fight_scenario;
     std::optional<StubSessionScenario> session_scenario;
     std::optional<StubBestiaryScenario> bestiary_scenario;
-    if (chosen == "fight") {
-        fight_scenario.emplace(server);
-    } else if (chosen == "bestiary") {
-        bestiary_scenario.emplace(server);
-    } else if (chosen == "session") {
-        session_scenario.emplace(server);
+    std::optional<StubTreeScenario> trees;
+    std::optional<StubProgressScenario> progress;
+    std::optional<StubPuzzleScenario> dials;
+    if (chosen.empty() && (alone || world_time)) chosen = "walk";
+    if (chosen.empty() || chosen == "world") {
+        world.emplace(server);
+        dials.emplace(server, StubWorldScenario::dials());
     } else {
-        scenario.emplace(server, /*company=*/!alone);
-        if (world_time) {
-            Dictionary login_ok = StubScenario::login_ok();
-            login_ok["world_time"] = *world_time;
-            StubScenario::answer_world_entry(server, login_ok);
+        if (chosen == "fight") {
+            fight_scenario.emplace(server);
+        } else if (chosen == "session") {
+            session_scenario.emplace(server);
+        } else if (chosen == "bestiary") {
+            bestiary_scenario.emplace(server);
+        } else {
+            scenario.emplace(server, /*company=*/!alone);
+            if (world_time) {
+                Dictionary login_ok = StubScenario::login_ok();
+                login_ok["world_time"] = *world_time;
+                StubScenario::answer_world_entry(server, login_ok);
+            }
         }
+        trees.emplace(server);
+        progress.emplace(server);
     }
-    StubTreeScenario trees(server);
     StubSocialScenario social(server);
-    StubProgressScenario progress(server);
-    size_t seen = 0;
+    size_t seen = 0, sent_seen = 0;
     log_info("StubGameServer", str_format("Listening on %s.", server.url().c_str()));
     while (!g_stop) {
+        if (world) world->poll();
+        if (dials) dials->poll();
         if (scenario) scenario->poll();
         if (fight_scenario) fight_scenario->poll();
         if (session_scenario) session_scenario->poll();
         if (bestiary_scenario) bestiary_scenario->poll();
-        trees.poll();
+        if (trees) trees->poll();
+        if (progress) progress->poll();
         social.poll();
-        progress.poll();
-        if (log_calls) log_new_calls(server, seen);
+        if (log_calls) {
+            log_new_calls(server, seen);
+            log_new_sent(server, sent_seen);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     log_info("StubGameServer", "Stopped.");

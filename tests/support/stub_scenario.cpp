@@ -1,6 +1,9 @@
 // Ticks follow the server's rate on the wall clock; each carries only the local player.
 #include "support/stub_scenario.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "shared/constants.h"
 #include "shared/net_msg.h"
 #include "shared/tick_codec.h"
@@ -46,8 +49,8 @@ void StubScenario::poll() {
             _in_world = true;
             _company_tick = 0;
         } else if (type == NetMsg::MSG_MOVE) {
-            _target = Vector2i(clamp_coordinate(call.payload().get_int("tile_x", _tile.x)),
-                               clamp_coordinate(call.payload().get_int("tile_y", _tile.y)));
+            walk_to(Vector2i(clamp_coordinate(call.payload().get_int("tile_x", _tile.x)),
+                             clamp_coordinate(call.payload().get_int("tile_y", _tile.y))));
         } else if (type == NetMsg::MSG_DASH && _in_world) {
             dash(Vector2i(static_cast<int>(call.payload().get_int("tile_x", -1)),
                           static_cast<int>(call.payload().get_int("tile_y", -1))));
@@ -63,14 +66,16 @@ void StubScenario::poll() {
     // "Moving" is "changed tile this tick", the arrival included; the tick after the last step
     // says the player stands still, which is what the client waits for to act.
     // With enemies of another scenario's, every tick carries them, or the client would drop them.
+    const bool every_tick = (_enemy_rows || _player_rows || _on_tick) && _in_world;
+    if (_on_tick && _in_world) _on_tick();
     const bool stepping = _tile != _target;
-    const bool every_tick = _enemy_rows && _in_world;
     if (!stepping && !_still_owed && !every_tick) return;
     for (int i = 0; i < _stride && _tile != _target; ++i)
         _tile = Vector2i(step_toward(_tile.x, _target.x), step_toward(_tile.y, _target.y));
     _still_owed = stepping;
     PackedInt32Array players;
-    TickCodec::put_player(players, PLAYER_PEER_ID, _tile, PLAYER_HP, stepping, false);
+    TickCodec::put_player(players, PLAYER_PEER_ID, _tile, _hp, stepping, _skulled, stepping ? 0 : _activity);
+    if (_player_rows) _player_rows(players);
     PackedInt32Array enemies;
     if (_enemy_rows) _enemy_rows(enemies);
     _server.send(NetMsg::MSG_TICK_STATE, Dictionary{{"p", players}, {"e", enemies}});
@@ -82,6 +87,51 @@ void StubScenario::set_stride(int tiles) {
 
 void StubScenario::set_enemy_rows(std::function<void(PackedInt32Array&)> rows) {
     _enemy_rows = std::move(rows);
+}
+
+void StubScenario::set_player_rows(std::function<void(PackedInt32Array&)> rows) {
+    _player_rows = std::move(rows);
+}
+
+void StubScenario::set_on_tick(std::function<void()> on_tick) {
+    _on_tick = std::move(on_tick);
+}
+
+void StubScenario::set_blocked(std::function<bool(Vector2i)> blocked) {
+    _blocked = std::move(blocked);
+}
+
+void StubScenario::set_local(int hp, bool skulled, int activity) {
+    _hp = hp < 0 ? 0 : hp;
+    _skulled = skulled;
+    _activity = activity;
+}
+
+void StubScenario::walk_to(Vector2i tile) {
+    _target = _blocked ? beside(tile, _tile, _blocked) : tile;
+}
+
+// A blocked goal becomes the open tile beside it nearest to the walker: the side walked from.
+Vector2i StubScenario::beside(Vector2i goal, Vector2i from, const std::function<bool(Vector2i)>& blocked) {
+    if (!blocked(goal)) return goal;
+    Vector2i best_tile = goal;
+    int best = -1;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const Vector2i t = goal + Vector2i(dx, dy);
+            if ((dx == 0 && dy == 0) || blocked(t)) continue;
+            const int far = t.chebyshev(from) * 4 + std::abs(t.x - from.x) + std::abs(t.y - from.y);
+            if (best < 0 || far < best) {
+                best = far;
+                best_tile = t;
+            }
+        }
+    return best_tile;
+}
+
+void StubScenario::place(Vector2i tile) {
+    _tile = _target = tile;
+    _still_owed = true;
 }
 
 // A dash jumps at most DASH_RANGE tiles toward the tile, or along the walk under way for

@@ -50,6 +50,22 @@ public:
     // Rows another scenario adds to every tick's enemies; with them, a tick goes out on every
     // tick in the world, not only while the player walks.
     void set_enemy_rows(std::function<void(PackedInt32Array&)> rows);
+    // Rows of other players added to every tick, as the enemy rows are.
+    void set_player_rows(std::function<void(PackedInt32Array&)> rows);
+    // Runs at the start of every tick in the world, before its rows are made; with it, a tick
+    // goes out on every tick in the world.
+    void set_on_tick(std::function<void()> on_tick);
+    // Tiles nobody stands on (a trunk, a rock, a station): a walk to one ends beside it, on the
+    // side walked from, as a server's path finder ends it.
+    void set_blocked(std::function<bool(Vector2i)> blocked);
+    // The local player's hit points, skull and activity on the ticks from now on.
+    void set_local(int hp, bool skulled, int activity = 0);
+    // Walks the player toward the tile, as a move asks (beside it when it is blocked).
+    void walk_to(Vector2i tile);
+    // Where a walk from `from` to `goal` ends: the goal, or beside it when it is blocked.
+    static Vector2i beside(Vector2i goal, Vector2i from, const std::function<bool(Vector2i)>& blocked);
+    // Puts the player on the tile at once, standing: a respawn.
+    void place(Vector2i tile);
 
     Vector2i tile() const { return _tile; }
     Vector2i target() const { return _target; }
@@ -66,6 +82,12 @@ private:
     int _company_tick = 0;
     int _stride = 1;
     std::function<void(PackedInt32Array&)> _enemy_rows;
+    std::function<void(PackedInt32Array&)> _player_rows;
+    std::function<void()> _on_tick;
+    std::function<bool(Vector2i)> _blocked;
+    int _hp = PLAYER_HP;
+    bool _skulled = false;
+    int _activity = 0;
     bool _still_owed = false;  // a step was sent; the next tick says the player stands
     size_t _seen = 0;
     std::chrono::steady_clock::time_point _next_tick;

@@ -66,6 +66,7 @@ struct StubServer::Impl {
     std::chrono::milliseconds delay{0};
     std::map<int, std::vector<StubReply>> answers;
     std::vector<StubCall> calls;
+    std::vector<StubReply> sent;
     std::vector<int> close_codes;
     size_t accepted = 0;
     size_t pings = 0;
@@ -322,6 +323,7 @@ void StubServer::Impl::on_frame(const std::shared_ptr<StubSession>& s, const Pac
         calls.push_back(call);
         auto it = answers.find(static_cast<int>(call.msg_type()));
         if (it != answers.end()) replies = it->second;
+        sent.insert(sent.end(), replies.begin(), replies.end());
     }
     for (const StubReply& r : replies) {
         const char* method = r.reliable ? "_recv_reliable" : "_recv_unreliable";
@@ -402,6 +404,10 @@ void StubServer::answer(int msg_type, std::vector<StubReply> replies) {
 }
 
 void StubServer::send(int msg_type, const Dictionary& payload, bool reliable) {
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->sent.push_back({msg_type, payload, reliable});
+    }
     send_raw(frame_bytes(reliable ? "_recv_reliable" : "_recv_unreliable", reliable ? 0 : 1,
                          Array{msg_type, payload}));
 }
@@ -455,6 +461,11 @@ void StubServer::thaw() {
 size_t StubServer::pings_received() const {
     std::lock_guard lock(_impl->mutex);
     return _impl->pings;
+}
+
+std::vector<StubReply> StubServer::sent() const {
+    std::lock_guard lock(_impl->mutex);
+    return _impl->sent;
 }
 
 std::vector<StubCall> StubServer::calls() const {

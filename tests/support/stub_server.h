@@ -75,6 +75,8 @@ public:
 
     // Observations.
     std::vector<StubCall> calls() const;
+    // Messages sent to clients (by `send` and as answers), in order.
+    std::vector<StubReply> sent() const;
     size_t open_connections() const;
     size_t accepted_connections() const;
     // Close codes the server received from clients, in order.
@@ -84,9 +86,13 @@ public:
     // Frames from clients that broke the wire rules (logged, not in `calls`).
     size_t refused_frames() const;
 
+    // How long a test waits for something that should happen: a bound on a failure only, so
+    // generous enough for a loaded machine or a sanitizer build.
+    static constexpr std::chrono::milliseconds WAIT{30000};
+
     // Calls `pump` until `done` holds or the time runs out; true when it held.
     static bool pump_until(const std::function<bool()>& done, const std::function<void()>& pump,
-                           std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                           std::chrono::milliseconds timeout = WAIT);
 
     struct Impl;
 
