@@ -101,8 +101,7 @@ TEST_F(ClickWalkWindow, AClickOnATileSendsTheWalkAndTheAvatarWalksThere) {
         return now == target && !client()->is_local_moving();
     }));
     EXPECT_EQ(tiles, (std::vector<Vector2i>{start + Vector2i(1, 1), target})) << "a tile a tick";
-    ASSERT_TRUE(run_until(
-        scenario, [&] { return avatar->position == WorldMap::tile_center(target); }));
+    ASSERT_TRUE(run_until(scenario, [&] { return avatar->position == WorldMap::tile_center(target); }));
     const Camera2D* camera = Camera2D::find_current(tree.get_root());
     EXPECT_EQ(camera->get_screen_center_position(), avatar->get_global_position()) << "the camera follows";
 }
