@@ -176,15 +176,15 @@ void SettingsManager::load_settings() {
     // A file we could not take whole is the player's own until they change a setting: an
     // automatic save (a tip marked seen) must not replace it with defaults.
     _keep_file = read != FileRead::ABSENT;
-    if (read == FileRead::ABSENT || read == FileRead::UNREADABLE) {
-        reset_to_defaults();  // first start, or a file we may not read: quietly the defaults
+    // First start, a file we may not read, or something there that is no file to read (a FIFO,
+    // a folder): quietly the defaults.
+    if (read == FileRead::ABSENT || read == FileRead::UNREADABLE || read == FileRead::NOT_A_FILE) {
+        reset_to_defaults();
         _loaded = values();
         return;
     }
-    if (read == FileRead::NOT_A_FILE || read == FileRead::TOO_LARGE) {
-        log_warning("SettingsManager", read == FileRead::NOT_A_FILE
-                                           ? "Settings path is not a regular file; using the defaults."
-                                           : "Settings file is malformed; using the defaults.");
+    if (read == FileRead::TOO_LARGE) {
+        log_warning("SettingsManager", "Settings file is malformed; using the defaults.");
         reset_to_defaults();
         _loaded = values();
         return;

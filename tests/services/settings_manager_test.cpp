@@ -189,8 +189,8 @@ TEST_F(SettingsFixture, ASettingsPathThatIsAFifoDoesNotHoldStartUp) {
     }
     EXPECT_DOUBLE_EQ(loading.get(), 1.0);
     EXPECT_TRUE(std::filesystem::is_fifo(path));
-    EXPECT_TRUE(logs.has(LogLevel::WARNING,
-                         "[SettingsManager] Settings path is not a regular file; using the defaults."));
+    // Something that is no file to read counts as a file that cannot be read: nothing is logged.
+    EXPECT_EQ(logs.count(LogLevel::WARNING) + logs.count(LogLevel::ERROR), 0u);
 }
 
 TEST_F(SettingsFixture, WrongTypesTakeDefaultsAndVolumesAreClamped) {
