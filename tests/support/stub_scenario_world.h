@@ -1,11 +1,11 @@
 // The stand-in server's default scenario: a small server in the town. A character starts with a
 // pack and gear; the Banker keeps a bank and Tobin the general store; Rowan, a second player,
 // waits in the ring east of the plaza, where players may fight: he offers a trade to a player
-// beside it and takes on one who stops in it; a
-// goblin by the plaza and the Watcher down the south road fight back, miss, die, drop loot and
-// energy orbs and come back; trees, rocks and the furnace give items and XP with level-ups; the
-// Elder starts the first quest; the dials and the farm patch answer. Every answer comes from the
-// shared rules and content tables, with the reach checks a server makes.
+// beside it and takes on one who stops in it; a goblin by the plaza and the Watcher down the south
+// road fight back, miss, die, drop loot and energy orbs and come back; trees, rocks and the
+// furnace give items and XP with level-ups; the Elder starts the first quest; the dials and the
+// farm patch answer. Every answer comes from the shared rules and content tables, with the reach
+// checks a server makes.
 #pragma once
 
 #include <array>

@@ -132,6 +132,8 @@ void StubWorldScenario::on_attack(const Dictionary& p) {
 
 void StubWorldScenario::fight_tick() {
     if (_dead_for > 0) {
+        // The fallen do not walk: a move asked meanwhile is dropped.
+        _walk.walk_to(tile());
         if (++_dead_for <= PLAYER_RESPAWN_TICKS) return;
         _dead_for = 0;
         _player.hp_current = _player.hp_max;
