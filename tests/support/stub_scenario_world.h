@@ -51,6 +51,7 @@ public:
     static constexpr int RESPAWN_TICKS_MAX = 8;
     static constexpr int PLAYER_RESPAWN_TICKS = 3;
     static constexpr int SKULL_TICKS = 50;
+    static constexpr int ORB_LIE_TICKS = 2;
     // Ticks between the player's swings and between two gathering yields.
     static constexpr int SWING_TICKS = 2;
     static constexpr int GATHER_TICKS = 3;
@@ -105,6 +106,7 @@ private:
         int orb_id = 0;
         Vector2i tile;
         int tier = 1;
+        int age = 0;  // ticks since it fell
     };
     struct Patch {
         String id;

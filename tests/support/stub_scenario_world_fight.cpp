@@ -344,7 +344,7 @@ void StubWorldScenario::kill_enemy(Enemy& e) {
                                 {"quantity", g.quantity},
                                 {"tile", Dictionary{{"x", g.tile.x}, {"y", g.tile.y}}}});
     }
-    const Orb orb{_next_orb_id++, e.tile + Vector2i(1, 0), def.level >= 20 ? 3 : 1};
+    const Orb orb{_next_orb_id++, e.tile + Vector2i(1, 0), def.level >= 20 ? 3 : 1, 0};
     _orbs.push_back(orb);
     _server.send(NetMsg::MSG_ENERGY_ORB_SPAWN,
                  Dictionary{{"orb_id", orb.orb_id},
@@ -357,10 +357,10 @@ void StubWorldScenario::kill_enemy(Enemy& e) {
     quest_event("kill", e.type);
 }
 
-// The guardian draws in any orb within a tile of the player.
+// The guardian draws in any orb within a tile of the player, once it has lain a tick or two.
 void StubWorldScenario::absorb_orbs() {
     for (auto it = _orbs.begin(); it != _orbs.end();) {
-        if (it->tile.chebyshev(tile()) > 1 || _dead_for > 0) {
+        if (++it->age < ORB_LIE_TICKS || it->tile.chebyshev(tile()) > 1 || _dead_for > 0) {
             ++it;
             continue;
         }
