@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "client/ui/interface_layout.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
@@ -18,6 +19,8 @@ void DebugOverlay::register_scene() {
 DebugOverlay::DebugOverlay() : CanvasLayer("DebugOverlay") {
     layer = 100;
     _label = add_child(std::make_unique<Label>("Label"));
+    // Under the hit-point, consumable and Will bars, which would otherwise sit under the text.
+    _label->set_position(Vector2(InterfaceLayout::TOP_MARGIN, InterfaceLayout::LEFT_BLOCK_HEIGHT));
     set_process(true);
 }
 

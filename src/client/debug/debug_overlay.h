@@ -1,4 +1,5 @@
-// Debug builds: the frame rate, the frame time and the camera zoom in a corner of the screen.
+// Debug builds: the frame rate, the frame time and the camera zoom at the top left of the
+// screen, under the HUD's bars.
 #pragma once
 
 #include <optional>

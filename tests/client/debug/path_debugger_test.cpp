@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "client/debug/debug_overlay.h"
+#include "client/ui/interface_layout.h"
 #include "platform/core/content_files.h"
 #include "platform/core/scene_tree.h"
 #include "platform/render/screen_source.h"
@@ -233,6 +234,18 @@ TEST(DebugOverlay, ShowsTheFrameLoopsRate) {
     ScreenSource::install(nullptr);
     tree.step(0.1);
     EXPECT_EQ(overlay->get_label()->get_text(), "0 fps (0.0 ms)   zoom: —") << "no frame loop, no rate";
+}
+
+TEST(DebugOverlay, TheLabelStandsClearOfTheHudsTopLeftBars) {
+    SceneTree tree;
+    auto root = std::make_unique<Node>("Root");
+    auto* overlay = root->add_child(std::make_unique<DebugOverlay>());
+    tree.set_current_scene(std::move(root));
+    tree.step(0.1);
+    const Rect2 label = overlay->get_label()->get_global_rect();
+    const Rect2 bars(0, 0, InterfaceLayout::LEFT_BLOCK_WIDTH, InterfaceLayout::LEFT_BLOCK_HEIGHT);
+    EXPECT_GT(label.size.x, 0.0);
+    EXPECT_FALSE(label.intersects(bars)) << label.position.x << "," << label.position.y;
 }
 
 TEST(DebugOverlay, FrameRateText) {
