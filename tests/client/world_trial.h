@@ -10,6 +10,7 @@
 #include "shared/net_msg.h"
 #include "shared/world_map.h"
 #include "support/stub_scenario.h"
+#include "support/stub_scenario_fight.h"
 #include "support/stub_scenario_world.h"
 #include "window_test_support.h"
 
@@ -89,7 +90,9 @@ protected:
                                     std::chrono::seconds limit = std::chrono::seconds(150)) {
         Child stub;
         const int port =
-            start_stub_server(stub, stub_bin, dir, {"--scenario", "world", "--content-root", world.string()});
+            start_stub_server(stub, stub_bin, dir,
+                              {"--scenario", "world", "--content-root", world.string(), "--world-time",
+                               str_format("%.1f", StubFightScenario::NOON_UNIX)});
         if (port <= 0) return ::testing::AssertionFailure() << read_file(dir / "stub.log");
         const String script = play_lines(port) + "wait Minimap 15\nframes 10\n" + steps + "quit\n";
         // A player who has seen the one-time tips: a tip popping up over the world would take a

@@ -6,8 +6,8 @@
 //   stub_game_server [--port 7777] [--log-calls] [--scenario world|walk|fight|session|bestiary]
 //                    [--content-root DIR] [--alone] [--world-time UNIX_SECONDS]
 // --alone leaves out the walk's company (a still world to measure at rest); --world-time sends
-// that day clock with the walk's world entry (noon or midnight). Either chooses the walk when no
-// scenario is named.
+// that day clock with the world entry of the walk or the default world (noon or midnight). Either
+// alone chooses the walk when no scenario is named.
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     std::optional<StubPuzzleScenario> dials;
     if (chosen.empty() && (alone || world_time)) chosen = "walk";
     if (chosen.empty() || chosen == "world") {
-        world.emplace(server);
+        world.emplace(server, 41, world_time);
         dials.emplace(server, StubWorldScenario::dials());
     } else {
         if (chosen == "fight") {

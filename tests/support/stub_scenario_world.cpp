@@ -26,10 +26,11 @@ constexpr const char* TAG = "StubWorldScenario";
 
 }  // namespace
 
-StubWorldScenario::StubWorldScenario(StubServer& server, uint64_t seed)
+StubWorldScenario::StubWorldScenario(StubServer& server, uint64_t seed, std::optional<double> world_time)
     : _server(server), _walk(server), _rng(seed), _player(starting_character()) {
     load_resources();
     Dictionary login_ok = StubScenario::login_ok();
+    if (world_time) login_ok["world_time"] = *world_time;
     login_ok["hp_current"] = _player.hp_current;
     login_ok["hp_max"] = _player.hp_max;
     login_ok["wp_current"] = _player.wp_current;

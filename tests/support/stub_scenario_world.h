@@ -63,8 +63,10 @@ public:
     static constexpr int BOSS_SIGHT = 6;
 
     // Scripts `server`'s answers; the server must outlive the scenario. `seed` drives every
-    // roll (hits, drops, yields), so a test can count on a run.
-    explicit StubWorldScenario(StubServer& server, uint64_t seed = 41);
+    // roll (hits, drops, yields), so a test can count on a run. `world_time` (Unix seconds), when
+    // given, is the day clock world entry sends, so a run's light does not hang on the hour.
+    explicit StubWorldScenario(StubServer& server, uint64_t seed = 41,
+                               std::optional<double> world_time = std::nullopt);
 
     // Takes in new calls, answers them and plays a tick when one is due; call it often.
     void poll();
