@@ -185,6 +185,45 @@ TEST(OffscreenPixels, EnlargedTextIsRenderedAtTheSizeItCovers) {
     EXPECT_LT(differing, lit / 20) << differing << " of " << lit << " lit pixels differ";
 }
 
+TEST(OffscreenPixels, ShrunkTextIsRenderedAtTheSizeItCovers) {
+    // Text under a shrinking scale (the interface fitted to a window smaller than its design
+    // size) looks the same as text of the size it covers drawn unscaled, not like a large
+    // rendering shrunk by dropping whole rows and columns of its strokes.
+    struct Case {
+        int font_size;
+        double scale;
+        int covered_size;
+    };
+    const Case cases[] = {{20, 0.8, 16}, {15, 0.8, 12}, {22, 0.5, 11}, {11, 0.8, 9}, {13, 0.8, 10}};
+    Offscreen off({160, 48});
+    ASSERT_TRUE(off.ok);
+    auto frame_of = [&](int font_size, double scale) {
+        Node root("Root");
+        auto* holder = root.add_child(std::make_unique<Node2D>("Holder"));
+        holder->scale = {scale, scale};
+        auto* label = holder->add_child(std::make_unique<Label2D>("Name"));
+        label->text = "Hands 42";
+        label->font_size = font_size;
+        label->font_color = Color(1, 1, 1, 1);
+        label->position = Vector2(8, 4) / scale;
+        return off.frame(&root);
+    };
+    for (const Case& c : cases) {
+        const Image native = frame_of(c.covered_size, 1.0);
+        const Image shrunk = frame_of(c.font_size, c.scale);
+        int lit = 0, differing = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 160; ++x) {
+                const Color a = native.get_pixel(x, y), b = shrunk.get_pixel(x, y);
+                if (a.r > 0.5f) ++lit;
+                if (std::abs(a.r8() - b.r8()) > 24) ++differing;
+            }
+        if (lit == 0) GTEST_SKIP() << "no font installed";
+        EXPECT_LT(differing, lit / 20)
+            << c.font_size << " at " << c.scale << ": " << differing << " of " << lit << " lit pixels differ";
+    }
+}
+
 TEST(OffscreenPixels, AGradientLineFadesFromItsFirstPointToItsLast) {
     Offscreen off({64, 16});
     ASSERT_TRUE(off.ok);

@@ -655,15 +655,18 @@ void Canvas::draw_circle(Vector2 center, double radius, Color color) {
 void Canvas::draw_string(Vector2 position, std::string_view text, int font_size, Color color, int outline_px,
                          Color outline_color, int style) {
     if (text.empty()) return;
-    // Text under an enlarging transform (the interface's window scale, the camera's zoom) is
-    // rendered at the size it will cover and drawn back down, so it stays sharp rather than a
-    // stretched small rendering. Sizes are whole, so a zoom gives few distinct renderings.
+    // Text under a scaling transform (the interface's window scale, the camera's zoom) is
+    // rendered at the size it will cover and copied pixel for pixel, so it stays sharp: neither
+    // a stretched small rendering nor a large one shrunk by dropping whole rows and columns of
+    // its strokes (an H loses its bar). It may run wider or narrower than laid out by the
+    // rounding of its size. Sizes are whole, so a zoom gives few distinct renderings.
     double scale = transform_scale(_xform);
     int shown_size = font_size, shown_outline = outline_px;
-    if (scale > 1.05 && font_size * scale <= MAX_SHARP_TEXT_SIZE) {
+    if ((scale > 1.05 || scale < 0.95) && font_size * scale <= MAX_SHARP_TEXT_SIZE &&
+        std::lround(font_size * scale) >= 1) {
         shown_size = static_cast<int>(std::lround(font_size * scale));
-        shown_outline = static_cast<int>(std::lround(outline_px * scale));
-        scale = static_cast<double>(shown_size) / font_size;
+        // A shrunk outline stays at least a pixel wide: the text keeps its contrast.
+        shown_outline = outline_px > 0 ? std::max(1, static_cast<int>(std::lround(outline_px * scale))) : 0;
     } else {
         scale = 1.0;
     }
