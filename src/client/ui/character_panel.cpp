@@ -3,6 +3,9 @@
 // source, sell mode), tested in a fixed order so one press never means two things.
 #include "client/ui/character_panel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "client/ui/interface_layout.h"
 #include "client/ui/inventory_slot.h"
 #include "client/ui/item_text.h"
@@ -16,6 +19,8 @@
 #include "platform/ui/panel_container.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/tab_container.h"
+#include "platform/ui/text_metrics.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/vbox_container.h"
 #include "shared/constants.h"
 #include "shared/craft_db.h"
@@ -139,6 +144,12 @@ CharacterPanel::CharacterPanel() : Control("CharacterPanel"), _slide(this, nullp
 void CharacterPanel::build_equipment(Control* parent) {
     auto* grid = parent->add_child(std::make_unique<GridContainer>("EquipGrid"));
     grid->set_columns(3);
+    // Wide enough for every slot's own name: only a worn item's name may be cut.
+    double slot_width = EQUIP_SLOT_WIDTH;
+    for (const EquipSlot& slot : EQUIP_SLOTS)
+        slot_width =
+            std::max(slot_width, std::ceil(TextMetrics::get().text_width(slot.display, EQUIP_FONT_SIZE)) +
+                                     Theme::get().button_normal.horizontal_margins());
     for (const int index : EQUIP_LAYOUT) {
         if (index < 0) {
             auto* gap = grid->add_child(std::make_unique<Control>("Gap"));
@@ -147,7 +158,7 @@ void CharacterPanel::build_equipment(Control* parent) {
         }
         auto* button =
             grid->add_child(std::make_unique<Button>(String(EQUIP_SLOTS[static_cast<size_t>(index)].node)));
-        button->set_custom_minimum_size({EQUIP_SLOT_WIDTH, 44});
+        button->set_custom_minimum_size({slot_width, 44});
         button->set_font_size(EQUIP_FONT_SIZE);
         // A long item name is cut at the slot's edge (the tooltip holds it whole), so wearing it
         // never widens the paper doll and pushes the stats column out of the window.

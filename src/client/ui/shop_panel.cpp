@@ -67,8 +67,8 @@ ShopPanel::ShopPanel() : Control("ShopPanel") {
     _qty_label->horizontal_alignment = Label::HAlign::CENTER;
     _qty_label->vertical_alignment = Label::VAlign::CENTER;
     _plus = qty->add_child(std::make_unique<Button>("PlusBtn", "+"));
+    // The cost takes only the width it shows (none while idle), so the prompt fits beside it.
     _cost_label = bar->add_child(std::make_unique<Label>("CostLabel"));
-    _cost_label->set_custom_minimum_size({56, 0});
     _cost_label->vertical_alignment = Label::VAlign::CENTER;
     _action = bar->add_child(std::make_unique<Button>("ActionBtn", "Buy"));
     _action->set_custom_minimum_size({56, 0});

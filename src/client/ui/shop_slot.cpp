@@ -28,7 +28,9 @@ ShopSlot::ShopSlot(String name) : Button(std::move(name)) {
     _icon->stretch_mode = TextureRect::Stretch::KEEP_ASPECT_CENTERED;
     _icon->mouse_filter = MouseFilter::IGNORE;
     _name = add_text(this, "NameLabel", 4);
-    _name->clip_contents = true;
+    // A long name is cut at the slot's edge (the tooltip holds it whole) instead of running
+    // under the next slot.
+    _name->clip_text = true;
     _price_label = add_text(this, "PriceLabel", 22);
     _stock_label = add_text(this, "StockLabel", 40);
 

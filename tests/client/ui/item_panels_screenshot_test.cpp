@@ -9,6 +9,8 @@
 #include "client/ui/character_panel.h"
 #include "client/ui/interface_layout.h"
 #include "client/ui/inventory_slot.h"
+#include "client/ui/shop_panel.h"
+#include "client/ui/shop_slot.h"
 #include "client/ui/smith_slot.h"
 #include "client/ui/smithing_panel.h"
 #include "item_panel_fixture.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/panel_container.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/texture_rect.h"
 #include "platform/ui/theme.h"
 #include "render/render_fixture.h"
@@ -42,6 +45,14 @@ bool any_pixel(const Image& img, Rect2 r, Color c, int tol) {
 
 Color at(const Image& img, Vector2 p) {
     return img.get_pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+// The width the text takes in the real font, and the room a button leaves it inside its margins.
+double width_of(const String& text, int font_size) {
+    return TextMetrics::get().text_width(text, font_size);
+}
+double room_in(const Button* b) {
+    return b->get_size().x - Theme::get().button_normal.horizontal_margins();
 }
 
 const Color RED_ICON(0.9f, 0.2f, 0.2f, 1.0f);
@@ -128,4 +139,38 @@ TEST_F(ItemPanelScreenshot, AnvilWindowDimsWhatThePlayerCannotMakeYet) {
     EXPECT_NEAR(p.get_center().x, (InterfaceLayout::CHAT_COLUMN + 1280 - InterfaceLayout::RIGHT_COLUMN) / 2,
                 1);
     EXPECT_NEAR(p.get_center().y, (InterfaceLayout::TOP_MARGIN + 720 - InterfaceLayout::BAR_LINE) / 2, 1);
+}
+
+TEST_F(ItemPanelScreenshot, SlotNamesAndTheShopPromptAreShownWhole) {
+    // Every equipment slot names itself in full, however long the worn item's name.
+    auto* panel = layer->add_child(std::make_unique<CharacterPanel>());
+    panel->apply_equipment(Dictionary{{"weapon", "iron_battleaxe"}});
+    panel->open_to("equipment");
+    Gui::flush_layouts();
+    for (const CharacterPanel::EquipSlot& slot : CharacterPanel::EQUIP_SLOTS) {
+        const Button* button = panel->get_equip_button(slot.slot);
+        ASSERT_NE(button, nullptr) << slot.slot;
+        EXPECT_LE(width_of(String(slot.display), button->get_font_size()), room_in(button))
+            << slot.display << " is cut";
+    }
+    // The shop's idle prompt fits its bar, and a long item name stays inside its own slot rather
+    // than running under the next one.
+    auto* shop = layer->add_child(std::make_unique<ShopPanel>());
+    Array items;
+    for (const char* id : {"iron_battleaxe", "bronze_platebody", "bread"})
+        items.push_back(Dictionary{{"item_id", id}, {"price", 10}, {"stock", 5}});
+    shop->show_shop("general_store", items);
+    Gui::flush_layouts();
+    const Label* prompt = shop->get_action_label();
+    EXPECT_EQ(prompt->get_text(), "Select an item");
+    EXPECT_LE(width_of(prompt->get_text(), prompt->get_font_size()), prompt->get_size().x)
+        << "the prompt is cut";
+    for (int i = 0; i < shop->get_slot_count(); ++i) {
+        const Rect2 slot = shop->get_slot(i)->get_global_rect();
+        const Rect2 name = shop->get_slot(i)->get_name_label()->get_global_rect();
+        EXPECT_LE(name.end().x, slot.end().x) << shop->get_slot(i)->get_name_label()->get_text();
+    }
+    const Label* bread = shop->get_slot(2)->get_name_label();
+    EXPECT_LE(width_of(bread->get_text(), bread->get_font_size()), bread->get_size().x)
+        << "a short name is whole";
 }
