@@ -1,12 +1,16 @@
 // Shapes rather than art: walk one chevron and run two, auto-retaliate a sword on green or struck
 // through on grey, markers a ring that shrinks frame by frame, items a disc in a hue of their own
-// with their place in the catalogue counted in pips, so no two look alike.
+// with their place in the catalogue counted in pips, so no two look alike; the login screen's
+// panorama a night sky over two rows of hills.
 #include "placeholder_interface_icons.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "client/ui/hud.h"
+#include "client/ui/login_backdrop.h"
 #include "client/vfx/click_marker.h"
 #include "placeholder_colour.h"
 #include "shared/item_db.h"
@@ -79,6 +83,41 @@ Image item_icon(int index, int type) {
     return img;
 }
 
+// A night sky fading to the horizon, scattered stars, far hills and near ones: wider than a
+// screen, as the login screen drifts it from side to side.
+Image panorama() {
+    constexpr int W = PlaceholderInterfaceIcons::PANORAMA_WIDTH,
+                  H = PlaceholderInterfaceIcons::PANORAMA_HEIGHT;
+    Image img(W, H);
+    const Color zenith(0.03f, 0.04f, 0.12f), horizon(0.16f, 0.22f, 0.36f);
+    const Color far_hills(0.07f, 0.10f, 0.16f), near_hills(0.03f, 0.05f, 0.07f);
+    for (int y = 0; y < H; ++y) {
+        const float t = static_cast<float>(y) / H;
+        const Color sky = zenith.lerp(horizon, t * t);
+        for (int x = 0; x < W; ++x) img.set_pixel(x, y, sky);
+    }
+    // Stars from a fixed hash, so every world written looks the same.
+    uint32_t state = 0x2545F491u;
+    for (int i = 0; i < 700; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const int x = static_cast<int>(state % W);
+        state = state * 1664525u + 1013904223u;
+        const int y = static_cast<int>(state % (H * 3 / 5));
+        const float glow = 0.45f + 0.5f * static_cast<float>((state >> 8) % 100) / 100.0f;
+        img.set_pixel(x, y, Color(glow, glow, glow * 0.95f + 0.05f));
+    }
+    for (int x = 0; x < W; ++x) {
+        const double u = static_cast<double>(x) / W * 6.283185307179586;
+        const int far_top =
+            static_cast<int>(H * (0.66 + 0.05 * std::sin(u * 3.0) + 0.03 * std::sin(u * 7.0 + 1.0)));
+        const int near_top =
+            static_cast<int>(H * (0.80 + 0.04 * std::sin(u * 2.0 + 2.0) + 0.02 * std::sin(u * 11.0)));
+        for (int y = std::max(0, far_top); y < H; ++y)
+            img.set_pixel(x, y, y >= near_top ? near_hills : far_hills);
+    }
+    return img;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, Image>> PlaceholderInterfaceIcons::images() {
@@ -102,6 +141,7 @@ std::vector<std::pair<std::string, Image>> PlaceholderInterfaceIcons::images() {
                              return sword(x, y) || strike;
                          },
                          Color(0.85f, 0.3f, 0.25f)));
+    out.emplace_back(std::string(LoginBackdrop::PANORAMA_PATH), panorama());
     out.emplace_back(ClickMarker::WALK_SHEET, marker_sheet(Color(1.0f, 0.9f, 0.2f)));
     out.emplace_back(ClickMarker::ACTION_SHEET, marker_sheet(Color(1.0f, 0.3f, 0.2f)));
     int index = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/ui/hud.h"
+#include "client/ui/login_backdrop.h"
 #include "client/ui/will_icons.h"
 #include "client/vfx/click_marker.h"
 #include "placeholder_world.h"
@@ -20,9 +21,13 @@
 namespace {
 
 std::vector<std::string> fixed_paths() {
-    std::vector<std::string> out = {std::string(HUD::WALK_ICON),    std::string(HUD::RUN_ICON),
-                                    std::string(HUD::AUTO_ON_ICON), std::string(HUD::AUTO_OFF_ICON),
-                                    ClickMarker::WALK_SHEET,        ClickMarker::ACTION_SHEET};
+    std::vector<std::string> out = {std::string(LoginBackdrop::PANORAMA_PATH),
+                                    std::string(HUD::WALK_ICON),
+                                    std::string(HUD::RUN_ICON),
+                                    std::string(HUD::AUTO_ON_ICON),
+                                    std::string(HUD::AUTO_OFF_ICON),
+                                    ClickMarker::WALK_SHEET,
+                                    ClickMarker::ACTION_SHEET};
     for (const ItemDefinition& row : ItemDB::ITEMS) out.push_back(ItemDB::icon_path(row.id));
     for (const SpellDefinition& row : SpellDB::SPELLS) out.push_back(WillIcons::icon_path("spell", row.id));
     for (const BuffDefinition& row : BuffDB::BUFFS) out.push_back(WillIcons::icon_path("buff", row.id));
