@@ -156,21 +156,26 @@ TEST(OffscreenPixels, RotatedSpritesAndTransposedTilesTurnTheirPixels) {
     EXPECT_TRUE(near_color(img.get_pixel(16, 21), Color(0, 1, 0, 1), 8));
 }
 
+// White text of `font_size` under a parent scaled by `scale`, its top left at (8, 4) on screen.
+static Image scaled_label_frame(Offscreen& off, const char* text, int font_size, double scale) {
+    Node root("Root");
+    auto* holder = root.add_child(std::make_unique<Node2D>("Holder"));
+    holder->scale = {scale, scale};
+    auto* label = holder->add_child(std::make_unique<Label2D>("Name"));
+    label->text = text;
+    label->font_size = font_size;
+    label->font_color = Color(1, 1, 1, 1);
+    label->position = Vector2(8, 4) / scale;
+    return off.frame(&root);
+}
+
 TEST(OffscreenPixels, EnlargedTextIsRenderedAtTheSizeItCovers) {
     // Text at 16 under a scale of 2 (the interface at twice its design size) looks the same as
     // text at 32 drawn unscaled, not like a blurred stretch of the small rendering.
     Offscreen off({160, 48});
     ASSERT_TRUE(off.ok);
     auto frame_of = [&](int font_size, double scale) {
-        Node root("Root");
-        auto* holder = root.add_child(std::make_unique<Node2D>("Holder"));
-        holder->scale = {scale, scale};
-        auto* label = holder->add_child(std::make_unique<Label2D>("Name"));
-        label->text = "Wisp 42";
-        label->font_size = font_size;
-        label->font_color = Color(1, 1, 1, 1);
-        label->position = Vector2(8, 4) / scale;
-        return off.frame(&root);
+        return scaled_label_frame(off, "Wisp 42", font_size, scale);
     };
     const Image native = frame_of(32, 1.0);
     const Image scaled = frame_of(16, 2.0);
@@ -198,15 +203,7 @@ TEST(OffscreenPixels, ShrunkTextIsRenderedAtTheSizeItCovers) {
     Offscreen off({160, 48});
     ASSERT_TRUE(off.ok);
     auto frame_of = [&](int font_size, double scale) {
-        Node root("Root");
-        auto* holder = root.add_child(std::make_unique<Node2D>("Holder"));
-        holder->scale = {scale, scale};
-        auto* label = holder->add_child(std::make_unique<Label2D>("Name"));
-        label->text = "Hands 42";
-        label->font_size = font_size;
-        label->font_color = Color(1, 1, 1, 1);
-        label->position = Vector2(8, 4) / scale;
-        return off.frame(&root);
+        return scaled_label_frame(off, "Hands 42", font_size, scale);
     };
     for (const Case& c : cases) {
         const Image native = frame_of(c.covered_size, 1.0);
