@@ -24,6 +24,34 @@ TEST(TextureCache, LoadsOnceByPath) {
     EXPECT_TRUE(TextureCache::exists("assets/items/bronze_sword.png"));
 }
 
+TEST(TextureCache, ATextureIsLetGoOnlyWhenNothingButTheCacheHoldsIt) {
+    TempContent content;
+    const char* path = "assets/ui/panorama.png";
+    content.write_png(path, Image(6, 4, Color(0, 0, 1, 1)));
+    auto held = TextureCache::get(path);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(TextureCache::release_unused(path));
+    EXPECT_EQ(TextureCache::get(path), held);
+
+    std::weak_ptr<Texture> gone = held;
+    const uint64_t first = held->get_id();
+    held.reset();
+    EXPECT_TRUE(TextureCache::release_unused(path));
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(TextureCache::release_unused(path));
+    auto again = TextureCache::get(path);  // read from the file again
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->is_placeholder());
+    EXPECT_NE(again->get_id(), first);
+
+    // A missing file stays remembered as missing: nothing to let go, nothing logged again.
+    LogCapture logs;
+    TextureCache::get("assets/ui/nothing.png");
+    EXPECT_FALSE(TextureCache::release_unused("assets/ui/nothing.png"));
+    TextureCache::get("assets/ui/nothing.png");
+    EXPECT_EQ(logs.count_containing("Texture not found"), 1u);
+}
+
 TEST(TextureCache, MissingFileIsLoggedOnceAndDrawnAsAPlaceholder) {
     TempContent content;
     LogCapture logs;

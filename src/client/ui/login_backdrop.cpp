@@ -47,6 +47,14 @@ void LoginBackdrop::_enter_tree() {
     fit();
 }
 
+// The panorama is the largest picture of the client and is shown on this screen only: it goes
+// with it rather than staying in memory for the whole session.
+void LoginBackdrop::_exit_tree() {
+    _panorama->set_texture(nullptr);
+    TextureCache::release_unused(PANORAMA_PATH);
+    Control::_exit_tree();
+}
+
 void LoginBackdrop::fit() {
     if (!is_inside_tree()) return;
     const auto texture = TextureCache::find(PANORAMA_PATH);

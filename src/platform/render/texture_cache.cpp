@@ -170,6 +170,14 @@ std::shared_ptr<Texture> TextureCache::generated(std::string_view name, const st
     return add(name, make());
 }
 
+bool TextureCache::release_unused(std::string_view rel_path) {
+    std::lock_guard lock(g_mutex);
+    auto it = g_entries.find(rel_path);
+    if (it == g_entries.end() || !it->second.texture || it->second.texture.use_count() > 1) return false;
+    g_entries.erase(it);
+    return true;
+}
+
 void TextureCache::clear() {
     std::lock_guard lock(g_mutex);
     g_entries.clear();

@@ -31,6 +31,10 @@ public:
     // (soft discs, glows) made once per cache, never looked for on disk.
     static std::shared_ptr<Texture> generated(std::string_view name, const std::function<Image()>& make);
     static std::shared_ptr<Texture> placeholder();
+    // Lets go of the path's texture when nothing but the cache holds it, so the picture of a
+    // screen that has gone (the login panorama) does not stay resident; a later `get` reads the
+    // file again. Returns whether it was let go.
+    static bool release_unused(std::string_view rel_path);
     // Forgets everything (tests, or the renderer going away).
     static void clear();
     static size_t size();

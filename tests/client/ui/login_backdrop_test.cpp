@@ -92,6 +92,16 @@ TEST_F(BackdropTest, PanoramaCoversTheScreenAndDriftsThenRestartsOnResize) {
     EXPECT_LT(pano->position.x, 0.0);
 }
 
+TEST_F(BackdropTest, ThePanoramaIsLetGoWhenTheBackdropGoes) {
+    write_png(String(LoginBackdrop::PANORAMA_PATH), Image(400, 100, Color(0.2f, 0.3f, 0.4f)));
+    LoginBackdrop* b = make_backdrop();
+    std::weak_ptr<Texture> panorama = b->get_panorama()->get_texture();
+    ASSERT_FALSE(panorama.expired());
+    b->queue_free();
+    frame(0.1);
+    EXPECT_TRUE(panorama.expired());
+}
+
 TEST(WispOrb, HoversAboutItsPositionAndGlowsInItsColour) {
     SceneTree tree;
     ScriptedRng rng{0.0};
