@@ -183,6 +183,26 @@ Vector2 MinimapMap::world_at(Vector2 point) const {
     return _centre + (point - get_size() * 0.5) / SCALE;
 }
 
+bool MinimapMap::holds_image(const String& zone_id) const {
+    const auto it = _images.find(zone_id);
+    return it != _images.end() && it->second;
+}
+
+Rect2 MinimapMap::placed(const String& zone_id) const {
+    const Vector2i origin = WorldMap::get_zone_origin(zone_id) * Constants::TILE_SIZE;
+    const Vector2 footprint(Constants::ZONE_WIDTH * PX_PER_TILE, Constants::ZONE_HEIGHT * PX_PER_TILE);
+    return Rect2(get_size() * 0.5 + (Vector2(origin.x, origin.y) - _centre) * SCALE, footprint);
+}
+
+// Zones known to have no image stay remembered, so that a missing file is logged once only.
+void MinimapMap::let_go_of_far_images(const Rect2& keep) {
+    std::erase_if(_images, [&](const auto& entry) {
+        if (!entry.second) return false;
+        const bool drawn = std::find(_zones.begin(), _zones.end(), entry.first) != _zones.end();
+        return !drawn || !placed(entry.first).intersects(keep);
+    });
+}
+
 const MinimapMap::ZoneImage* MinimapMap::zone_image(const String& zone_id) {
     if (auto it = _images.find(zone_id); it != _images.end()) return it->second.get();
     if (!_decoding.contains(zone_id)) {
@@ -212,12 +232,14 @@ void MinimapMap::compose() {
     Composer c(_picture);
     c.fill(Color(0, 0, 0, 1));
     const Vector2 half = size * 0.5;
+    const Rect2 surface(Vector2(), size);
     for (const String& zone : _zones) {
+        const Rect2 at = placed(zone);
+        if (!at.intersects(surface.grow(DECODE_REACH_PX))) continue;
         const ZoneImage* img = zone_image(zone);
-        if (!img) continue;
-        const Vector2i origin = WorldMap::get_zone_origin(zone) * Constants::TILE_SIZE;
-        c.image(img->image, img->opaque, rounded(half + (Vector2(origin.x, origin.y) - _centre) * SCALE));
+        if (img) c.image(img->image, img->opaque, rounded(at.position));
     }
+    let_go_of_far_images(surface.grow(KEEP_REACH_PX));
     for (const MinimapDot& dot : _dots) {
         if (dot.kind == "self") continue;
         const Vector2i p = rounded(half + (dot.position - _centre) * SCALE);

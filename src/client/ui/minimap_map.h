@@ -21,6 +21,13 @@ public:
     // Minimap pixels per world pixel.
     static constexpr double SCALE = static_cast<double>(PX_PER_TILE) / 32.0;
     static constexpr const char* IMAGE_PATH = "assets/minimap/%s.png";
+    // A zone's image (1.25 MiB decoded) is read once the zone comes within this many surface
+    // pixels of the surface's edge, so a walk toward a border finds it ready long before it
+    // shows; it is let go once the zone is further than KEEP_REACH_PX, so the images of zones
+    // the map cannot show do not stay in memory. The gap between the two keeps a walk along the
+    // line from reading the same image again and again.
+    static constexpr double DECODE_REACH_PX = 80.0;
+    static constexpr double KEEP_REACH_PX = 160.0;
 
     explicit MinimapMap(String name = "Map");
     ~MinimapMap() override;
@@ -46,6 +53,8 @@ public:
     // decode under way and takes them in (tests, and what must show the picture at once).
     void finish_decodes();
     bool is_decoding() const { return !_decoding.empty(); }
+    // Whether the zone's decoded image is kept.
+    bool holds_image(const String& zone_id) const;
 
     void _draw(Canvas& canvas) override;
 
@@ -66,6 +75,9 @@ private:
     const ZoneImage* zone_image(const String& zone_id);
     // Takes in the images the workers finished; true when any arrived.
     bool take_decoded();
+    // Where the zone's image lies on the surface for the current centre.
+    Rect2 placed(const String& zone_id) const;
+    void let_go_of_far_images(const Rect2& keep);
     void compose();
 
     Vector2 _centre;

@@ -170,6 +170,37 @@ TEST_F(MinimapTest, AMapFreedWhileItsImagesDecodeLeavesTheWorkersNothingToTouch)
     EXPECT_TRUE(near_color(at(map, 60, 60), GREEN));
 }
 
+TEST_F(MinimapTest, ANeighboursImageIsReadWhenItComesWithinReachAndLetGoFarBeyond) {
+    for (const char* zone : {"town", "northfields", "cinderforge", "kingsfordnw", "kingsfordsw"})
+        write_zone(zone, GREEN);
+    MinimapMap* map = make_map();
+    // Walking east along the middle of town (its north and south edges lie 64 tiles away);
+    // kingsfordnw begins at tile 320. The map shows 20 tiles either way.
+    struct Step {
+        int tile_x;
+        bool neighbour_held;
+    };
+    const Step walk[] = {
+        {240, false},  // 80 tiles short
+        {275, false},  // 45 short: 98 surface pixels beyond the edge, out of reach
+        {285, true},   // 35 short: 58 pixels beyond, read ahead
+        {270, true},   // walked back to 118 pixels: kept
+        {250, false},  // 198 pixels: let go
+    };
+    for (const Step& step : walk) {
+        map->set_view(tile_centre(step.tile_x, 448), {});
+        map->finish_decodes();
+        EXPECT_TRUE(map->holds_image("town")) << step.tile_x;
+        EXPECT_EQ(map->holds_image("kingsfordnw"), step.neighbour_held) << step.tile_x;
+        for (const char* far : {"northfields", "cinderforge", "kingsfordsw"})
+            EXPECT_FALSE(map->holds_image(far)) << far << " at " << step.tile_x;
+    }
+    // In a zone apart from the overworld nothing of it is kept.
+    map->set_view(tile_centre(5 * 160 + 3, 4), {});
+    map->finish_decodes();
+    EXPECT_FALSE(map->holds_image("town"));
+}
+
 TEST_F(MinimapTest, WorldAtTurnsSurfacePointsBackIntoWorldPixels) {
     MinimapMap* map = make_map();
     map->set_view(Vector2(6416, 12816), {});
