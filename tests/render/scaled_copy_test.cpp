@@ -98,3 +98,22 @@ TEST(ScaledCopy, ABackgroundNoLongerDrawnGivesItsCopyBack) {
     off.frame(&root);
     EXPECT_FALSE(off.canvas.get_scaled_copy(tex.get()));
 }
+
+TEST(ScaledCopy, ACopyGoesWithItsTextureWithoutAnotherFrameDrawn) {
+    Offscreen off({320, 240});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* s = root.add_child(std::make_unique<Sprite2D>("Backdrop"));
+    auto tex = Texture::from_image(patterned(200, 150), "backdrop");
+    s->set_texture(tex);
+    s->centered = false;
+    s->scale = Vector2(1.5, 1.5);
+    for (int i = 0; i < 3; ++i) off.frame(&root);
+    ASSERT_EQ(off.canvas.get_scaled_copy_count(), 1u);
+    off.canvas.release_copies_of_freed_textures();
+    EXPECT_EQ(off.canvas.get_scaled_copy_count(), 1u);  // still there: kept
+    s->set_texture(nullptr);
+    tex.reset();
+    off.canvas.release_copies_of_freed_textures();
+    EXPECT_EQ(off.canvas.get_scaled_copy_count(), 0u);
+}

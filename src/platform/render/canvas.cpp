@@ -215,7 +215,8 @@ const Texture* Canvas::scaled_copy(const Texture* texture, Rect2 screen, Rect2 s
     auto it = std::find_if(_scaled.begin(), _scaled.end(),
                            [&](const ScaledCopy& c) { return c.texture_id == texture->get_id(); });
     if (it == _scaled.end())
-        it = _scaled.insert(_scaled.end(), ScaledCopy{texture->get_id(), nullptr, {}, 0, 0});
+        it = _scaled.insert(_scaled.end(),
+                            ScaledCopy{texture->get_id(), texture->weak_from_this(), nullptr, {}, 0, 0});
     ScaledCopy& copy = *it;
     if (copy.texture && copy.texture->sdl() && copy.texture->get_size() == Vector2i(w, h)) {
         copy.last_drawn = _frame;
@@ -286,9 +287,18 @@ void Canvas::set_frame(uint64_t frame) {
     std::erase_if(_scaled, [&](const ScaledCopy& c) {
         return std::max(c.last_drawn, c.seen_frame) + SCALED_COPY_KEEP_FRAMES < frame;
     });
+    release_copies_of_freed_textures();
     // Likewise a figure whose looks left the view (a villager walked off, a crowd went home).
     std::erase_if(_cached, [&](const auto& entry) {
         return entry.second.last_drawn + CACHED_FIGURE_KEEP_FRAMES < frame;
+    });
+}
+
+void Canvas::release_copies_of_freed_textures() {
+    // An empty weak pointer never pointed at a shared texture; one that expired did.
+    const std::weak_ptr<const Texture> never;
+    std::erase_if(_scaled, [&](const ScaledCopy& c) {
+        return c.source.expired() && (c.source.owner_before(never) || never.owner_before(c.source));
     });
 }
 

@@ -67,6 +67,11 @@ public:
     size_t get_cached_figure_count() const { return _cached.size(); }
     // The copy kept for a texture, if any.
     const Texture* get_scaled_copy(const Texture* texture) const;
+    size_t get_scaled_copy_count() const { return _scaled.size(); }
+    // Drops the copies of textures that no longer exist. Run on frames that draw nothing as
+    // well: a still screen ages nothing, and a copy of a background that has gone (the login
+    // panorama under the world) would otherwise stay for as long as the player rests.
+    void release_copies_of_freed_textures();
 
     // ---- drawing, in local coordinates ----
     void draw_rect(Rect2 rect, Color color, bool filled = true, double width = 1.0);
@@ -167,6 +172,7 @@ private:
     std::vector<SDL_Rect> _spans;  // disc rows
     struct ScaledCopy {
         uint64_t texture_id;
+        std::weak_ptr<const Texture> source;  // empty for a texture not shared (tests' own)
         std::shared_ptr<Texture> texture;
         Vector2i seen_size;   // the size asked for ...
         uint64_t seen_frame;  // ... in this frame, before a copy was worth making

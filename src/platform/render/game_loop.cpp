@@ -24,6 +24,7 @@ bool GameLoop::run_frame(double delta) {
     _tree.step(delta);
     TextureCache::poll();
     RenderDevice::flush_destroyed();
+    _canvas.release_copies_of_freed_textures();
     _canvas.set_renderer(_window.renderer());
     _canvas.set_viewport_size(_window.get_size());
     const std::vector<Rect2i>* damage = nullptr;

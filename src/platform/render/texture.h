@@ -11,7 +11,8 @@
 class Image;
 struct SDL_Texture;
 
-class Texture {
+// Shared by those who draw it; a copy made of it (a scaled background) goes when it goes.
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture(int width, int height, SDL_Texture* sdl = nullptr, std::string name = "");
     ~Texture();
