@@ -213,6 +213,34 @@ TEST(TileMapLayer, BakesFullChunksAndRebakesOnlyChangedOnes) {
     EXPECT_TRUE(near_color(img.get_pixel(10, 10), Color(0.5f, 0, 0, 1)));
 }
 
+TEST(TileMapLayer, ChunksLeftBehindKeepOnlyAFewTexturesForReuse) {
+    Offscreen off({256, 256});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* layer = root.add_child(std::make_unique<TileMapLayer>("Ground"));
+    layer->set_tile_set(make_tile_set());
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) layer->set_cell({x, y}, 7, {0, 0});
+    auto* cam = root.add_child(std::make_unique<Camera2D>());
+    cam->position = Vector2(1024, 1024);
+    cam->zoom = Vector2(0.125, 0.125);
+    for (int i = 0; i < 8; ++i) off.frame(&root);
+    ASSERT_EQ(layer->get_baked_chunk_count(), 64);
+    // Back to one chunk's worth of view: the other 63 give their textures back.
+    cam->zoom = Vector2(1, 1);
+    cam->position = Vector2(128, 128);
+    for (uint64_t i = 0; i <= TileMapLayer::BAKE_KEEP_FRAMES + 1; ++i) off.frame(&root);
+    EXPECT_EQ(layer->get_baked_chunk_count(), 1);
+    EXPECT_LE(TileMapLayer::pooled_chunk_textures(), TileMapLayer::POOLED_CHUNK_TEXTURES);
+    EXPECT_GT(TileMapLayer::pooled_chunk_textures(), 0u);
+    // Zoomed out again, the kept ones are taken first and the rest made anew: all 64 baked.
+    cam->zoom = Vector2(0.125, 0.125);
+    cam->position = Vector2(1024, 1024);
+    for (int i = 0; i < 8; ++i) off.frame(&root);
+    EXPECT_EQ(layer->get_baked_chunk_count(), 64);
+    EXPECT_EQ(TileMapLayer::pooled_chunk_textures(), 0u);
+}
+
 TEST(TileMapLayer, ChunksShowTheLayerBelowExactlyAsTileByTileDrawingWould) {
     // A full chunk of opaque tiles is copied without blending; anything less must still blend,
     // and soft-edged or translucent tiles, which a bake would darken, are not baked at all.

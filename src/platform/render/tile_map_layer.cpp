@@ -30,7 +30,7 @@ struct ChunkPool {
     }
     void give(std::shared_ptr<Texture> t) {
         if (!t || !t->sdl()) return;
-        if (free.size() >= 64) free.erase(free.begin());
+        if (free.size() >= TileMapLayer::POOLED_CHUNK_TEXTURES) free.erase(free.begin());
         free.push_back(std::move(t));
     }
 };
@@ -41,6 +41,10 @@ ChunkPool& pool() {
 }
 
 }  // namespace
+
+size_t TileMapLayer::pooled_chunk_textures() {
+    return pool().free.size();
+}
 
 TileMapLayer::~TileMapLayer() {
     release_all();

@@ -27,6 +27,12 @@ public:
     static constexpr uint64_t BAKE_KEEP_FRAMES = 120;
     // Chunks baked per frame across all layers, so revealing many at once cannot stall a frame.
     static constexpr int BAKES_PER_FRAME = 12;
+    // Textures given back are kept for reuse up to this many (256 KiB each): as the view moves
+    // a column or row of chunks goes out as another comes in, so a few cover a walk, and more
+    // would keep the memory of every chunk once seen.
+    static constexpr size_t POOLED_CHUNK_TEXTURES = 8;
+    // How many textures wait for reuse now, across all layers.
+    static size_t pooled_chunk_textures();
 
     explicit TileMapLayer(String name = "TileMapLayer") : Node2D(std::move(name)) {}
     ~TileMapLayer() override;
