@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
         trees.emplace(server);
         progress.emplace(server);
     }
-    StubSocialScenario social(server);
+    // The default world keeps its character's echoes itself.
+    StubSocialScenario social(server, /*echoes=*/!world);
     size_t seen = 0, sent_seen = 0;
     log_info("StubGameServer", str_format("Listening on %s.", server.url().c_str()));
     while (!g_stop) {

@@ -6,12 +6,13 @@
 
 #include "shared/net_msg.h"
 
-StubSocialScenario::StubSocialScenario(StubServer& server) : _server(server) {}
+StubSocialScenario::StubSocialScenario(StubServer& server, bool echoes) : _server(server), _echoes(echoes) {}
 
 void StubSocialScenario::poll() {
     const std::vector<StubCall> calls = _server.calls();
     for (; _seen < calls.size(); ++_seen) {
         const StubCall& call = calls[_seen];
+        if (!_echoes && call.msg_type() != NetMsg::MSG_CHAT) continue;
         switch (call.msg_type()) {
             case NetMsg::MSG_SELECT_CHARACTER:
             case NetMsg::MSG_CREATE_CHARACTER:

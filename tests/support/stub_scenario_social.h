@@ -18,8 +18,9 @@ public:
     static constexpr const char* EQUIP_REFUSED = "You haven't unlocked that echo.";
     static constexpr const char* ACTIVATION_REFUSED = "No echo in that slot.";
 
-    // The server must outlive the scenario.
-    explicit StubSocialScenario(StubServer& server);
+    // The server must outlive the scenario. Without `echoes` the echo requests are left to a
+    // scenario that keeps a character of its own.
+    explicit StubSocialScenario(StubServer& server, bool echoes = true);
 
     // Answers the calls that came in since the last poll; call it often.
     void poll();
@@ -38,6 +39,7 @@ private:
     void on_chat(const Dictionary& payload);
 
     StubServer& _server;
+    bool _echoes = true;
     std::array<String, 2> _equipped{UNLOCKED[0], ""};
     size_t _seen = 0;
 };

@@ -56,13 +56,14 @@ StubWorldScenario::StubWorldScenario(StubServer& server, uint64_t seed, std::opt
 }
 
 // A newcomer with a little behind them: a sword and a helm worn, the tools of the town's trades,
-// seeds and coins, and each gathering mastery a few XP short of its next level.
+// seeds and coins, and each gathering mastery a few XP short of its next level (woodcutting of
+// the rank that unlocks its echo).
 PlayerData StubWorldScenario::starting_character() {
     PlayerData p;
     p.username = StubScenario::login_ok().get_string("username", "");
     p.character_id = StubScenario::CHARACTER_ID;
     p.hp_current = p.hp_max = StubScenario::PLAYER_HP;
-    p.wp_current = 12;
+    p.wp_current = 20;
     p.wp_max = 30;
     p.equipment["weapon"] = "bronze_sword";
     p.equipment["head"] = "bronze_helm";
@@ -79,8 +80,10 @@ PlayerData StubWorldScenario::starting_character() {
         p.add_to_inventory(item, quantity);
     p.add_to_bank("logs", 10);
     p.add_to_bank("bronze_bar", 2);
-    for (const char* mastery : {"woodcutting", "mining", "farming", "toolcraft", "pickpocketing"})
+    for (const char* mastery : {"mining", "farming", "toolcraft", "pickpocketing"})
         p.mastery_xp[mastery] = XPTable::get_mastery_xp(2) - 10;
+    // A woodcutter near the rank that unlocks the energy axe.
+    p.mastery_xp["woodcutting"] = XPTable::get_mastery_xp(10) - 10;
     p.is_dirty = false;
     return p;
 }
@@ -130,8 +133,7 @@ void StubWorldScenario::take(const StubCall& call) {
             }
             return;
         case NetMsg::MSG_OPEN_SHOP:
-            if (p.get_string("shop_id", "") == SHOP_ID) send_shop();
-            return;
+            return on_open_shop(p);
         case NetMsg::MSG_BUY_ITEM:
             return on_buy(p);
         case NetMsg::MSG_SELL_ITEM:
@@ -165,6 +167,12 @@ void StubWorldScenario::take(const StubCall& call) {
             return on_farm(p);
         case NetMsg::MSG_PICKPOCKET:
             return on_pickpocket(p);
+        case NetMsg::MSG_TOGGLE_BUFF:
+            return on_toggle_buff(p);
+        case NetMsg::MSG_ECHO_EQUIP:
+            return on_echo_equip(p);
+        case NetMsg::MSG_ECHO_ACTIVATE:
+            return on_echo_activate(p);
         default:
             return;
     }
@@ -201,8 +209,8 @@ void StubWorldScenario::enter_world() {
     _server.send(
         NetMsg::MSG_ENTITY_INFO,
         Dictionary{{"p", Array{Array{OTHER_PEER_ID, OTHER_NAME, OTHER_LOOK, OTHER_HP}}}, {"e", enemies}});
-    _server.send(NetMsg::MSG_WILL_UPDATE,
-                 Dictionary{{"wp_current", _player.wp_current}, {"wp_max", _player.wp_max}});
+    send_will();
+    send_echo_state();
     // Quests that start by themselves begin on entry, as the journal shows from the first step.
     for (const QuestDefinition& quest : QuestDB::QUESTS) {
         if (quest.auto_start && quest_state(quest.id).empty())
@@ -218,6 +226,7 @@ void StubWorldScenario::tick() {
     fight_tick();
     gather_tick();
     farm_tick();
+    will_tick();
     if (_pending_loot && standing()) take_loot();
     if (_trading && _you_confirmed) finish_trade();
     trade_tick();
@@ -295,8 +304,9 @@ void StubWorldScenario::add_xp(const String& skill, int amount, bool mastery) {
     const Dictionary& table = mastery ? _player.mastery_xp : _player.skills;
     _server.send(NetMsg::MSG_XP_GAIN, Dictionary{{"skill", skill}, {"total_xp", table.get_int(skill, 0)}});
     const int after = mastery ? _player.get_mastery_level(skill) : _player.get_skill_level(skill);
-    if (after > before)
-        _server.send(NetMsg::MSG_LEVEL_UP, Dictionary{{"skill", skill}, {"new_level", after}});
+    if (after <= before) return;
+    _server.send(NetMsg::MSG_LEVEL_UP, Dictionary{{"skill", skill}, {"new_level", after}});
+    if (mastery) unlock_echoes(skill, before, after);
 }
 
 String StubWorldScenario::quest_state(const String& quest_id) const {

@@ -20,6 +20,7 @@
 #include "shared/classes/player_data.h"
 #include "shared/dialogue/dialogue_line.h"
 #include "support/stub_scenario.h"
+#include "support/stub_scenario_npcs.h"
 #include "support/stub_scenario_puzzles.h"
 #include "support/stub_server.h"
 
@@ -41,6 +42,8 @@ public:
     static constexpr const char* SHOP_ID = "general_store";
     static constexpr const char* BANKER = "banker";
     static constexpr const char* SHOPKEEPER = "tobin";
+    // The game line for a request made of an NPC out of reach.
+    static constexpr const char* OUT_OF_REACH = "You can't reach them from there.";
     // What Rowan puts up when a trade opens.
     static constexpr const char* TRADE_ITEM = "raw_shrimp";
     static constexpr int TRADE_QUANTITY = 3;
@@ -71,8 +74,9 @@ public:
     // Takes in new calls, answers them and plays a tick when one is due; call it often.
     void poll();
 
-    // The character as the server keeps it.
+    // The character as the server keeps it, and the tile it stands on or walks through.
     const PlayerData& player() const { return _player; }
+    Vector2i tile() const { return _walk.tile(); }
     static PlayerData starting_character();
     static bool in_pvp_area(Vector2i tile) { return PVP_AREA.has_point(tile); }
     // The town's three puzzle dials, for a StubPuzzleScenario beside this one.
@@ -125,7 +129,6 @@ private:
     bool near_station(std::string_view type, int range) const;
     void load_resources();
     const Node* resource_at(Vector2i tile) const;
-    Vector2i tile() const { return _walk.tile(); }
     bool standing() const { return _walk.tile() == _walk.target(); }
     void push_local();
 
@@ -158,6 +161,7 @@ private:
     void enemy_turn(Enemy& enemy);
     void boss_turn(Enemy& enemy);
     void hurt_player(const char* attacker_type, int attacker_id, int damage, std::string_view style);
+    void wound(int damage);
     void kill_enemy(Enemy& enemy);
     void die();
     void absorb_orbs();
@@ -175,19 +179,36 @@ private:
     // Talk, gathering, crafting, farming and pickpockets.
     void say(const String& text);
     bool holds(std::string_view item_id) const;
+    const StubScenarioNpcs::Npc* npc_in_reach(std::string_view npc_id, int range) const;
     void on_talk(const Dictionary& p);
+    void on_open_shop(const Dictionary& p);
     void on_dialogue_advance();
     void send_page();
     void on_gather(int type, const Dictionary& p);
     void gather_tick();
+    void deplete(const Node& node);
     void on_craft(const Dictionary& p);
     void on_farm(const Dictionary& p);
     void farm_tick();
     void send_farm();
     void on_pickpocket(const Dictionary& p);
 
+    // Will: buffs, echoes and the energy axe.
+    void send_will();
+    void on_toggle_buff(const Dictionary& p);
+    void buff_off(const String& buff_id);
+    void clear_buffs();
+    void will_tick();
+    void refresh_echo_slots();
+    void send_echo_state();
+    void unlock_echoes(const String& mastery, int from, int to);
+    void on_echo_equip(const Dictionary& p);
+    void on_echo_activate(const Dictionary& p);
+    bool sweep_trees(bool dry_run);
+
     StubServer& _server;
     StubScenario _walk;
+    StubScenarioNpcs _folk;  // where every talking NPC stands
     DefaultRng _rng;
     PlayerData _player;
     bool _in_world = false;

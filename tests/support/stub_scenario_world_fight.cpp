@@ -249,9 +249,14 @@ void StubWorldScenario::hurt_player(const char* attacker_type, int attacker_id, 
         return;
     }
     damage = std::min(damage, _player.hp_current);
-    _player.hp_current -= damage;
     _server.send(NetMsg::MSG_COMBAT_HIT,
                  blow(attacker_type, attacker_id, "player", StubScenario::PLAYER_PEER_ID, damage, style));
+    wound(damage);
+}
+
+// Hit points lost, in a blow or otherwise; the ticks from now on carry them.
+void StubWorldScenario::wound(int damage) {
+    _player.hp_current -= std::clamp(damage, 0, _player.hp_current);
     push_local();
     if (_player.hp_current <= 0) die();
 }
@@ -391,6 +396,7 @@ void StubWorldScenario::die() {
         _skull_left = 0;
         _server.send(NetMsg::MSG_SKULL_CLEARED, Dictionary{});
     }
+    clear_buffs();
     _dead_for = 1;
     _attack_enemy = -1;
     _attack_peer = 0;

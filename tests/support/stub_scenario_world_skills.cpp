@@ -37,8 +37,15 @@ bool StubWorldScenario::holds(std::string_view item_id) const {
 
 // ---- Talk -----------------------------------------------------------------------------------
 
+// An NPC of that id placed in the world within `range` of the player (who may have walked off
+// since the request was made), or nothing.
+const StubScenarioNpcs::Npc* StubWorldScenario::npc_in_reach(std::string_view npc_id, int range) const {
+    return _folk.in_reach([&](const StubScenarioNpcs::Npc& n) { return n.npc_id == npc_id; }, tile(), range);
+}
+
 void StubWorldScenario::on_talk(const Dictionary& p) {
     const String npc = p.get_string("npc_id", "");
+    if (!npc_in_reach(npc, Constants::NPC_TALK_RANGE)) return say(OUT_OF_REACH);
     if (npc == BANKER) return send_bank();
     if (npc == SHOPKEEPER) return send_shop();
     if (!DialogueDB::has_npc(npc)) return;
@@ -71,6 +78,15 @@ void StubWorldScenario::send_page() {
                                                         {"page", _page},
                                                         {"total", static_cast<int>(_pages.size())},
                                                         {"effect", line.effect}});
+}
+
+// Only the keeper of the shop, standing in talk range, opens it.
+void StubWorldScenario::on_open_shop(const Dictionary& p) {
+    const String shop = p.get_string("shop_id", "");
+    if (shop != SHOP_ID) return;
+    const auto keeper = [&](const StubScenarioNpcs::Npc& n) { return n.shop_id == shop; };
+    if (!_folk.in_reach(keeper, tile(), Constants::NPC_TALK_RANGE)) return say(OUT_OF_REACH);
+    send_shop();
 }
 
 // ---- Chopping and mining --------------------------------------------------------------------
@@ -131,14 +147,20 @@ void StubWorldScenario::gather_tick() {
         _gather_cd = GATHER_TICKS;
         return;
     }
-    _server.send(NetMsg::MSG_RESOURCE_DEPLETED,
-                 Dictionary{{"node_id", node->node_id}, {"tile_x", node->tile.x}, {"tile_y", node->tile.y}});
-    Node gone = *node;
-    gone.respawn_in =
-        std::clamp(kind.respawn_ticks.value_or(NODE_RESPAWN_TICKS_MAX), 1, NODE_RESPAWN_TICKS_MAX);
-    _nodes.push_back(gone);
+    deplete(*node);
     _gather_type = 0;
     push_local();
+}
+
+// A node used up stays so for its table's respawn time, held short so a trial does not wait.
+void StubWorldScenario::deplete(const Node& node) {
+    _server.send(NetMsg::MSG_RESOURCE_DEPLETED,
+                 Dictionary{{"node_id", node.node_id}, {"tile_x", node.tile.x}, {"tile_y", node.tile.y}});
+    Node gone = node;
+    gone.respawn_in =
+        std::clamp(ResourceKindDB::get_kind(node.kind).respawn_ticks.value_or(NODE_RESPAWN_TICKS_MAX), 1,
+                   NODE_RESPAWN_TICKS_MAX);
+    _nodes.push_back(gone);
 }
 
 // ---- Crafting -------------------------------------------------------------------------------
@@ -263,14 +285,28 @@ void StubWorldScenario::farm_tick() {
 
 // ---- Pickpockets -----------------------------------------------------------------------------
 
+// The request names the figure by its home key; the zone file says what kind of person it is.
+// A caught thief is hurt and stunned for the target's ticks, a lucky one waits a moment before
+// the next try.
 void StubWorldScenario::on_pickpocket(const Dictionary& p) {
-    const PickpocketTarget& target = PickpocketDB::get_target(p.get_string("npc", ""));
-    if (target.empty()) return;
+    const String key = p.get_string("npc", "");
+    const StubScenarioNpcs::Npc* npc = _folk.in_reach(
+        [&](const StubScenarioNpcs::Npc& n) { return n.home_key == key && !n.pickpocket.empty(); }, tile(),
+        Constants::RESOURCE_INTERACT_RANGE);
+    if (!npc) return say(OUT_OF_REACH);
+    if (!PickpocketDB::has_target(npc->pickpocket)) return;
+    const PickpocketTarget& target = PickpocketDB::get_target(npc->pickpocket);
+    if (_tick < _player.pickpocket_ready_tick) return;
     const int level = _player.get_mastery_level("pickpocketing");
     if (_rng.randf() >= PickpocketDB::success_chance(level, target.req_level)) {
+        _player.pickpocket_failed = true;
+        _player.pickpocket_ready_tick = _tick + target.stun_ticks;
         say(str_format("You fail to pick the %s's pocket.", String(target.name).c_str()));
+        wound(target.fail_damage);
         return;
     }
+    _player.pickpocket_failed = false;
+    _player.pickpocket_ready_tick = _tick + PickpocketDB::SUCCESS_DELAY_TICKS;
     const int coins = static_cast<int>(_rng.randi_range(target.coins_min, target.coins_max));
     if (coins > 0) gain("coins", coins);
     const PickpocketLoot loot = PickpocketDB::roll_loot(target, _rng);
