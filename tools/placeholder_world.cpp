@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/core/variant.h"
 #include "platform/render/image.h"
+#include "shared/constants.h"
 #include "shared/farming_db.h"
 #include "shared/world_map.h"
 
@@ -513,6 +514,14 @@ void lay_town(ZoneDraft& z) {
     lay_town_trials(z, start);
 }
 
+// Two trees by the one nearest the plaza, in the energy axe's reach of a player chopping it, and
+// no nearer the start tile than it, so it stays the first tree a newcomer walks to.
+void lay_town_grove(ZoneDraft& z) {
+    const Vector2i start = Constants::RESPAWN_TILE;
+    for (Vector2i at : {start + Vector2i(-8, -12), start + Vector2i(-11, -6)})
+        place_tree(z, at.x, at.y, "tree");
+}
+
 Array cells(const std::vector<int>& layer) {
     Array a;
     a.reserve(layer.size());
@@ -616,6 +625,7 @@ ZoneDraft build_zone(std::string_view zone_id, std::string_view scene, uint32_t 
     }
     const char* kinds[] = {"tree", "oak_tree", "maple_tree", "wispelm_tree"};
     add_trees(z, seed + 3, zone_id == "town" ? 14 : 22, kinds[seed % 4]);
+    if (zone_id == "town") lay_town_grove(z);
     add_rocks(z, seed + 4, 6, "copper_rock", "assets/placeholder/copper_rock.png");
     add_sign(z, 83, 60, "You are in " + z.root.substr(0, z.root.size() - 4) + ".");
     return z;

@@ -22,6 +22,13 @@ int icon_pixels(const Image& img, Rect2 box, const char* item_id) {
 
 const Rect2 WINDOW(0, 0, 1280, 720);
 
+// The Will bar's first slot, and the steps that put a spell, buff or echo into it from the picker.
+constexpr const char* WILL_SLOT = "WillHotbarPanel/SlotsPanel/SlotsRow/Slot0";
+String assign_will_slot(const char* id) {
+    return str_format("click %s\nwait PickerGrid/%s 10\nframes 5\nclick PickerGrid/%s\ngone PickerGrid 10\n",
+                      WILL_SLOT, id, id);
+}
+
 }  // namespace
 
 // The starting pack, Tobin's store (a purchase), the Banker's bank (a deposit) and Rowan's trade.
@@ -116,6 +123,11 @@ TEST_F(TrialWindow, FightLootCraftAndGather) {
       << shot("crafted") << "gone Toast 15\n";
     s << tile("tile", at.trunk) << tile("at LocalPlayer", at.by_trunk) << "wait Toast 30\nframes 5\n"
       << shot("chopped") << "gone Toast 15\n";
+    // Woodcutting's new rank unlocked the energy axe: into the Will bar with it, and swing it.
+    s << assign_will_slot("energy_axe") << "frames 20\n"
+      << shot("axe_ready") << "click " << WILL_SLOT << "\nwait EnergyAxe 10\n"
+      << shot("sweep") << "gone EnergyAxe 10\nframes 30\n"
+      << shot("swept") << "gone Toast 15\n";
     s << tile("tile", by_rock) << tile("at LocalPlayer", by_rock) << "frames 10\n"
       << tile("tile", near_rock) << tile("at LocalPlayer", near_rock) << "frames 10\n"
       << tile("tile", at.rock) << "wait Toast 30\nframes 5\n"
@@ -178,6 +190,27 @@ TEST_F(TrialWindow, FightLootCraftAndGather) {
     EXPECT_EQ(levels("woodcutting"), 1);
     EXPECT_GT(bright_pixels(image("chopped"), rect("Toast")), 100);
 
+    // The energy axe: unlocked by woodcutting's rank, equipped from the picker, fired from the
+    // Will bar; the stand-in swept the standing trees within its reach, the client flew the axe
+    // through them and felled their crowns.
+    ASSERT_EQ(sent(M::MSG_ECHO_UNLOCKED).size(), 1u);
+    EXPECT_EQ(sent(M::MSG_ECHO_UNLOCKED)[0].get_string("echo_id", ""), "energy_axe");
+    ASSERT_EQ(heard(M::MSG_ECHO_EQUIP).size(), 1u);
+    EXPECT_EQ(heard(M::MSG_ECHO_EQUIP)[0].get_string("echo_id", ""), "energy_axe");
+    ASSERT_EQ(heard(M::MSG_ECHO_ACTIVATE).size(), 1u);
+    const auto sweeps = sent(M::MSG_ENERGY_AXE_SWEEP);
+    ASSERT_EQ(sweeps.size(), 1u);
+    const Array& swept = sweeps[0].get_array("trees");
+    EXPECT_GE(swept.size(), 2u) << "the trees beside the one chopped";
+    for (const Variant& t : swept)
+        EXPECT_LE(tile_of(t.as_dict()).chebyshev(at.by_trunk), Constants::ENERGY_AXE_RADIUS);
+    const Image ready = image("axe_ready"), sweep = image("sweep");
+    const Color blade(0.45f, 0.95f, 1.0f);
+    EXPECT_GE(count_near(sweep, WINDOW, blade), count_near(ready, WINDOW, blade) + 10) << "the axe in flight";
+    EXPECT_GT(changed_pixels(ready, image("swept"), Rect2(Vector2(640 - 160, 360 - 160), Vector2(320, 320))),
+              500)
+        << "the crowns fell";
+
     // Mining: the rock's ore, mining XP and its level, and the rock spent.
     ASSERT_FALSE(heard(M::MSG_MINE).empty());
     EXPECT_EQ(levels("mining"), 1);
@@ -197,10 +230,13 @@ TEST_F(TrialWindow, QuestPuzzleAndFarm) {
     ASSERT_GE(pages, 1u);
     const Vector2i below_dial = at.dial_a + Vector2i(0, 1);
     const Vector2i by_patch = at.patch + Vector2i(3, 0);
+    const Vector2i crier = town_npc_tile(world, "Crier");
     std::ostringstream s;
-    s << "wait QuestTracker/Panel 10\nrect QuestTracker/Panel\n"
-      << shot("arrival") << tile("tile", at.elder)
-      << "wait DialogueBox 15\nframes 5\nrect DialogueBox/Panel\n"
+    s << "wait QuestTracker/Panel 10\nrect QuestTracker/Panel\n" << shot("arrival");
+    // Battle Focus into the Will bar and on: it drains the pool a point a tick until it runs dry.
+    s << assign_will_slot("battle_focus") << "frames 10\nrect " << WILL_SLOT << "\n"
+      << shot("buff_slot") << "click " << WILL_SLOT << "\nframes 30\n"
+      << shot("buffed") << tile("tile", at.elder) << "wait DialogueBox 15\nframes 5\nrect DialogueBox/Panel\n"
       << shot("talk");
     for (size_t i = 0; i < pages; ++i) s << "wait ContinueButton 10\nframes 10\nclick ContinueButton\n";
     s << "gone DialogueBox 10\nframes 30\n"
@@ -210,6 +246,13 @@ TEST_F(TrialWindow, QuestPuzzleAndFarm) {
     s << tile("tile", below_dial) << tile("at LocalPlayer", below_dial) << "frames 10\n"
       << shot("dial") << tile("tile", at.dial_a) << "changes 640 328 15\nframes 5\n"
       << shot("dial_turned");
+    // The crier's pocket, from its context menu: Talk-to, Pickpocket, Examine; the walk ends on
+    // the tile the client counts the crier on, where the request goes out.
+    s << tile("menu", crier) << "wait WorldContextMenu/Popup 5\nframes 3\nclick WorldContextMenu/Popup\n"
+      << tile("at LocalPlayer", crier + Vector2i(0, 1)) << "frames 40\n"
+      << shot("pickpocket") << "gone Toast 15\n";
+    // Back by the plaza first: from the crier the patch lies under the Will bar.
+    s << tile("tile", at.start + Vector2i(1, 0)) << tile("at LocalPlayer", at.start + Vector2i(1, 0));
     const Vector2 patch_middle = on_screen(at.patch, by_patch) + Vector2(32, 16);
     s << tile("tile", by_patch) << tile("at LocalPlayer", by_patch) << "frames 10\n" << shot("weedy");
     for (const char* step : {"hoed", "watered", "planted"})
@@ -220,7 +263,14 @@ TEST_F(TrialWindow, QuestPuzzleAndFarm) {
     s << str_format("changes %d %d 15\nframes 5\n", static_cast<int>(patch_middle.x),
                     static_cast<int>(patch_middle.y) - 12)
       << shot("growing");
-    ASSERT_TRUE(play(s.str()));
+    // The top of the middle plant's image is crop only once it is grown, and bare again once
+    // harvested.
+    const String crop_top = str_format("changes %d %d 20\nframes 5\n", static_cast<int>(patch_middle.x),
+                                       static_cast<int>(patch_middle.y) - 28);
+    s << crop_top << shot("grown") << tile("tile", at.patch + Vector2i(1, 0)) << crop_top << "frames 20\n"
+      << shot("harvested") << "click InventoryButton\nwait CharacterPanel/Panel 5\nframes 10\n"
+      << shot("harvest_pack");
+    ASSERT_TRUE(play(s.str(), std::chrono::seconds(200)));
 
     // The quest: started on entry, moved on by the Elder's last page.
     const auto quests = sent(M::MSG_QUEST_UPDATE);
@@ -247,19 +297,73 @@ TEST_F(TrialWindow, QuestPuzzleAndFarm) {
     EXPECT_GT(changed_pixels(image("dial"), image("dial_turned"), Rect2(Vector2(624, 312), Vector2(32, 32))),
               20);
 
-    // The patch: hoe, water, potato seed, each answered with its new state and drawn so.
+    // The patch: hoe, water, potato seed, each answered with its new state and drawn so; the crop
+    // grew to the full plant and the harvest filled the pack and left the patch to the weeds.
     std::vector<String> actions;
     for (const Dictionary& d : heard(M::MSG_FARM_ACTION)) actions.push_back(d.get_string("action", ""));
-    EXPECT_EQ(actions, (std::vector<String>{"hoe", "water", "plant"}));
+    EXPECT_EQ(actions, (std::vector<String>{"hoe", "water", "plant", "harvest"}));
     std::vector<String> states;
     for (const Dictionary& d : sent(M::MSG_FARM_STATE))
         states.push_back(d.get_array("patches").get_dict(0).get_string("state", ""));
-    ASSERT_GE(states.size(), 5u);
+    ASSERT_GE(states.size(), 6u);
     EXPECT_EQ(std::vector<String>(states.begin(), states.begin() + 4),
               (std::vector<String>{"untilled", "tilled", "watered", "growing"}));
+    EXPECT_EQ(std::vector<String>(states.end() - 2, states.end()),
+              (std::vector<String>{"grown", "untilled"}));
     const Rect2 bed(patch_middle - Vector2(48, 32), Vector2(96, 64));
     EXPECT_GT(changed_pixels(image("weedy"), image("hoed"), bed), 200) << "the weeds are gone";
     EXPECT_GT(changed_pixels(image("planted"), image("growing"), bed), 4) << "the crop grew a stage";
+    EXPECT_GT(changed_pixels(image("growing"), image("grown"), bed), 30) << "full plants";
+    EXPECT_GT(changed_pixels(image("grown"), image("harvested"), bed), 200) << "weeds again";
+    bool potatoes = false;
+    for (const Dictionary& d : sent(M::MSG_INVENTORY_UPDATE))
+        for (const Variant& e : d.get_array("inventory"))
+            potatoes = potatoes || (e.is_dict() && e.as_dict().get_string("item_id", "") == "potato");
+    EXPECT_TRUE(potatoes) << "the crop in the pack";
+    EXPECT_GE(icon_pixels(image("harvest_pack"), WINDOW, "potato"), 200) << "its icon in the pack";
+
+    // The buff: on at the slot's press, drawn green, drained a point a tick until the pool was dry,
+    // then off, the slot as it was before.
+    ASSERT_EQ(heard(M::MSG_TOGGLE_BUFF).size(), 1u);
+    EXPECT_EQ(heard(M::MSG_TOGGLE_BUFF)[0].get_string("buff_id", ""), "battle_focus");
+    ASSERT_EQ(sent(M::MSG_BUFF_APPLIED).size(), 1u);
+    ASSERT_FALSE(sent(M::MSG_BUFF_REMOVED).empty());
+    EXPECT_EQ(sent(M::MSG_BUFF_REMOVED).back().get_string("buff_id", ""), "__all__");
+    EXPECT_EQ(sent(M::MSG_WILL_UPDATE).back().get_int("wp_current", -1), 0);
+    const Rect2 slot = rect(WILL_SLOT);
+    const Image before = image("buff_slot"), buffed = image("buffed"), after = image("harvested");
+    EXPECT_GT(changed_pixels(before, buffed, slot), area(slot) * 0.2) << "tinted";
+    auto greenness = [&](const Image& img) {
+        double g = 0;
+        for (int y = static_cast<int>(slot.position.y); y < static_cast<int>(slot.end().y); ++y)
+            for (int x = static_cast<int>(slot.position.x); x < static_cast<int>(slot.end().x); ++x) {
+                const Color c = img.get_pixel(x, y);
+                g += c.g - (c.r + c.b) / 2;
+            }
+        return g / area(slot);
+    };
+    EXPECT_GT(greenness(buffed), greenness(before) + 0.05) << "green while on";
+    EXPECT_LT(changed_pixels(before, after, slot), area(slot) * 0.05) << "as it was once off";
+
+    // The pocket: asked of the crier by its name in the zone, in reach; the stand-in answered a
+    // citizen's loot, or a caught thief's hurt.
+    ASSERT_EQ(heard(M::MSG_PICKPOCKET).size(), 1u);
+    EXPECT_EQ(heard(M::MSG_PICKPOCKET)[0].get_string("npc", ""), "Crier");
+    bool lucky = false;
+    for (const Dictionary& d : sent(M::MSG_XP_GAIN))
+        lucky = lucky || d.get_string("skill", "") == "pickpocketing";
+    const Image picked = image("pickpocket"), dial = image("dial_turned");
+    if (lucky) {
+        EXPECT_GT(bright_pixels(picked, Rect2(Vector2(440, 80), Vector2(400, 120))), 100)
+            << "the pickpocketing level-up toast";
+    } else {
+        bool caught = false;
+        for (const Dictionary& d : sent(M::MSG_CHAT_MESSAGE))
+            caught = caught || d.get_string("message", "") == "You fail to pick the citizen's pocket.";
+        EXPECT_TRUE(caught);
+        EXPECT_GT(changed_pixels(dial, picked, Rect2(Vector2(12, 12), Vector2(210, 28))), 20)
+            << "hit points lost";
+    }
 }
 
 // The ring east of the plaza: the zone badge says PvP, Rowan (skulled for it) takes on the player

@@ -55,7 +55,7 @@ struct NumberShape {
 constexpr NumberShape SHAPES[] = {
     {"wait", true, 0, 1, false},    {"gone", true, 0, 1, false}, {"frames", false, 1, 0, true},
     {"click", true, 0, 2, false},   {"tile", false, 2, 0, true}, {"at", true, 2, 1, true},
-    {"changes", false, 2, 1, true},
+    {"changes", false, 2, 1, true}, {"menu", false, 2, 0, true},
 };
 
 const NumberShape* shape_of(const String& op) {
@@ -111,7 +111,7 @@ bool read_numbers(InputScript::Step& step, const NumberShape& shape) {
     } else if (step.op == "changes") {
         step.offset = Vector2(values[0], values[1]);
         if (values.size() == 3) step.seconds = values[2];
-    } else if (step.op == "tile" || step.op == "at") {
+    } else if (step.op == "tile" || step.op == "menu" || step.op == "at") {
         step.tile = Vector2i(static_cast<int>(values[0]), static_cast<int>(values[1]));
         if (values.size() == 3) step.seconds = values[2];
     } else if (!values.empty()) {
@@ -308,13 +308,17 @@ void InputScript::update(SceneTree& tree, RenderWindow& window, GameLoop& loop) 
         } else if (!SdlEventInjector::click(r.get_center() + step.offset)) {
             return fail(tree, step, "the click could not be queued");
         }
-    } else if (step.op == "tile") {
+    } else if (step.op == "tile" || step.op == "menu") {
         const Camera2D* camera = Camera2D::find_current(root);
         if (!camera) return fail(tree, step, "no camera shows the world");
         const Vector2 at = camera->world_to_screen(WorldMap::tile_center(step.tile));
         if (!Rect2(Vector2(), Vector2(window.get_size())).has_point(at))
             return fail(tree, step, str_format("tile (%d, %d) is off the screen", step.tile.x, step.tile.y));
-        if (!SdlEventInjector::click(at)) return fail(tree, step, "the click could not be queued");
+        const bool queued = step.op == "tile"
+                                ? SdlEventInjector::click(at)
+                                : SdlEventInjector::mouse_button(at, MouseButton::RIGHT, true) &&
+                                      SdlEventInjector::mouse_button(at, MouseButton::RIGHT, false);
+        if (!queued) return fail(tree, step, "the click could not be queued");
     } else if (step.op == "type") {
         if (!SdlEventInjector::type_text(step.arg)) return fail(tree, step, "the text could not be queued");
     } else if (step.op == "key") {

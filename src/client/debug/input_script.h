@@ -8,6 +8,7 @@
 //   click <Name> [dx dy]    left click in the middle of the visible control of that name, or
 //                           that many pixels off its middle
 //   tile <x> <y>            left click on the middle of a world tile, where the camera shows it
+//   menu <x> <y>            right click there, which asks for the tile's context menu
 //   at <Name> <x> <y> [s]   until the node of that name stands on the middle of that world tile
 //   type <text>             typed text: the rest of the line
 //   key <ENTER|TAB|ESCAPE|BACKSPACE|DEL|SPACE>
@@ -55,7 +56,7 @@ public:
         String arg;
         double seconds = DEFAULT_WAIT_SECONDS;
         Vector2 offset;  // click: pixels off the control's middle; changes: the window pixel
-        Vector2i tile;   // tile, at: a world tile
+        Vector2i tile;   // tile, menu, at: a world tile
     };
 
     // The script named by the environment, or nullptr when none is set (or it cannot be read).

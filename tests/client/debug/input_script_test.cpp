@@ -44,6 +44,7 @@ TEST(InputScript, RefusesUnknownStepsKeysAndNumbers) {
         {"click A 4\n", "[InputScript] Line 1: unknown step 'click A 4'"},
         {"click A 4 5 6\n", "[InputScript] Line 1: unknown step 'click A 4 5 6'"},
         {"tile 3\n", "[InputScript] Line 1: unknown step 'tile 3'"},
+        {"menu 3 4 5\n", "[InputScript] Line 1: unknown step 'menu 3 4 5'"},
         {"tile 3 4.5\n", "[InputScript] Line 1: bad number '4.5'"},
         {"tile\n", "[InputScript] Line 1: unknown step 'tile '"},
         {"at LocalPlayer 3\n", "[InputScript] Line 1: unknown step 'at LocalPlayer 3'"},
@@ -62,10 +63,10 @@ TEST(InputScript, RefusesUnknownStepsKeysAndNumbers) {
 TEST(InputScript, ReadsClickOffsetsWorldTilesArrivalsAndPixels) {
     const auto script = InputScript::parse(
         "click Mask 0 -72\nclick Mask\ntile 215 -3\nat LocalPlayer 215 420 12\nat A/B 1 2\nchanges 610 305 "
-        "4.5\n");
+        "4.5\nmenu 58 51\n");
     ASSERT_NE(script, nullptr);
     const auto& s = script->steps();
-    ASSERT_EQ(s.size(), 6u);
+    ASSERT_EQ(s.size(), 7u);
     EXPECT_EQ(s[0].arg, "Mask");
     EXPECT_EQ(s[0].offset, Vector2(0, -72));
     EXPECT_EQ(s[1].offset, Vector2());
@@ -77,6 +78,7 @@ TEST(InputScript, ReadsClickOffsetsWorldTilesArrivalsAndPixels) {
     EXPECT_DOUBLE_EQ(s[4].seconds, InputScript::DEFAULT_WAIT_SECONDS);
     EXPECT_EQ(s[5].offset, Vector2(610, 305));
     EXPECT_DOUBLE_EQ(s[5].seconds, 4.5);
+    EXPECT_EQ(s[6].tile, Vector2i(58, 51));
 }
 
 TEST(InputScript, FindsVisibleNodesByNameOrPathTail) {
