@@ -18,6 +18,19 @@ TEST(TextRenderer, EverySymbolTheGameShowsHasAFont) {
     EXPECT_EQ(TextRenderer::font_index_for(U'💀', 16), 1);  // emoji come from the fallback
 }
 
+TEST(TextRenderer, AFallbackFontOpensOnlyWhenAGlyphNeedsIt) {
+    TextRenderer::shutdown();
+    const Vector2i before = TextRenderer::measure("Bonez", 17);
+    TextRenderer::measure("Bonez", 19);
+    EXPECT_EQ(TextRenderer::open_font_count(), 2u);  // the first font at two sizes
+    EXPECT_EQ(TextRenderer::font_index_for(U'💀', 17), 1);
+    EXPECT_EQ(TextRenderer::open_font_count(), 3u);
+    // The box is laid on the deepest ascent of the whole chain, open or not.
+    EXPECT_EQ(TextRenderer::measure("Bonex", 17).y, before.y);
+    EXPECT_GT(TextRenderer::measure("Bones 💀", 17).x, before.x);
+    EXPECT_EQ(TextRenderer::open_font_count(), 3u);
+}
+
 TEST(TextRenderer, MeasuresWidthGrowingWithTextAndSize) {
     const Vector2i a = TextRenderer::measure("Goblin", 16);
     const Vector2i b = TextRenderer::measure("Goblin scout", 16);

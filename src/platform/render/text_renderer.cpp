@@ -24,11 +24,18 @@ struct StringHash {
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
 };
 
+// The first font of the chain stays open; the others are opened the first time a glyph is looked
+// for in them. Nearly every string is drawn from the first font alone, and each fallback kept
+// open at each size costs its own copy of the face's tables.
 struct FontSet {
     int size = 0;
     int outline = 0;
     int style = 0;
-    std::vector<TTF_Font*> fonts;  // parallel to the chain; null where a file failed
+    std::vector<TTF_Font*> fonts;  // parallel to the chain; null where a file failed or is not open yet
+    std::vector<bool> present;     // the file opened when the set was made
+    // Read when the set was made, so that a box measures alike before and after a fallback opens.
+    std::vector<int> ascents;
+    std::vector<int> heights;
     std::unordered_map<std::string, TextRenderer::Rendered, StringHash, std::equal_to<>> cache;
     // Sizes of strings measured but not drawn (hidden pages, layout passes), bounded.
     std::unordered_map<std::string, Vector2i, StringHash, std::equal_to<>> measured;
@@ -65,6 +72,13 @@ bool ensure_ttf() {
     return true;
 }
 
+TTF_Font* open_font(size_t chain_index, int size, int outline, int style) {
+    TTF_Font* f = TTF_OpenFont(g_chain[chain_index].c_str(), size);
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
+    if (f && style != 0) TTF_SetFontStyle(f, style);
+    return f;
+}
+
 FontSet& font_set(int size, int outline, int style = 0) {
     size = std::clamp(size, 1, 512);
     outline = std::clamp(outline, 0, 64);
@@ -78,17 +92,31 @@ FontSet& font_set(int size, int outline, int style = 0) {
     if (g_logged_missing.size() < g_chain.size()) g_logged_missing.resize(g_chain.size(), false);
     const bool ready = ensure_ttf();
     for (size_t i = 0; i < g_chain.size(); ++i) {
-        TTF_Font* f = ready ? TTF_OpenFont(g_chain[i].c_str(), size) : nullptr;
+        TTF_Font* f = ready ? open_font(i, size, outline, style) : nullptr;
         if (!f && ready && !g_logged_missing[i]) {
             g_logged_missing[i] = true;
             log_error("TextRenderer", str_format("Font not found: %s", g_chain[i].c_str()));
         }
-        if (f && outline > 0) TTF_SetFontOutline(f, outline);
-        if (f && style != 0) TTF_SetFontStyle(f, style);
+        set->present.push_back(f != nullptr);
+        set->ascents.push_back(f ? TTF_FontAscent(f) : 0);
+        set->heights.push_back(f ? TTF_FontHeight(f) : 0);
+        if (f && i > 0) {
+            TTF_CloseFont(f);
+            f = nullptr;
+        }
         set->fonts.push_back(f);
     }
     g_sets.push_back(std::move(set));
     return *g_sets.back();
+}
+
+// The set's font `f`, opened now if it was not yet; null when its file failed.
+TTF_Font* font_of(FontSet& set, size_t f) {
+    if (!set.fonts[f] && set.present[f]) {
+        set.fonts[f] = open_font(f, set.size, set.outline, set.style);
+        if (!set.fonts[f]) set.present[f] = false;
+    }
+    return set.fonts[f];
 }
 
 // Decodes one UTF-8 code point at `i`, advancing it; malformed bytes read as U+FFFD.
@@ -112,10 +140,10 @@ char32_t next_code_point(std::string_view s, size_t& i) {
     return cp;
 }
 
-int pick_font(const FontSet& set, char32_t cp) {
+int pick_font(FontSet& set, char32_t cp) {
     int first = -1;
     for (size_t f = 0; f < set.fonts.size(); ++f) {
-        if (!set.fonts[f]) continue;
+        if (!font_of(set, f)) continue;
         if (first < 0) first = static_cast<int>(f);
         if (cp < 0x20 || TTF_GlyphIsProvided32(set.fonts[f], cp)) return static_cast<int>(f);
     }
@@ -128,7 +156,7 @@ struct Run {
     size_t end;
 };
 
-void split_runs(const FontSet& set, std::string_view text, std::vector<Run>& runs) {
+void split_runs(FontSet& set, std::string_view text, std::vector<Run>& runs) {
     runs.clear();
     size_t i = 0;
     while (i < text.size()) {
@@ -144,18 +172,18 @@ void split_runs(const FontSet& set, std::string_view text, std::vector<Run>& run
 
 int max_ascent(const FontSet& set) {
     int a = 0;
-    for (TTF_Font* f : set.fonts)
-        if (f) a = std::max(a, TTF_FontAscent(f));
+    for (size_t f = 0; f < set.fonts.size(); ++f)
+        if (set.present[f]) a = std::max(a, set.ascents[f]);
     return a;
 }
 
 int primary_height(const FontSet& set) {
-    for (TTF_Font* f : set.fonts)
-        if (f) return TTF_FontHeight(f);
+    for (size_t f = 0; f < set.fonts.size(); ++f)
+        if (set.present[f]) return set.heights[f];
     return set.size;
 }
 
-Vector2i measure_set(const FontSet& set, std::string_view text) {
+Vector2i measure_set(FontSet& set, std::string_view text) {
     static std::vector<Run> runs;
     static std::string piece;
     split_runs(set, text, runs);
@@ -191,7 +219,7 @@ std::string_view cache_key(std::string_view text, std::string& storage) {
 
 // What is drawn of a line (its key): itself when within both limits, else the longest
 // prefix that fits the width with "…" after it. `size` gets the drawn size.
-std::string_view fit_line(const FontSet& set, std::string_view key, std::string& storage, Vector2i& size) {
+std::string_view fit_line(FontSet& set, std::string_view key, std::string& storage, Vector2i& size) {
     const bool cut = key.size() > TextRenderer::MAX_LINE_BYTES;
     if (!cut) {
         size = measure_set(set, key);
@@ -218,7 +246,7 @@ std::string_view fit_line(const FontSet& set, std::string_view key, std::string&
 }
 
 // Renders every run white onto one surface; null for empty text or without fonts.
-SDL_Surface* render_surface(const FontSet& set, std::string_view text) {
+SDL_Surface* render_surface(FontSet& set, std::string_view text) {
     std::vector<Run> runs;
     split_runs(set, text, runs);
     if (runs.empty()) return nullptr;
@@ -343,9 +371,9 @@ int TextRenderer::line_height(int font_size) {
 }
 
 int TextRenderer::font_index_for(char32_t code_point, int font_size) {
-    const FontSet& set = font_set(font_size, 0);
+    FontSet& set = font_set(font_size, 0);
     for (size_t f = 0; f < set.fonts.size(); ++f)
-        if (set.fonts[f] && TTF_GlyphIsProvided32(set.fonts[f], code_point)) return static_cast<int>(f);
+        if (font_of(set, f) && TTF_GlyphIsProvided32(set.fonts[f], code_point)) return static_cast<int>(f);
     return -1;
 }
 
@@ -451,6 +479,14 @@ size_t TextRenderer::cached_count() {
 
 size_t TextRenderer::cached_bytes() {
     return g_cached_bytes;
+}
+
+size_t TextRenderer::open_font_count() {
+    size_t open = 0;
+    for (const auto& set : g_sets)
+        open += static_cast<size_t>(
+            std::count_if(set->fonts.begin(), set->fonts.end(), [](TTF_Font* f) { return f != nullptr; }));
+    return open;
 }
 
 void TextRenderer::shutdown() {

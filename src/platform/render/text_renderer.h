@@ -66,6 +66,8 @@ public:
     static size_t cached_count();
     // Pixel bytes of the kept strings; kept near a few MiB once strings age out.
     static size_t cached_bytes();
+    // Fonts open across every size: the chain's first for each, a fallback once a glyph needed it.
+    static size_t open_font_count();
     // Closes every font and forgets rendered strings.
     static void shutdown();
 };
