@@ -119,20 +119,16 @@ void LightMap::begin(Vector2i view, Color base) {
     }
 }
 
+namespace {
+// A texel's colour bytes times alpha / 255, each over 255 again: light from 0 to 1.
+constexpr float ALPHA_WEIGHT = 1.0f / (255.0f * 255.0f);
+}  // namespace
+
 LightMap::Texels LightMap::Texels::from(const Image& image) {
     Texels t;
     t.width = image.get_width();
     t.height = image.get_height();
-    t.rgbx.resize(static_cast<size_t>(std::max(0, t.width)) * std::max(0, t.height) * 4);
-    const uint8_t* p = image.data().data();
-    const float k = 1.0f / (255.0f * 255.0f);
-    for (size_t i = 0; i < t.rgbx.size(); i += 4) {
-        const float a = p[i + 3] * k;
-        t.rgbx[i] = p[i] * a;
-        t.rgbx[i + 1] = p[i + 1] * a;
-        t.rgbx[i + 2] = p[i + 2] * a;
-        t.rgbx[i + 3] = 0.0f;
-    }
+    t.rgba.assign(image.data().begin(), image.data().end());
     return t;
 }
 
@@ -162,18 +158,25 @@ void LightMap::add_masked(const Texels& light, Rect2 screen, const Samples& samp
     for (int j = j0; j <= j1; ++j) {
         const double v = (j * S + 0.5 - screen.position.y) / screen.size.y;
         const int ty = std::clamp(static_cast<int>(v * ih), 0, ih - 1);
-        const float* row = light.rgbx.data() + static_cast<size_t>(ty) * iw * 4;
+        const uint8_t* row = light.rgba.data() + static_cast<size_t>(ty) * iw * 4;
         const uint8_t* mrow = mask ? mask + static_cast<size_t>(j - j0) * mask_w - i0 : nullptr;
         float* out = _sum.data() + (static_cast<size_t>(j) * _w) * 4;
         const int* col = _columns.data() - i0;
         for (int i = i0; i <= i1; ++i) {
             if (mrow && !mrow[i]) continue;
-            const float* t = row + col[i];
+            const uint8_t* t = row + col[i];
             float* o = out + i * 4;
+            const float a = t[3] * ALPHA_WEIGHT;
 #if defined(__SSE2__)
-            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_loadu_ps(c), _mm_loadu_ps(t))));
+            int packed;
+            std::memcpy(&packed, t, sizeof packed);
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero);
+            // The fourth lane (alpha x weight) meets the colour's 0 and adds nothing.
+            const __m128 texel = _mm_mul_ps(_mm_cvtepi32_ps(wide), _mm_set1_ps(a));
+            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_loadu_ps(c), texel)));
 #else
-            for (int k = 0; k < 4; ++k) o[k] += c[k] * t[k];
+            for (int k = 0; k < 3; ++k) o[k] += c[k] * (t[k] * a);
 #endif
         }
     }

@@ -40,11 +40,12 @@ public:
         std::vector<Rect2> _bounds;
     };
 
-    // A light texture's pixels as the map adds them: red, green and blue times alpha, 0 to 1,
-    // and a fourth float of padding, so a texel is one vector.
+    // A light texture's pixels as the map adds them: red, green and blue times alpha, 0 to 1.
+    // The image's own bytes are kept and weighted as they are read, a quarter of the memory of
+    // weighted floats (a 256 x 256 lamp is 256 KiB rather than 1 MiB) for the same sums.
     struct Texels {
         int width = 0, height = 0;
-        std::vector<float> rgbx;
+        std::vector<uint8_t> rgba;
         static Texels from(const Image& image);
         bool empty() const { return width <= 0 || height <= 0; }
     };
