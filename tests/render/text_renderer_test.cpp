@@ -31,6 +31,31 @@ TEST(TextRenderer, AFallbackFontOpensOnlyWhenAGlyphNeedsIt) {
     EXPECT_EQ(TextRenderer::open_font_count(), 3u);
 }
 
+TEST(TextRenderer, AFontIdleForAWhileIsClosedAndOpensAgainForTheNextString) {
+    Offscreen off({64, 32});
+    ASSERT_TRUE(off.ok);
+    TextRenderer::shutdown();
+    const Vector2i measured = TextRenderer::measure("Idle words", 21);
+    const TextRenderer::Rendered& drawn = TextRenderer::render("Idle words", 21);
+    ASSERT_TRUE(drawn.fill);
+    const Texture* image = drawn.fill.get();
+    for (uint64_t i = 0; i < TextRenderer::FONT_IDLE_FRAMES; ++i)
+        EXPECT_FALSE(TextRenderer::close_idle_fonts());
+    EXPECT_EQ(TextRenderer::open_font_count(), 1u);
+    EXPECT_TRUE(TextRenderer::close_idle_fonts());
+    EXPECT_EQ(TextRenderer::open_font_count(), 0u);
+    EXPECT_FALSE(TextRenderer::close_idle_fonts());
+    // What was measured and drawn needs no font.
+    EXPECT_EQ(TextRenderer::measure("Idle words", 21), measured);
+    EXPECT_EQ(TextRenderer::render("Idle words", 21).fill.get(), image);
+    EXPECT_EQ(TextRenderer::line_height(21), measured.y);
+    EXPECT_EQ(TextRenderer::open_font_count(), 0u);
+    // A new string opens the font again and measures as it would have.
+    EXPECT_EQ(TextRenderer::measure("Idle wordz", 21).y, measured.y);
+    EXPECT_EQ(TextRenderer::open_font_count(), 1u);
+    EXPECT_EQ(TextRenderer::render("Idle wordz", 21).size, TextRenderer::measure("Idle wordz", 21));
+}
+
 TEST(TextRenderer, MeasuresWidthGrowingWithTextAndSize) {
     const Vector2i a = TextRenderer::measure("Goblin", 16);
     const Vector2i b = TextRenderer::measure("Goblin scout", 16);

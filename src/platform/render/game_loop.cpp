@@ -3,10 +3,23 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/core/scene_tree.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_window.h"
+#include "platform/render/text_renderer.h"
 #include "platform/render/texture_cache.h"
+
+namespace {
+void give_back_free_heap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
 
 GameLoop::GameLoop(SceneTree& tree, RenderWindow& window) : _tree(tree), _window(window) {
     _pacer.max_fps = FramePacer::rate_for_display(window.get_refresh_rate());
@@ -23,6 +36,14 @@ bool GameLoop::run_frame(double delta) {
     for (const InputEvent& e : _events) _tree.push_input(e);
     _tree.step(delta);
     TextureCache::poll();
+    if (TextRenderer::close_idle_fonts()) _heap_to_trim = true;
+    // Freed small blocks (closed fonts, a zone let go) keep their pages resident until glibc is
+    // asked to give them back, which can take milliseconds: asked after a frame that was still
+    // or nearly so, or where frames are not kept (drawn by a GPU, cheaply).
+    if (_heap_to_trim && (_last_kind != FrameKind::WHOLE || !_window.keeps_frame_contents())) {
+        give_back_free_heap();
+        _heap_to_trim = false;
+    }
     RenderDevice::flush_destroyed();
     _canvas.release_copies_of_freed_textures();
     _canvas.set_renderer(_window.renderer());

@@ -74,6 +74,7 @@ private:
     int _pause_length = BUSY_PAUSE;
     uint64_t _fingerprinted = 0;
     FrameKind _last_kind = FrameKind::WHOLE;
+    bool _heap_to_trim = false;  // memory was let go since the heap last gave pages back
     double _fps = 0.0;
     double _fps_elapsed = 0.0;
     int _fps_frames = 0;

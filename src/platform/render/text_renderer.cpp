@@ -36,6 +36,7 @@ struct FontSet {
     // Read when the set was made, so that a box measures alike before and after a fallback opens.
     std::vector<int> ascents;
     std::vector<int> heights;
+    uint64_t used = 0;  // the loop frame a font of the set was last needed in
     std::unordered_map<std::string, TextRenderer::Rendered, StringHash, std::equal_to<>> cache;
     // Sizes of strings measured but not drawn (hidden pages, layout passes), bounded.
     std::unordered_map<std::string, Vector2i, StringHash, std::equal_to<>> measured;
@@ -46,6 +47,7 @@ std::vector<std::string> g_chain = TextRenderer::default_font_chain();
 std::vector<std::unique_ptr<FontSet>> g_sets;
 std::vector<bool> g_logged_missing;
 uint64_t g_frame = 1;
+uint64_t g_loop_frame = 0;
 size_t g_cached = 0;
 size_t g_cached_bytes = 0;
 bool g_ttf_ready = false;
@@ -86,6 +88,7 @@ FontSet& font_set(int size, int outline, int style = 0) {
     for (auto& s : g_sets)
         if (s->size == size && s->outline == outline && s->style == style) return *s;
     auto set = std::make_unique<FontSet>();
+    set->used = g_loop_frame;
     set->size = size;
     set->outline = outline;
     set->style = style;
@@ -112,6 +115,7 @@ FontSet& font_set(int size, int outline, int style = 0) {
 
 // The set's font `f`, opened now if it was not yet; null when its file failed.
 TTF_Font* font_of(FontSet& set, size_t f) {
+    set.used = g_loop_frame;
     if (!set.fonts[f] && set.present[f]) {
         set.fonts[f] = open_font(f, set.size, set.outline, set.style);
         if (!set.fonts[f]) set.present[f] = false;
@@ -487,6 +491,21 @@ size_t TextRenderer::open_font_count() {
         open += static_cast<size_t>(
             std::count_if(set->fonts.begin(), set->fonts.end(), [](TTF_Font* f) { return f != nullptr; }));
     return open;
+}
+
+bool TextRenderer::close_idle_fonts() {
+    ++g_loop_frame;
+    bool closed = false;
+    for (auto& set : g_sets) {
+        if (set->used + FONT_IDLE_FRAMES >= g_loop_frame) continue;
+        for (TTF_Font*& f : set->fonts) {
+            if (!f) continue;
+            TTF_CloseFont(f);
+            f = nullptr;
+            closed = true;
+        }
+    }
+    return closed;
 }
 
 void TextRenderer::shutdown() {

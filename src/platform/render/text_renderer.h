@@ -68,6 +68,12 @@ public:
     static size_t cached_bytes();
     // Fonts open across every size: the chain's first for each, a fallback once a glyph needed it.
     static size_t open_font_count();
+    // A size whose fonts no new string needed for this many frames of the loop closes them (their
+    // glyph caches and tables go too) and opens them again for the next one. Strings already
+    // drawn keep their images, so a still screen needs no font open at all.
+    static constexpr uint64_t FONT_IDLE_FRAMES = 600;
+    // Once a frame of the loop, drawn or skipped; true when it closed any.
+    static bool close_idle_fonts();
     // Closes every font and forgets rendered strings.
     static void shutdown();
 };
