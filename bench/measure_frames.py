@@ -9,7 +9,9 @@ Rows:
 - start-up: launch to the first login frame drawn (the input script's "wait LoginButton met"),
   with the renderer the client picks.
 - at rest, noon / midnight: share of one core over --seconds, standing on the town's plaza in a
-  real window against the stand-in server alone (nothing else moves), and resident memory.
+  real window against the stand-in server alone (nothing else moves), resident memory at the end,
+  and how much of it is anonymous (heap, images, textures) rather than mapped files (libraries)
+  or memory shared with the display (the window's pixels).
 - border walk (bench/border_walk_window_bench): the worst frame walking across every overworld
   border, first visit and return, and the jumps into the mine and out, interface drawn.
 - client frame (bench/client_frame_bench): the night walk's frame over a replay of its own SDL
@@ -65,8 +67,20 @@ def start_up_ms(build, root):
         stop(client)
 
 
+def anonymous_kib(pid):
+    """Resident anonymous memory of a process in KiB (0 when the kernel does not say)."""
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith("Anonymous:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
 def at_rest(build, tools_build, root, world_time, seconds):
-    """(share of a core in %, resident MiB) standing on the plaza, or None."""
+    """(share of a core in %, resident MiB, anonymous MiB) standing on the plaza, or None."""
     stub, port = start_stub(tools_build, root, ["--alone", "--world-time", repr(world_time)])
     if not stub:
         return None
@@ -88,7 +102,8 @@ def at_rest(build, tools_build, root, world_time, seconds):
             start_cpu, start = cpu_seconds(client.pid), time.monotonic()
             time.sleep(seconds)
             used, spent = cpu_seconds(client.pid) - start_cpu, time.monotonic() - start
-            return 100.0 * used / spent, int(status_value(client.pid, "VmRSS")) / 1024.0
+            return (100.0 * used / spent, int(status_value(client.pid, "VmRSS")) / 1024.0,
+                    anonymous_kib(client.pid) / 1024.0)
         finally:
             stop(client)
     finally:
@@ -153,6 +168,7 @@ def main():
                     got = at_rest(build, tools, root, t, args.seconds)
                     keep(f"at rest on the plaza, {name} (% of a core)", build, got[0] if got else None)
                     keep(f"at rest on the plaza, {name} (MiB resident)", build, got[1] if got else None)
+                    keep(f"at rest on the plaza, {name} (MiB of it anonymous)", build, got[2] if got else None)
                 if wanted("walk"):
                     walks = bench_counters(build, "border_walk_window_bench", ".", 900)
                     for key, label in (("midnight:0", "noon"), ("midnight:1", "midnight")):
