@@ -13,6 +13,8 @@
 
 #include "client/world/zone_names.h"
 #include "client/world/zone_scene_paths.h"
+#include "placeholder_audio.h"
+#include "placeholder_collision.h"
 #include "placeholder_interface_icons.h"
 #include "placeholder_scene_art.h"
 #include "placeholder_will_icons.h"
@@ -47,6 +49,8 @@ enum Tile : int {
     CANOPY = 10,  // six tiles: top row left, middle, right, then the bottom row
     STUMP = 16,   // grass with a tree's stump, left standing when the crown above it is felled
 };
+// The tiles that stop a walker, water first (its entry carries the ripple).
+constexpr int BLOCKING_TILES[] = {WATER, WALL, CAVE_WALL, WATER2};
 constexpr int TILESET_COLUMNS = 8;
 constexpr int TILESET_ROWS = 3;
 constexpr int TILESET_COUNT = TILESET_COLUMNS * TILESET_ROWS;
@@ -222,7 +226,7 @@ Dictionary property(const char* name, const char* type, Variant value) {
 
 Dictionary tileset_json() {
     Array tiles;
-    for (int id : {WATER, WALL, CAVE_WALL, WATER2})
+    for (int id : BLOCKING_TILES)
         tiles.push_back(Dictionary{{"id", id}, {"properties", Array{property("blocks", "bool", true)}}});
     // Water ripples between its two tiles.
     Dictionary& water = tiles[0].dict_mut();
@@ -642,6 +646,12 @@ void add_zone_villager(ZoneDraft& z, int index) {
     add_npc(z, NAMES[index % 9], "villager", APPEARANCES[index % 4], x, y, index % 2 == 0, "villager");
 }
 
+std::string collision_json(const ZoneDraft& z) {
+    std::vector<int> blocking;
+    for (int id : BLOCKING_TILES) blocking.push_back(id + 1);
+    return PlaceholderCollision::json(z.ground, W, blocking, z.resources, z.stations);
+}
+
 }  // namespace
 
 bool PlaceholderWorld::write(const std::string& dir) {
@@ -662,6 +672,8 @@ bool PlaceholderWorld::write(const std::string& dir) {
         if (!write_png(root / path, img)) return false;
     for (const auto& [path, text] : figures.files)
         if (!write_text(root / path, text)) return false;
+    for (const auto& [path, bytes] : PlaceholderAudio::files())
+        if (bytes.empty() || !write_text(root / path, bytes)) return false;
     int index = 0;
     for (const ZoneScenePath& zs : ZONE_SCENE_PATHS) {
         ZoneDraft z = build_zone(zs.zone_id, zs.scene, 1000u + static_cast<uint32_t>(index) * 7919u);
@@ -674,6 +686,7 @@ bool PlaceholderWorld::write(const std::string& dir) {
             return false;
         if (!write_text(root / ("data/stations_" + id + ".json"), Json::stringify(Variant(z.stations), true)))
             return false;
+        if (!write_text(root / ("server/data/collision/" + id + ".json"), collision_json(z))) return false;
         if (!z.farm_patches.empty() && !write_text(root / ("data/farm_patches_" + id + ".json"),
                                                    Json::stringify(Variant(z.farm_patches), true)))
             return false;

@@ -1,6 +1,6 @@
 // A small world drawn from nothing: generated tile set, prop and Will icon images, all ten
-// zones at their grid cells, and the resource, station and farm-patch files that go with them,
-// so the client can be tried without the game's art.
+// zones at their grid cells, the resource, station, farm-patch and server collision files that go
+// with them, and every sound and music track, so the client can be tried without the game's art.
 #pragma once
 
 #include <string>

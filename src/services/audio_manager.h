@@ -20,6 +20,11 @@ public:
     static constexpr double SILENT_DB = -40.0;
     static constexpr int SFX_PLAYER_COUNT = 8;
     static constexpr std::array<std::string_view, 3> BUSES = {"Music", "SFX", "Ambient"};
+    // Every sound the client plays by name, so content and its tools can supply each one; music
+    // is the account screens' theme and one track named like each zone.
+    static constexpr std::array<std::string_view, 11> SFX_NAMES = {
+        "absorb",   "buff_on", "chop", "cooking_complete", "death", "fishing_catch", "hit_melee",
+        "level_up", "mine",    "miss", "ui_error"};
 
     AudioManager();
     ~AudioManager() override;

@@ -152,6 +152,8 @@ TEST_F(SessionWindow, OnePlaySessionFromLoginToLogout) {
     const int rc = client.wait_for_exit(120s);
     const String client_log = read_file(dir / "client.log");
     ASSERT_EQ(rc, 0) << client_log;
+    // Everything the client loaded by path was in the placeholder world.
+    EXPECT_EQ(missing_content_lines(client_log), std::vector<String>{});
     stub.stop();
     const String stub_log = read_file(dir / "stub.log");
     const auto rects = rects_in(client_log);

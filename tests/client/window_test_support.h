@@ -298,6 +298,31 @@ inline bool start_scripted_client(Child& client, const fs::path& client_bin, con
     return client.start({client_bin.string()}, dir, dir / "client.log", env);
 }
 
+// Lines of a client log saying that a content file (a picture, sound, font, scene, zone or data
+// file) was missing or unreadable, so a stand-in was drawn or played or nothing at all.
+inline std::vector<String> missing_content_lines(const String& log) {
+    static constexpr const char* MARKERS[] = {"not found:",          "could not be read:",
+                                              "cannot be read",      "Can't decode",
+                                              "Missing sheet",       "Missing crop art",
+                                              "Missing actor scene", "Missing wisp scene",
+                                              "No scene file",       "Can't read the scene file",
+                                              "No icon at",          "No icon for '",
+                                              "Could not open",      "Tile image missing",
+                                              "Failed to load zone", "No collision JSON",
+                                              "No resource data",    "Failed to parse resource",
+                                              "No panorama texture", "No map for zone",
+                                              "to find its base",    "No Sable scene"};
+    std::vector<String> out;
+    std::istringstream lines(log);
+    for (String line; std::getline(lines, line);)
+        for (const char* marker : MARKERS)
+            if (line.find(marker) != String::npos) {
+                out.push_back(line);
+                break;
+            }
+    return out;
+}
+
 inline Variant read_json(const fs::path& path) {
     return Json::parse(read_file(path)).value_or(Variant());
 }

@@ -85,7 +85,8 @@ protected:
         });
     }
 
-    // Logs in, runs the steps and quits; false (with the client's log) when the run failed.
+    // Logs in, runs the steps and quits; false (with the client's log) when the run failed, or
+    // when the client found a file of the placeholder world missing: a newcomer meets none.
     ::testing::AssertionResult play(const String& steps,
                                     std::chrono::seconds limit = std::chrono::seconds(150)) {
         Child stub;
@@ -109,6 +110,11 @@ protected:
         stub_log = read_file(dir / "stub.log");
         rects = rects_in(client_log);
         if (rc != 0) return ::testing::AssertionFailure() << "exit " << rc << "\n" << client_log;
+        if (const std::vector<String> missing = missing_content_lines(client_log); !missing.empty()) {
+            auto failure = ::testing::AssertionFailure() << "content missing from the placeholder world:\n";
+            for (const String& line : missing) failure << line << "\n";
+            return failure;
+        }
         return ::testing::AssertionSuccess();
     }
 

@@ -33,6 +33,8 @@ TEST_F(WorldWindow, TheHudMinimapAndHotbarAfterWorldEntry) {
     const int rc = client.wait_for_exit(90s);
     const String client_log = read_file(dir / "client.log");
     ASSERT_EQ(rc, 0) << client_log;
+    // Everything the client loaded by path was in the placeholder world.
+    EXPECT_EQ(missing_content_lines(client_log), std::vector<String>{});
     stub.stop();
 
     // The run button asked the server to toggle.
