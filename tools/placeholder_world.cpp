@@ -4,6 +4,7 @@
 #include "placeholder_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,8 @@ constexpr int COMBAT_FIRST_GID = TILESET_COUNT + 1;
 
 const char* TILESET_FILE = "client/world/tilesets/placeholder.tsj";
 const char* COMBAT_FILE = "client/world/tilesets/combat_rules.tsj";
+const char* SHALLOWS_TEXTURE = "assets/placeholder/shallows.png";
+const char* CAMPFIRE_TEXTURE = "assets/placeholder/campfire.png";
 
 // A small deterministic generator, so the world is the same on every machine.
 struct Lcg {
@@ -450,6 +453,77 @@ Image dial_strip_image() {
     return img;
 }
 
+// The waterside's pictures: the shallows' ripples (a strip of four frames over the water tile)
+// and the campfire's flames (three frames over crossed logs).
+std::map<std::string, Image> waterside_images() {
+    std::map<std::string, Image> out;
+    Image ripples(4 * TS, TS);
+    for (int f = 0; f < 4; ++f)
+        for (int ring = 0; ring < 2; ++ring) {
+            const double r = 4.0 + ((f + ring * 2) % 4) * 3.0;
+            const Color c(0.85f, 0.93f, 1.0f, 0.85f - 0.15f * static_cast<float>((f + ring * 2) % 4));
+            for (int a = 0; a < 48; ++a) {
+                const double t = a * 3.14159265358979 * 2.0 / 48.0;
+                const int x = f * TS + 16 + static_cast<int>(std::lround(r * std::cos(t)));
+                const int y = 16 + static_cast<int>(std::lround(r * 0.5 * std::sin(t)));
+                ripples.set_pixel(x, y, c);
+            }
+        }
+    out[SHALLOWS_TEXTURE] = ripples;
+    Image fire(3 * TS, TS);
+    for (int f = 0; f < 3; ++f) {
+        const int x0 = f * TS;
+        fill_rect(fire, x0 + 5, 25, 22, 4, BARK_C);
+        fill_rect(fire, x0 + 9, 22, 14, 4, shade(BARK_C, 0.8f));
+        fill_ellipse(fire, x0 + 16, 16 - f, 8, 10 + f, Color(0.95f, 0.45f, 0.1f));
+        fill_ellipse(fire, x0 + 15 + f, 18, 4, 6, Color(1.0f, 0.85f, 0.3f));
+    }
+    out[CAMPFIRE_TEXTURE] = fire;
+    return out;
+}
+
+// The pool south-west of the plaza (its top-left water tile and its size) and the shallows on its
+// corner nearest the plaza.
+constexpr Vector2i POOL_SIZE(4, 2);
+Vector2i town_pool() {
+    return Constants::RESPAWN_TILE + Vector2i(-11, 7);
+}
+
+// The pool with a sandy rim, and a campfire east of it.
+void lay_town_waterside(ZoneDraft& z) {
+    const Vector2i pool = town_pool();
+    paint(z, z.ground, pool.x - 1, pool.y - 1, POOL_SIZE.x + 2, POOL_SIZE.y + 2, SAND);
+    paint(z, z.ground, pool.x, pool.y, POOL_SIZE.x, POOL_SIZE.y, WATER);
+    z.take(pool.x - 1, pool.y - 1, POOL_SIZE.x + 2, POOL_SIZE.y + 2);
+    const Vector2i fire(pool.x + POOL_SIZE.x + 3, pool.y - 1);
+    z.take(fire.x - 1, fire.y - 1, 3, 3);
+    z.object("Campfire", "Station", fire.x * TS + 16, (fire.y + 1) * TS,
+             Array{property("type", "string", "cook_fire"), property("texture", "file", CAMPFIRE_TEXTURE),
+                   property("frames", "int", 3), property("fps", "float", 6.0)});
+    z.stations.push_back(Dictionary{
+        {"type", "cook_fire"}, {"x", fire.x}, {"y", fire.y}, {"examine", "A crackling campfire."}});
+    add_light(z, "CampfireGlow", fire.x * TS + 16, fire.y * TS + 16, 1.3, 0.4);
+}
+
+// The shallows, listed after the town's trees and rocks. Its placement covers the whole pool, so
+// a click on any of its water fishes from the bank, and the stand-in server keeps walkers off it.
+void add_town_shallows(ZoneDraft& z) {
+    const Vector2i pool = town_pool();
+    const Vector2i spot(pool.x + POOL_SIZE.x - 1, pool.y);
+    Array footprint;
+    for (int y = 0; y < POOL_SIZE.y; ++y)
+        for (int x = 0; x < POOL_SIZE.x; ++x) footprint.push_back(Array{pool.x + x, pool.y + y});
+    z.object(
+        "Shallows", "ResourceNode", spot.x * TS + 16, (spot.y + 1) * TS,
+        Array{property("kind", "string", "shrimp_shallows"), property("texture", "file", SHALLOWS_TEXTURE),
+              property("frames", "int", 4), property("fps", "float", 3.0)});
+    z.resources.push_back(Dictionary{{"x", spot.x},
+                                     {"y", spot.y},
+                                     {"type", "fishing_spot"},
+                                     {"kind", "shrimp_shallows"},
+                                     {"footprint", footprint}});
+}
+
 // Town: the start plaza, a house, a furnace and a bank, a farm patch, a few villagers and lamps.
 void lay_town(ZoneDraft& z) {
     const Vector2i start(55, 48);  // where a new character stands
@@ -516,6 +590,7 @@ void lay_town(ZoneDraft& z) {
                    property("flat", "bool", true), property("block_mode", "int", 0)});
     add_sign(z, start.x + 2, start.y - 5, "Welcome to town.\nPaths lead to every neighbouring land.");
     lay_town_trials(z, start);
+    lay_town_waterside(z);
 }
 
 // Two trees by the one nearest the plaza, in the energy axe's reach of a player chopping it, and
@@ -631,6 +706,7 @@ ZoneDraft build_zone(std::string_view zone_id, std::string_view scene, uint32_t 
     add_trees(z, seed + 3, zone_id == "town" ? 14 : 22, kinds[seed % 4]);
     if (zone_id == "town") lay_town_grove(z);
     add_rocks(z, seed + 4, 6, "copper_rock", "assets/placeholder/copper_rock.png");
+    if (zone_id == "town") add_town_shallows(z);
     add_sign(z, 83, 60, "You are in " + z.root.substr(0, z.root.size() - 4) + ".");
     return z;
 }
@@ -663,6 +739,8 @@ bool PlaceholderWorld::write(const std::string& dir) {
     for (const auto& [path, img] : prop_images())
         if (!write_png(root / path, img)) return false;
     if (!write_png(root / "assets/placeholder/dial_strip.png", dial_strip_image())) return false;
+    for (const auto& [path, img] : waterside_images())
+        if (!write_png(root / path, img)) return false;
     for (const auto& [path, img] : PlaceholderWillIcons::images())
         if (!write_png(root / path, img)) return false;
     for (const auto& [path, img] : PlaceholderInterfaceIcons::images())

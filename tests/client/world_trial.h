@@ -25,7 +25,7 @@ inline constexpr TrialIcon TRIAL_ICONS[] = {
     {"coins", Color(0.95f, 0.80f, 0.10f)},      {"small_net", Color(0.10f, 0.90f, 0.90f)},
     {"raw_shrimp", Color(1.00f, 0.45f, 0.70f)}, {"logs", Color(0.55f, 0.30f, 0.05f)},
     {"bronze_bar", Color(0.90f, 0.45f, 0.05f)}, {"copper_ore", Color(0.75f, 0.35f, 0.25f)},
-    {"potato", Color(0.60f, 0.20f, 0.90f)},
+    {"potato", Color(0.60f, 0.20f, 0.90f)},     {"cooked_shrimp", Color(0.20f, 0.35f, 0.95f)},
 };
 inline Color icon_colour(std::string_view item_id) {
     for (const TrialIcon& icon : TRIAL_ICONS)
@@ -38,7 +38,7 @@ protected:
     // Where things stand in the placeholder town, as world tiles.
     struct Places {
         Vector2i start = StubScenario::START_TILE;
-        Vector2i tobin, banker, elder, furnace, patch, dial_a, trunk, by_trunk, rock;
+        Vector2i tobin, banker, elder, furnace, patch, dial_a, trunk, by_trunk, rock, spot, fire;
     };
 
     void SetUp() override {
@@ -59,6 +59,7 @@ protected:
             const Vector2i t = WorldMap::local_to_world("town", tile_of(r));
             if (r.get_string("type", "") == "furnace") at.furnace = t;
             if (r.get_string("id", "") == "town_dial_a") at.dial_a = t;
+            if (r.get_string("type", "") == "cook_fire") at.fire = t;
             for (const Variant& f : r.get_array("footprint"))
                 blocked.push_back(WorldMap::local_to_world(
                     "town", Vector2i(static_cast<int>(f.as_array().get_int(0, -1)),
@@ -72,16 +73,26 @@ protected:
         for (const Variant& row : resources.as_array()) {
             const Vector2i t = WorldMap::local_to_world("town", tile_of(row.as_dict()));
             blocked.push_back(t);
-            for (const Variant& f : row.as_dict().get_array("footprint"))
-                covered.push_back(WorldMap::local_to_world(
-                    "town", Vector2i(static_cast<int>(f.as_array().get_int(0, -1)),
-                                     static_cast<int>(f.as_array().get_int(1, -1)))));
             const String type = row.as_dict().get_string("type", "");
-            Vector2i& nearest = type == "tree" ? at.trunk : at.rock;
+            for (const Variant& f : row.as_dict().get_array("footprint")) {
+                const Vector2i c =
+                    WorldMap::local_to_world("town", Vector2i(static_cast<int>(f.as_array().get_int(0, -1)),
+                                                              static_cast<int>(f.as_array().get_int(1, -1))));
+                covered.push_back(c);
+                if (type == "fishing_spot") water.push_back(c);
+            }
+            Vector2i& nearest = type == "tree" ? at.trunk : type == "fishing_spot" ? at.spot : at.rock;
             if (nearest == Vector2i() || far(t) < far(nearest)) nearest = t;
         }
-        at.by_trunk = StubScenario::beside(at.trunk, at.start, [&](Vector2i t) {
-            return std::find(blocked.begin(), blocked.end(), t) != blocked.end();
+        at.by_trunk = beside(at.trunk, at.start);
+    }
+
+    // Where the stand-in ends a walk from `from` to `goal`: beside it when it is a trunk, a rock,
+    // a station or water.
+    Vector2i beside(Vector2i goal, Vector2i from) const {
+        return StubScenario::beside(goal, from, [&](Vector2i t) {
+            return std::find(blocked.begin(), blocked.end(), t) != blocked.end() ||
+                   std::find(water.begin(), water.end(), t) != water.end();
         });
     }
 
@@ -131,6 +142,12 @@ protected:
     }
     std::vector<Dictionary> sent(int msg_type) const { return logged(stub_log, "Sent", msg_type); }
     std::vector<Dictionary> heard(int msg_type) const { return received(stub_log, msg_type); }
+    // How many times the stand-in said the skill reached a new level.
+    int levels(const char* skill) const {
+        int n = 0;
+        for (const Dictionary& d : sent(NetMsg::MSG_LEVEL_UP)) n += d.get_string("skill", "") == skill;
+        return n;
+    }
     Rect2 rect(const char* name) const {
         const auto it = rects.find(name);
         return it == rects.end() ? Rect2() : it->second;
@@ -156,7 +173,8 @@ protected:
     fs::path world;
     Places at;
     std::vector<Vector2i> blocked;  // trunks, rocks and stations
-    std::vector<Vector2i> covered;  // the tiles a click takes for a tree
+    std::vector<Vector2i> covered;  // the tiles a click takes for a tree or a fishing spot
+    std::vector<Vector2i> water;    // the fishing spots' water
     String client_log, stub_log;
     std::map<String, Rect2> rects;
 

@@ -172,11 +172,6 @@ TEST_F(TrialWindow, FightLootCraftAndGather) {
     const auto crafts = heard(M::MSG_STATION_CRAFT);
     ASSERT_EQ(crafts.size(), 1u);
     EXPECT_EQ(crafts[0].get_string("recipe_id", ""), "bronze_bar");
-    auto levels = [&](const char* skill) {
-        int n = 0;
-        for (const Dictionary& d : sent(M::MSG_LEVEL_UP)) n += d.get_string("skill", "") == skill;
-        return n;
-    };
     EXPECT_EQ(levels("toolcraft"), 1);
     EXPECT_GT(bright_pixels(image("crafted"), rect("Toast")), 100) << "the level-up toast";
 
@@ -219,7 +214,8 @@ TEST_F(TrialWindow, FightLootCraftAndGather) {
 }
 
 // The Elder's talk starts the first quest's next step in the tracker and the journal; a dial
-// north of the plaza turns; the farm patch is hoed, watered and planted and its crop grows.
+// north of the plaza turns; shrimp netted at the pool south-west of the plaza are cooked on the
+// campfire beside it; the farm patch is hoed, watered and planted and its crop grows.
 TEST_F(TrialWindow, QuestPuzzleAndFarm) {
     const size_t pages =
         DialogueDB::pages_for_player(
@@ -253,6 +249,13 @@ TEST_F(TrialWindow, QuestPuzzleAndFarm) {
       << shot("pickpocket") << "gone Toast 15\n";
     // Back by the plaza first: from the crier the patch lies under the Will bar.
     s << tile("tile", at.start + Vector2i(1, 0)) << tile("at LocalPlayer", at.start + Vector2i(1, 0));
+    // A click on the shallows, then, once a shrimp is netted, one on the fire: the walk there ends
+    // the fishing, and the cooking ends with the last raw shrimp.
+    const Vector2i by_spot = beside(at.spot, at.start + Vector2i(1, 0)), by_fire = beside(at.fire, by_spot);
+    s << tile("tile", at.spot) << tile("at LocalPlayer", by_spot) << "wait Toast 30\nframes 5\nrect Toast\n"
+      << shot("fished") << tile("tile", at.fire) << tile("at LocalPlayer", by_fire)
+      << "wait HeadIcon 10\ngone Toast 15\nwait Toast 10\nframes 5\nrect Toast\n"
+      << shot("cooked") << "gone HeadIcon 30\n";
     const Vector2 patch_middle = on_screen(at.patch, by_patch) + Vector2(32, 16);
     s << tile("tile", by_patch) << tile("at LocalPlayer", by_patch) << "frames 10\n" << shot("weedy");
     for (const char* step : {"hoed", "watered", "planted"})
@@ -321,6 +324,37 @@ TEST_F(TrialWindow, QuestPuzzleAndFarm) {
             potatoes = potatoes || (e.is_dict() && e.as_dict().get_string("item_id", "") == "potato");
     EXPECT_TRUE(potatoes) << "the crop in the pack";
     EXPECT_GE(icon_pixels(image("harvest_pack"), WINDOW, "potato"), 200) << "its icon in the pack";
+
+    // Fishing: the click on the shallows walked the player to the bank beside them, not into the
+    // water; the net, shown over the player's head, landed shrimp, fishing XP and its level.
+    EXPECT_NE(by_spot, at.spot);
+    EXPECT_EQ(std::count(water.begin(), water.end(), by_spot), 0);
+    const auto casts = heard(M::MSG_FISH_START);
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_EQ(Vector2i(static_cast<int>(casts[0].get_int("tile_x", -1)),
+                       static_cast<int>(casts[0].get_int("tile_y", -1))),
+              at.spot);
+    EXPECT_EQ(casts[0].get_string("method", ""), "Net");
+    EXPECT_EQ(levels("fishing"), 1);
+    const Image fished = image("fished");
+    EXPECT_GT(bright_pixels(fished, rect("Toast")), 100) << "fishing's level-up toast";
+    const Rect2 over_player(Vector2(592, 232), Vector2(96, 128));
+    EXPECT_GE(icon_pixels(fished, over_player, "small_net"), 200) << "the net over the player's head";
+
+    // Cooking: asked at the fire, every shrimp cooked or burnt, provisioning's level with the
+    // first one cooked, and the pack holds the cooked shrimp and no raw one.
+    EXPECT_EQ(heard(M::MSG_COOK_START).size(), 1u);
+    EXPECT_EQ(levels("provisioning"), 1);
+    EXPECT_GT(bright_pixels(image("cooked"), rect("Toast")), 100) << "provisioning's level-up toast";
+    const auto packs = sent(M::MSG_INVENTORY_UPDATE);
+    ASSERT_FALSE(packs.empty());
+    int64_t cooked = 0;
+    for (const Variant& e : packs.back().get_array("inventory"))
+        cooked += e.as_dict().get_string("item_id", "") == "cooked_shrimp";
+    EXPECT_GT(cooked, StubWorldScenario::starting_character().count_item("cooked_shrimp"));
+    const Image pack = image("harvest_pack");
+    EXPECT_LT(icon_pixels(pack, WINDOW, "raw_shrimp"), 50) << "no raw shrimp left";
+    EXPECT_GE(icon_pixels(pack, WINDOW, "cooked_shrimp"), 200 * static_cast<int>(cooked));
 
     // The buff: on at the slot's press, drawn green, drained a point a tick until the pool was dry,
     // then off, the slot as it was before.

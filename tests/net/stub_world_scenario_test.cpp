@@ -1,7 +1,9 @@
 // The stand-in server's default world refuses what a server refuses: purchases beyond the coins
 // held, withdrawals beyond the bank, offers of items not held, attacks on a player outside the
-// ring, talk, shops and pockets out of reach; and it skulls a player who attacks one inside it.
-// A plain WebSocket client speaks to it, in a town of a few NPCs written for the test.
+// ring, talk, shops and pockets out of reach, fishing without the tools, the bait, the level or
+// the reach, and cooking away from a fire or with nothing raw; and it skulls a player who attacks
+// one inside it. A plain WebSocket client speaks to it, in a town of a few NPCs written for the
+// test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include "platform/net/web_socket_peer.h"
 #include "shared/constants.h"
 #include "shared/net_msg.h"
+#include "shared/station_db.h"
+#include "shared/tick_codec.h"
 #include "support/log_capture.h"
 #include "support/stub_scenario_world.h"
 
@@ -24,8 +28,10 @@ constexpr Vector2i S = StubWorldScenario::START;
 
 // A client of the stand-in: the messages it sends and the ones it has been told, by type.
 struct WorldLink {
+    explicit WorldLink(uint64_t seed = 41) : world(server, seed) {}
+
     StubServer server;
-    StubWorldScenario world{server};
+    StubWorldScenario world;
     std::unique_ptr<WebSocketPeer> peer = WebSocketPeer::connect_to_url(server.url());
     std::vector<std::pair<int, Dictionary>> told;
 
@@ -69,6 +75,25 @@ struct WorldLink {
         if (!until([&] { return peer->get_ready_state() == WebSocketPeer::State::OPEN; }))
             return ::testing::AssertionFailure() << "no connection";
         return ask(M::MSG_SELECT_CHARACTER, Dictionary{{"character_id", 1}}, M::MSG_QUEST_UPDATE);
+    }
+    // Walks the player toward `to` and waits until a tick shows them standing on `ends`.
+    ::testing::AssertionResult walk(Vector2i to, std::optional<Vector2i> ends = std::nullopt) {
+        const Vector2i end = ends.value_or(to);
+        send(M::MSG_MOVE, Dictionary{{"tile_x", to.x}, {"tile_y", to.y}});
+        if (until([&] {
+                for (const PlayerTickRecord& r : TickCodec::players(last(M::MSG_TICK_STATE).get("p")))
+                    if (r.peer_id == StubScenario::PLAYER_PEER_ID) return r.tile == end && !r.moving;
+                return false;
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the walk did not end on " << end.x << ", " << end.y;
+    }
+    // The game lines told since the `from`th message.
+    std::vector<String> lines(size_t from = 0) const {
+        std::vector<String> out;
+        for (size_t i = from; i < told.size(); ++i)
+            if (told[i].first == M::MSG_CHAT_MESSAGE) out.push_back(told[i].second.get_string("message", ""));
+        return out;
     }
     int64_t coins() const {
         int64_t n = 0;
@@ -164,7 +189,9 @@ TEST_F(StubWorldTown, TheStoreChargesTheShelfPriceAndRefusesWhatTheCoinsDoNotCov
     const size_t updates = link.count(M::MSG_INVENTORY_UPDATE);
     EXPECT_TRUE(link.ask(M::MSG_BUY_ITEM, one, M::MSG_INSUFFICIENT_COINS));
     EXPECT_EQ(link.count(M::MSG_INVENTORY_UPDATE), updates);
-    EXPECT_EQ(link.world.player().count_item(shelf.get_string("item_id", "")), 1);
+    const String bought = shelf.get_string("item_id", "");
+    EXPECT_EQ(link.world.player().count_item(bought),
+              StubWorldScenario::starting_character().count_item(bought) + 1);
 }
 
 TEST_F(StubWorldTown, TheBankGivesBackNoMoreThanItHolds) {
@@ -327,4 +354,156 @@ TEST_F(StubWorldTown, TheEnergyAxeFellsTheTreesInReach) {
     EXPECT_EQ(link.last(M::MSG_ECHO_ACTIVATION_FAILED).get_string("reason", ""),
               "That echo is still recharging.");
     EXPECT_EQ(link.world.player().wp_current, 5);
+}
+
+namespace {
+
+// The town with water and a fire beside the Banker, whose talk's answer tells that every call
+// before it was taken: the shallows three tiles south-west of the start (over two tiles of
+// water), a sea spot up the west side and a campfire two tiles south.
+class StubWorldWaterside : public StubWorldTown {
+protected:
+    static constexpr Vector2i SHALLOWS = S + Vector2i(-3, 3);
+    static constexpr Vector2i SEA = S + Vector2i(-4, -2);
+    static constexpr Vector2i FIRE = S + Vector2i(0, 2);
+
+    void SetUp() override {
+        StubWorldTown::SetUp();
+        const Vector2i shallows = local(SHALLOWS), sea = local(SEA), fire = local(FIRE);
+        Variant resources =
+            Json::parse(read_text(_dir / "data/resources_town.json")).value_or(Variant(Array{}));
+        resources.array_mut().push_back(Dictionary{
+            {"x", shallows.x},
+            {"y", shallows.y},
+            {"type", "fishing_spot"},
+            {"kind", "shrimp_shallows"},
+            {"footprint", Array{Array{shallows.x, shallows.y}, Array{shallows.x - 1, shallows.y}}}});
+        resources.array_mut().push_back(
+            Dictionary{{"x", sea.x}, {"y", sea.y}, {"type", "fishing_spot"}, {"kind", "sea_spot"}});
+        std::ofstream(_dir / "data/resources_town.json") << Json::stringify(resources);
+        std::ofstream(_dir / "data/stations_town.json") << Json::stringify(
+            Variant(Array{Dictionary{{"type", "cook_fire"}, {"x", fire.x}, {"y", fire.y}}}));
+        StationDB::clear_cache();
+    }
+    void TearDown() override {
+        StationDB::clear_cache();
+        StubWorldTown::TearDown();
+    }
+    static std::string read_text(const fs::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static Vector2i local(Vector2i world) { return WorldMap::world_to_local(world); }
+    static Dictionary at(Vector2i t, const char* method = "") {
+        return Dictionary{{"tile_x", t.x}, {"tile_y", t.y}, {"method", method}};
+    }
+};
+
+// Cooks every raw shrimp held at the fire beside the player: each turns cooked, with provisioning
+// XP, or burnt, with a line and none. Gives how many were cooked.
+size_t cook_all(WorldLink& link) {
+    const PlayerData& p = link.world.player();
+    const int64_t raw = p.count_item("raw_shrimp"), burnt_before = p.count_item("burnt_shrimp");
+    const int64_t cooked_before = p.count_item("cooked_shrimp");
+    const size_t from = link.told.size();
+    link.send(M::MSG_COOK_START, Dictionary{});
+    EXPECT_TRUE(link.until([&] { return p.count_item("raw_shrimp") == 0; }));
+    // Whatever the cooking sent before its end has come in by the answer to a later call.
+    EXPECT_TRUE(
+        link.ask(M::MSG_TALK_NPC, Dictionary{{"npc_id", StubWorldScenario::BANKER}}, M::MSG_BANK_DATA));
+    const int64_t cooked = p.count_item("cooked_shrimp") - cooked_before;
+    const int64_t burnt = p.count_item("burnt_shrimp") - burnt_before;
+    EXPECT_EQ(cooked + burnt, raw);
+    size_t xp = 0;
+    for (size_t i = from; i < link.told.size(); ++i)
+        xp += link.told[i].first == M::MSG_XP_GAIN &&
+              link.told[i].second.get_string("skill", "") == "provisioning";
+    EXPECT_EQ(static_cast<int64_t>(xp), cooked);
+    EXPECT_EQ(link.lines(from),
+              std::vector<String>(static_cast<size_t>(burnt), "You accidentally burn the Raw Shrimp."));
+    return static_cast<size_t>(std::max<int64_t>(0, cooked));
+}
+
+}  // namespace
+
+TEST_F(StubWorldWaterside, FishingNeedsTheSpotInReachEveryToolItsBaitAndTheLevel) {
+    WorldLink link;
+    ASSERT_TRUE(link.enter());
+    // Three tiles off the shallows nothing starts: the next answer comes with no line before it.
+    size_t from = link.told.size();
+    link.send(M::MSG_FISH_START, at(SHALLOWS));
+    ASSERT_TRUE(
+        link.ask(M::MSG_TALK_NPC, Dictionary{{"npc_id", StubWorldScenario::BANKER}}, M::MSG_BANK_DATA));
+    EXPECT_TRUE(link.lines(from).empty());
+
+    // Beside the sea spot: its bait method wants a rod, then bait, then fishing level 15.
+    ASSERT_TRUE(link.walk(SEA + Vector2i(1, 1)));
+    const struct {
+        const char* buy;
+        int quantity;
+        const char* line;
+    } steps[] = {{"", 0, "You need a Fishing Rod to fish here."},
+                 {"fishing_rod", 1, "You don't have any Fishing Bait."},
+                 {"bait", 5, "You need level 15 fishing for this fishing spot."}};
+    for (const auto& step : steps) {
+        if (step.quantity > 0) {
+            ASSERT_TRUE(link.ask(M::MSG_BUY_ITEM,
+                                 Dictionary{{"shop_id", StubWorldScenario::SHOP_ID},
+                                            {"item_id", step.buy},
+                                            {"quantity", step.quantity}},
+                                 M::MSG_SHOP_DATA));
+        }
+        from = link.told.size();
+        ASSERT_TRUE(link.ask(M::MSG_FISH_START, at(SEA, "Bait"), M::MSG_CHAT_MESSAGE)) << step.line;
+        EXPECT_EQ(link.lines(from), std::vector<String>{step.line});
+    }
+    // A method the spot does not have is no fishing at all; nothing was caught or spent.
+    from = link.told.size();
+    link.send(M::MSG_FISH_START, at(SEA, "Fly"));
+    ASSERT_TRUE(
+        link.ask(M::MSG_TALK_NPC, Dictionary{{"npc_id", StubWorldScenario::BANKER}}, M::MSG_BANK_DATA));
+    EXPECT_TRUE(link.lines(from).empty());
+    EXPECT_EQ(link.count(M::MSG_XP_GAIN), 0u);
+    EXPECT_EQ(link.world.player().count_item("bait"), 5);
+}
+
+TEST_F(StubWorldWaterside, ShrimpNettedFromTheBankCookAtTheFireForXpAndALevel) {
+    WorldLink link;
+    ASSERT_TRUE(link.enter());
+    // Two tiles off the fire nothing cooks; beside it, with nothing raw, the player is told.
+    size_t from = link.told.size();
+    link.send(M::MSG_COOK_START, Dictionary{});
+    ASSERT_TRUE(
+        link.ask(M::MSG_TALK_NPC, Dictionary{{"npc_id", StubWorldScenario::BANKER}}, M::MSG_BANK_DATA));
+    EXPECT_TRUE(link.lines(from).empty());
+    ASSERT_TRUE(link.walk(FIRE + Vector2i(0, -1)));
+    ASSERT_TRUE(link.ask(M::MSG_COOK_START, Dictionary{}, M::MSG_CHAT_MESSAGE));
+    EXPECT_EQ(link.lines(from), std::vector<String>{"You have nothing to cook."});
+
+    // A walk to the shallows' far water ends on the bank beside the spot, not in the water; the
+    // net lands a shrimp and fishing's next level.
+    ASSERT_TRUE(link.walk(SHALLOWS + Vector2i(-1, 0), SHALLOWS + Vector2i(0, -1)));
+    from = link.told.size();
+    ASSERT_TRUE(link.ask(M::MSG_FISH_START, at(SHALLOWS), M::MSG_LEVEL_UP));
+    EXPECT_EQ(link.lines(from), std::vector<String>{"You wade into the shallows and sweep your net..."});
+    EXPECT_EQ(link.last(M::MSG_LEVEL_UP).get_string("skill", ""), "fishing");
+    ASSERT_GE(link.world.player().count_item("raw_shrimp"), 1);
+
+    ASSERT_TRUE(link.walk(FIRE + Vector2i(0, -1)));
+    const size_t cooked = cook_all(link);
+    EXPECT_GE(cooked, 1u) << "this run's first shrimp does not burn";
+    EXPECT_EQ(link.last(M::MSG_LEVEL_UP).get_string("skill", ""), "provisioning");
+}
+
+TEST_F(StubWorldWaterside, FoodBurnsNowAndThenForNoXp) {
+    WorldLink link(54);  // a run whose first two rolls burn
+    ASSERT_TRUE(link.enter());
+    // Rowan's three shrimp, traded for nothing, cooked beside the fire.
+    ASSERT_TRUE(link.ask(M::MSG_OPEN_TRADE, Dictionary{{"target_peer_id", StubWorldScenario::OTHER_PEER_ID}},
+                         M::MSG_TRADE_UPDATE));
+    ASSERT_TRUE(link.ask(M::MSG_TRADE_CONFIRM, Dictionary{}, M::MSG_INVENTORY_UPDATE));
+    ASSERT_EQ(link.world.player().count_item("raw_shrimp"), StubWorldScenario::TRADE_QUANTITY);
+    ASSERT_TRUE(link.walk(FIRE + Vector2i(0, -1)));
+    const size_t cooked = cook_all(link);
+    EXPECT_LE(cooked, static_cast<size_t>(StubWorldScenario::TRADE_QUANTITY) - 2) << "two of three burnt";
 }

@@ -27,7 +27,7 @@ constexpr const char* TAG = "StubWorldScenario";
 }  // namespace
 
 StubWorldScenario::StubWorldScenario(StubServer& server, uint64_t seed, std::optional<double> world_time)
-    : _server(server), _walk(server), _rng(seed), _player(starting_character()) {
+    : _server(server), _walk(server), _rng(seed), _player(starting_character()), _cook_rng(seed + 1) {
     load_resources();
     Dictionary login_ok = StubScenario::login_ok();
     if (world_time) login_ok["world_time"] = *world_time;
@@ -76,11 +76,12 @@ PlayerData StubWorldScenario::starting_character() {
                                                             {"potato_seed", 5},
                                                             {"copper_ore", 2},
                                                             {"tin_ore", 2},
-                                                            {"cooked_shrimp", 3}})
+                                                            {"cooked_shrimp", 3},
+                                                            {"small_net", 1}})
         p.add_to_inventory(item, quantity);
     p.add_to_bank("logs", 10);
     p.add_to_bank("bronze_bar", 2);
-    for (const char* mastery : {"mining", "farming", "toolcraft", "pickpocketing"})
+    for (const char* mastery : {"mining", "farming", "toolcraft", "pickpocketing", "fishing", "provisioning"})
         p.mastery_xp[mastery] = XPTable::get_mastery_xp(2) - 10;
     // A woodcutter near the rank that unlocks the energy axe.
     p.mastery_xp["woodcutting"] = XPTable::get_mastery_xp(10) - 10;
@@ -115,6 +116,7 @@ void StubWorldScenario::take(const StubCall& call) {
             _attack_peer = 0;
             _gather_type = 0;
             _pending_loot = 0;
+            stop_fishing_and_cooking();
             push_local();
             return;
         case NetMsg::MSG_ATTACK:
@@ -161,6 +163,10 @@ void StubWorldScenario::take(const StubCall& call) {
         case NetMsg::MSG_CHOP:
         case NetMsg::MSG_MINE:
             return on_gather(static_cast<int>(type), p);
+        case NetMsg::MSG_FISH_START:
+            return on_fish(p);
+        case NetMsg::MSG_COOK_START:
+            return on_cook();
         case NetMsg::MSG_STATION_CRAFT:
             return on_craft(p);
         case NetMsg::MSG_FARM_ACTION:
@@ -193,6 +199,7 @@ void StubWorldScenario::enter_world() {
     _ground.clear();
     _orbs.clear();
     _nodes.clear();
+    stop_fishing_and_cooking();
     _dead_for = 0;
     _attack_enemy = -1;
     _attack_peer = 0;
@@ -225,6 +232,8 @@ void StubWorldScenario::tick() {
     ++_tick;
     fight_tick();
     gather_tick();
+    fish_tick();
+    cook_tick();
     farm_tick();
     will_tick();
     if (_pending_loot && standing()) take_loot();
@@ -254,7 +263,7 @@ bool StubWorldScenario::blocked(Vector2i t) const {
         for (Vector2i f : StationDB::footprint(s))
             if (f == local) return true;
     }
-    return resource_at(t) != nullptr;
+    return resource_at(t) != nullptr || is_water(t);
 }
 
 // The gathering nodes of every zone, from the same placement files the client reads.
@@ -273,6 +282,13 @@ void StubWorldScenario::load_resources() {
             node.node_id = str_format("%s:%d:%d", id.c_str(), local.x, local.y);
             node.kind = kind;
             node.tile = WorldMap::local_to_world(id, local);
+            if (r.get_string("type", "") != "fishing_spot") continue;
+            for (const Variant& f : r.get_array("footprint")) {
+                const Array& pair = f.as_array();
+                _water.push_back(WorldMap::local_to_world(
+                    id,
+                    Vector2i(static_cast<int>(pair.get_int(0, -1)), static_cast<int>(pair.get_int(1, -1)))));
+            }
         }
     }
     log_info(TAG, str_format("%zu gathering nodes known.", _resources.size()));
@@ -285,7 +301,7 @@ const StubWorldScenario::Node* StubWorldScenario::resource_at(Vector2i t) const 
 }
 
 void StubWorldScenario::push_local() {
-    int activity = 0;
+    int activity = food_activity();
     if (_gather_type == NetMsg::MSG_CHOP) activity = Activity::CHOP;
     if (_gather_type == NetMsg::MSG_MINE) activity = Activity::MINE;
     _walk.set_local(_player.hp_current, _player.is_skulled, activity);

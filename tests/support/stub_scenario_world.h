@@ -4,8 +4,9 @@
 // beside it and takes on one who stops in it; a goblin by the plaza and the Watcher down the south
 // road fight back, miss, die, drop loot and energy orbs and come back; trees, rocks and the
 // furnace give items and XP with level-ups; the Elder starts the first quest; the dials and the
-// farm patch answer. Every answer comes from the shared rules and content tables, with the reach
-// checks a server makes.
+// farm patch answer; the shallows by the pool south-west of the plaza give shrimp to a net, and
+// the campfire beside it cooks them. Every answer comes from the shared rules and content tables, with the
+// reach checks a server makes.
 #pragma once
 
 #include <array>
@@ -64,6 +65,9 @@ public:
     static constexpr int SPECIAL_REST_TICKS = 2;
     static constexpr int SPECIAL_DAMAGE = 3;
     static constexpr int BOSS_SIGHT = 6;
+    // Food burns this often when cooked at the level it needs, less for each level above it.
+    static constexpr double BURN_CHANCE = 0.3;
+    static constexpr double BURN_FALL_PER_LEVEL = 0.03;
 
     // Scripts `server`'s answers; the server must outlive the scenario. `seed` drives every
     // roll (hits, drops, yields), so a test can count on a run. `world_time` (Unix seconds), when
@@ -206,6 +210,17 @@ private:
     void on_echo_activate(const Dictionary& p);
     bool sweep_trees(bool dry_run);
 
+    // Fishing and cooking.
+    void on_fish(const Dictionary& p);
+    void fish_tick();
+    void on_cook();
+    void cook_tick();
+    void stop_fishing_and_cooking();
+    int food_activity() const;
+    bool near_cooking_station() const;
+    int next_to_cook(int* level_short = nullptr) const;
+    bool is_water(Vector2i t) const;
+
     StubServer& _server;
     StubScenario _walk;
     StubScenarioNpcs _folk;  // where every talking NPC stands
@@ -256,6 +271,17 @@ private:
     bool _you_confirmed = false;
     int _near_other = 0;  // ticks the player has stood by Rowan
     int _trade_rest = 0;
+
+    // Fishing under way: the spot's tile and the method's verb; cooking under way.
+    std::optional<Vector2i> _fishing;
+    String _fish_verb;
+    int _fish_cd = 0;
+    bool _cooking = false;
+    int _cook_cd = 0;
+    int _cooked = 0;
+    // Burns draw from their own stream, so a run's cooking does not hang on how a fight went.
+    DefaultRng _cook_rng;
+    std::vector<Vector2i> _water;  // fishing spots' water, where nobody stands
 
     std::vector<Patch> _patches;
     std::vector<int> _sold;  // bought out of each shop row (less what was sold to it)
