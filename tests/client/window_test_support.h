@@ -140,11 +140,16 @@ inline std::map<String, Rect2> rects_in(const String& log) {
     return out;
 }
 
+// Whether two colours match within `tol` on each channel.
+inline bool close_colour(Color got, Color want, float tol) {
+    return std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
+           std::abs(got.b - want.b) <= tol;
+}
+
 // Software and hardware renderers differ slightly; a probe allows for it.
 inline ::testing::AssertionResult near(const Image& img, Vector2 at, Color want, float tol = 0.05f) {
     const Color got = img.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y));
-    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
+    if (close_colour(got, want, tol)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "pixel (" << at.x << ", " << at.y << ") is (" << got.r << ", " << got.g << ", " << got.b
            << "), expected (" << want.r << ", " << want.g << ", " << want.b << ")";
@@ -161,9 +166,10 @@ int count_in(const Image& img, Rect2 box, Counts counts) {
 }
 
 // Pixels of the colour in the box, allowing for the renderers' differences and a label's
-// anti-aliased edges.
+// anti-aliased edges. Counted without a probe's message, which a whole window would spend
+// seconds writing.
 inline int count_near(const Image& img, Rect2 box, Color want, float tol = 0.1f) {
-    return count_in(img, box, [&](int x, int y) { return bool(near(img, Vector2(x, y), want, tol)); });
+    return count_in(img, box, [&](int x, int y) { return close_colour(img.get_pixel(x, y), want, tol); });
 }
 
 // Text pixels (bright on the dark theme) in the box.
@@ -176,7 +182,8 @@ inline int bright_pixels(const Image& img, Rect2 box) {
 
 // Pixels of the box that differ between the two frames.
 inline int changed_pixels(const Image& a, const Image& b, Rect2 box, float tol = 0.08f) {
-    return count_in(a, box, [&](int x, int y) { return !near(a, Vector2(x, y), b.get_pixel(x, y), tol); });
+    return count_in(a, box,
+                    [&](int x, int y) { return !close_colour(a.get_pixel(x, y), b.get_pixel(x, y), tol); });
 }
 
 // A folder of the test's own below /tmp, removed afterwards unless CLIENT_KEEP_E2E is set.
