@@ -79,6 +79,49 @@ TEST(Node, ProcessSkipsNodesFreedEarlierInTheSameFrame) {
     EXPECT_EQ(tree.get_root()->get_child_count(), 1u);
 }
 
+// The nodes to process are kept from frame to frame: each change to the tree must still be seen
+// from the next frame on, in tree order, and a node gone from the tree never processed again.
+TEST(Node, ProcessingFollowsEveryChangeToTheTreeFromTheNextFrameOn) {
+    struct Logger : Node {
+        std::vector<std::string>* log = nullptr;
+        explicit Logger(const std::string& n, std::vector<std::string>* out) : Node(n), log(out) {
+            set_process(true);
+        }
+        void _process(double) override { log->push_back(get_name()); }
+    };
+    std::vector<std::string> log;
+    SceneTree tree;
+    Node* root = tree.get_root();
+    auto* a = root->add_child(std::make_unique<Logger>("a", &log));
+    auto* b = root->add_child(std::make_unique<Logger>("b", &log));
+    auto* c = b->add_child(std::make_unique<Logger>("c", &log));
+    const auto frame = [&] {
+        log.clear();
+        tree.step(0.016);
+        return log;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(frame(), (Names{"a", "b", "c"}));
+    root->move_child(a, -1);
+    EXPECT_EQ(frame(), (Names{"b", "c", "a"}));
+    c->set_process(false);
+    EXPECT_EQ(frame(), (Names{"b", "a"}));
+    c->set_process(true);
+    EXPECT_EQ(frame(), (Names{"b", "c", "a"}));
+    std::unique_ptr<Node> taken = b->remove_child(c);
+    EXPECT_EQ(frame(), (Names{"b", "a"}));
+    taken->set_process(false);
+    taken->set_process(true);  // outside the tree: nothing to tell
+    a->add_child_node(std::move(taken));
+    EXPECT_EQ(frame(), (Names{"b", "a", "c"}));
+    b->queue_free();
+    EXPECT_EQ(frame(), (Names{"a", "c"}));  // queued: no longer processed, freed at the frame's end
+    EXPECT_EQ(tree.get_root()->get_child_count(), 1u);
+    root->add_child(std::make_unique<Logger>("d", &log));
+    EXPECT_EQ(frame(), (Names{"a", "c", "d"}));
+}
+
 TEST(Node, GroupsKeepJoinOrder) {
     SceneTree tree;
     Node* root = tree.get_root();

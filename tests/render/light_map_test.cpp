@@ -125,6 +125,65 @@ TEST(LightMap, LightsAddTheirTextureTimesColourAndEnergyOverTheBase) {
     EXPECT_EQ(map.get_sample(8, 8).r, 1.0f) << "clamped once finished";
 }
 
+// One map drawn frame after frame clears and converts only where lights lay: every frame must
+// still match a map made fresh for it, sample for sample and pixel for pixel, as lamps move off,
+// the light changes, the view resizes and the lamps go out.
+TEST(LightMap, AMapKeptAcrossFramesMatchesOneMadeFreshEachFrame) {
+    struct Lamp {
+        Rect2 screen;
+        Color color;
+        bool shadowed = false;
+    };
+    struct Frame {
+        const char* what;
+        Vector2i view;
+        Color base;
+        std::vector<Lamp> lamps;
+    };
+    const Color night(0.2f, 0.2f, 0.3f), dusk(0.5f, 0.4f, 0.4f);
+    const Color warm(1.0f, 0.8f, 0.5f, 1.0f);
+    const std::vector<Frame> frames = {
+        {"two lamps", {96, 64}, night, {{Rect2(0, 0, 40, 40), warm}, {Rect2(50, 20, 40, 40), warm}}},
+        {"one moved off, one stayed", {96, 64}, night, {{Rect2(50, 20, 40, 40), warm}}},
+        {"a lamp far from the last", {96, 64}, night, {{Rect2(-10, 30, 30, 30), warm, true}}},
+        {"none at all", {96, 64}, night, {}},
+        {"lit again", {96, 64}, night, {{Rect2(20, 10, 60, 50), warm}}},
+        {"the light changed", {96, 64}, dusk, {{Rect2(20, 10, 60, 50), warm}}},
+        {"a brighter lamp, same place", {96, 64}, dusk, {{Rect2(20, 10, 60, 50), Color(2, 2, 2, 1)}}},
+        {"the view grew", {128, 80}, dusk, {{Rect2(90, 40, 40, 40), warm}}},
+        {"out at the edge", {128, 80}, dusk, {{Rect2(120, 70, 40, 40), warm}}},
+        {"none again", {128, 80}, dusk, {}},
+    };
+    LightMap::Occluders walls;
+    walls.add(std::vector<Vector2>{{8, 40}, {12, 40}, {12, 56}, {8, 56}});
+    const LightMap::Texels disc = white_disc(32);
+    LightMap kept;
+    for (const Frame& f : frames) {
+        LightMap fresh;
+        for (LightMap* map : {&kept, &fresh}) {
+            map->begin(f.view, f.base);
+            for (const Lamp& l : f.lamps) {
+                if (l.shadowed)
+                    map->add_shadowed(disc, l.screen, l.color, l.screen.get_center(), walls);
+                else
+                    map->add(disc, l.screen, l.color);
+            }
+            map->finish();
+        }
+        ASSERT_EQ(kept.get_size(), fresh.get_size()) << f.what;
+        int differing = 0;
+        for (int j = 0; j < fresh.get_size().y; ++j)
+            for (int i = 0; i < fresh.get_size().x; ++i)
+                differing += kept.get_sample(i, j) != fresh.get_sample(i, j);
+        EXPECT_EQ(differing, 0) << f.what;
+        const int pitch = f.view.x * 4;
+        std::vector<uint8_t> a(static_cast<size_t>(pitch) * f.view.y, 200), b = a;
+        kept.multiply(a.data(), pitch, Rect2i(0, 0, f.view.x, f.view.y), false);
+        fresh.multiply(b.data(), pitch, Rect2i(0, 0, f.view.x, f.view.y), false);
+        EXPECT_EQ(a, b) << f.what;
+    }
+}
+
 TEST(LightMap, WallsCastShadowsAwayFromTheLightAndStayLitThemselves) {
     const std::vector<Vector2> wall = {{40, 24}, {44, 24}, {44, 40}, {40, 40}};
     for (bool reversed : {false, true}) {

@@ -64,9 +64,17 @@ Node* Node::add_child_node(std::unique_ptr<Node> child) {
     return raw;
 }
 
+void Node::set_process(bool enabled) {
+    if (_process_enabled == enabled) return;
+    _process_enabled = enabled;
+    if (_tree) _tree->processing_changed();
+}
+
 void Node::move_child(Node* child, int to_index) {
     const int from = child && child->_parent == this ? child->get_index() : -1;
     if (from < 0) return;
+    // Processing follows tree order.
+    if (_tree) _tree->processing_changed();
     const int n = static_cast<int>(_children.size());
     if (to_index < 0) to_index += n;
     to_index = std::clamp(to_index, 0, n - 1);
@@ -164,6 +172,7 @@ void Node::queue_free() {
     if (_queued_for_deletion) return;
     _queued_for_deletion = true;
     if (_tree) {
+        _tree->processing_changed();
         _tree->queue_delete(this);
         return;
     }

@@ -70,7 +70,7 @@ public:
     bool is_ready() const { return _ready_done; }
 
     // ---- processing ----
-    void set_process(bool enabled) { _process_enabled = enabled; }
+    void set_process(bool enabled);
     bool is_processing() const { return _process_enabled; }
 
     // ---- input (see SceneTree::push_input for the order) ----

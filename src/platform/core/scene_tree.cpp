@@ -112,12 +112,14 @@ void SceneTree::group_remove(Node* node, const String& group) {
 
 void SceneTree::node_entered(Node* node) {
     for (const auto& g : node->_groups) group_add(node, g);
+    _processing_stale = true;
 }
 
 void SceneTree::node_exiting(Node* node) {
     for (const auto& g : node->_groups) group_remove(node, g);
-    if (_in_process && node->_process_slot >= 0 &&
-        static_cast<size_t>(node->_process_slot) < _processing.size() &&
+    _processing_stale = true;
+    // The kept list must never hold a node that left (or is gone).
+    if (node->_process_slot >= 0 && static_cast<size_t>(node->_process_slot) < _processing.size() &&
         _processing[static_cast<size_t>(node->_process_slot)] == node) {
         _processing[static_cast<size_t>(node->_process_slot)] = nullptr;
     }
@@ -164,17 +166,20 @@ void SceneTree::step(double delta) {
     _elapsed += delta;
 
     if (!_paused) {
-        _processing.clear();
-        collect_processing(_root.get());
+        if (_processing_stale) {
+            for (Node* n : _processing)
+                if (n) n->_process_slot = -1;
+            _processing.clear();
+            collect_processing(_root.get());
+            // What changes while processing is seen from the next frame on, as before.
+            _processing_stale = false;
+        }
         _in_process = true;
         for (size_t i = 0; i < _processing.size(); ++i) {
             Node* n = _processing[i];
             if (n && n->_process_enabled && n->_tree == this) n->_process(delta);
         }
         _in_process = false;
-        for (Node* n : _processing)
-            if (n) n->_process_slot = -1;
-        _processing.clear();
 
         // Timers: fire in creation order; a callback may create more (they wait a frame).
         std::vector<PendingTimer> due;

@@ -93,6 +93,10 @@ private:
     void group_add(Node* node, const String& group);
     void group_remove(Node* node, const String& group);
     void collect_processing(Node* node);
+    // The list of nodes to process is kept from frame to frame and made again only after a node
+    // entered, left, moved among its siblings, was queued for deletion or turned processing on or
+    // off: walking the whole tree each frame touched every node for the few hundred that process.
+    void processing_changed() { _processing_stale = true; }
     void flush_deferred();
     void flush_deletes();
 
@@ -119,6 +123,7 @@ private:
     std::unordered_map<String, std::vector<Node*>> _groups;
     uint64_t _group_changes = 0;
     std::vector<Node*> _processing;
+    bool _processing_stale = true;
     bool _in_process = false;
     std::vector<PendingTimer> _timers;
     struct BoundTween {

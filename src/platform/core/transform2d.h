@@ -15,6 +15,11 @@ struct Transform2D {
     constexpr Transform2D(Vector2 x_, Vector2 y_, Vector2 o) : x(x_), y(y_), origin(o) {}
 
     static Transform2D from(Vector2 position, double rotation, Vector2 scale) {
+        // Most nodes never turn: at a rotation of (either) zero, cos is 1 and sin is the rotation
+        // itself, so these are the very products below, without trigonometry for every node of
+        // every frame.
+        if (rotation == 0.0)
+            return {Vector2{scale.x, rotation * scale.x}, Vector2{-rotation * scale.y, scale.y}, position};
         const double c = std::cos(rotation), s = std::sin(rotation);
         return {Vector2{c * scale.x, s * scale.x}, Vector2{-s * scale.y, c * scale.y}, position};
     }

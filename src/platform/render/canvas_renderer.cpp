@@ -271,6 +271,7 @@ void CanvasRenderer::light_pass(Canvas& canvas) {
 
 void CanvasRenderer::render(Node* root, Canvas& canvas) {
     _entries.clear();
+    _order.clear();
     _slots.clear();
     _lights.clear();
     _cameras.clear();
@@ -304,13 +305,16 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
     });
     for (size_t r = 0; r < _slot_order.size(); ++r)
         _slots[static_cast<size_t>(_slot_order[r])].rank = static_cast<int>(r);
-    std::sort(_entries.begin(), _entries.end(), [&](const Entry& a, const Entry& b) {
-        const int ra = _slots[static_cast<size_t>(a.slot)].rank,
-                  rb = _slots[static_cast<size_t>(b.slot)].rank;
-        if (ra != rb) return ra < rb;
-        if (a.z != b.z) return a.z < b.z;
-        return a.seq < b.seq;
-    });
+    // Entries are large and arrive nearly in order; the order is taken on one packed key per
+    // entry (rank, z, tree order), cheap to compare and move, and the entries stay where they are.
+    static_assert(2 * Z_LIMIT < (1 << (ORDER_RANK_SHIFT - ORDER_Z_SHIFT)), "z must fit its bits");
+    _order.resize(_entries.size());
+    for (size_t k = 0; k < _entries.size(); ++k) {
+        const Entry& e = _entries[k];
+        _order[k] = static_cast<uint64_t>(_slots[static_cast<size_t>(e.slot)].rank) << ORDER_RANK_SHIFT |
+                    static_cast<uint64_t>(e.z + Z_LIMIT) << ORDER_Z_SHIFT | e.seq;
+    }
+    if (!std::is_sorted(_order.begin(), _order.end())) std::sort(_order.begin(), _order.end());
 
     for (Camera2D* c : _cameras)
         if (!_camera || c->current_stamp() > _camera->current_stamp()) _camera = c;
@@ -348,25 +352,26 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
     _light_active = any_light || (tinted && canvas.can_multiply_in_place());
     const Color shaded_tint = _light_active ? Color() : _light_base;
 
+    const auto entry = [&](size_t k) -> const Entry& { return _entries[_order[k] & ORDER_SEQ_MASK]; };
     size_t i = 0;
-    while (i < _entries.size()) {
-        const int slot = _entries[i].slot;
+    while (i < _order.size()) {
+        const int slot = entry(i).slot;
         size_t end = i;
-        while (end < _entries.size() && _entries[end].slot == slot) ++end;
+        while (end < _order.size() && entry(end).slot == slot) ++end;
         const Slot& s = _slots[static_cast<size_t>(slot)];
         if (s.layer) {
-            for (size_t k = i; k < end; ++k) draw_entry(canvas, _entries[k], s.xform, Color());
+            for (size_t k = i; k < end; ++k) draw_entry(canvas, entry(k), s.xform, Color());
         } else if (!_light_active) {
             // Without a light map unshaded items only skip the tint; they keep their place in
             // the order (a marker under a roof stays under it).
             for (size_t k = i; k < end; ++k)
-                draw_entry(canvas, _entries[k], world, _entries[k].unshaded ? Color() : shaded_tint);
+                draw_entry(canvas, entry(k), world, entry(k).unshaded ? Color() : shaded_tint);
         } else {
             for (size_t k = i; k < end; ++k)
-                if (!_entries[k].unshaded) draw_entry(canvas, _entries[k], world, shaded_tint);
+                if (!entry(k).unshaded) draw_entry(canvas, entry(k), world, shaded_tint);
             light_pass(canvas);
             for (size_t k = i; k < end; ++k)
-                if (_entries[k].unshaded) draw_entry(canvas, _entries[k], world, Color());
+                if (entry(k).unshaded) draw_entry(canvas, entry(k), world, Color());
         }
         i = end;
     }

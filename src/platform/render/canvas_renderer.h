@@ -101,7 +101,12 @@ private:
 
     std::vector<TypeInfo> _types;
     size_t _last_type = 0;
-    std::vector<Entry> _entries;
+    std::vector<Entry> _entries;  // in tree order: an entry's seq is its index
+    // The drawing order: per entry its slot's rank, its z (offset to be positive) and its seq.
+    static constexpr int ORDER_Z_SHIFT = 32;
+    static constexpr int ORDER_RANK_SHIFT = 46;
+    static constexpr uint64_t ORDER_SEQ_MASK = 0xFFFFFFFFull;
+    std::vector<uint64_t> _order;
     std::vector<Slot> _slots;
     std::vector<int> _slot_order;
     std::vector<Light> _lights;

@@ -107,14 +107,35 @@ std::span<const Vector2> LightMap::Occluders::polygon(size_t i) const {
 
 void LightMap::begin(Vector2i view, Color base) {
     _view = Vector2i(std::max(1, view.x), std::max(1, view.y));
-    _w = _view.x / S + 2;
-    _h = _view.y / S + 2;
+    const int w = _view.x / S + 2, h = _view.y / S + 2;
     _even = true;
+    const bool same = w == _w && h == _h && _sum.size() == static_cast<size_t>(w) * h * 4 &&
+                      base.r == _base.r && base.g == _base.g && base.b == _base.b;
+    _w = w;
+    _h = h;
+    _base = base;
+    if (same) {
+        // Only what the last frame's lights touched differs from the base.
+        for (int j = 0; j < _h; ++j) {
+            Span& lit = _lit[static_cast<size_t>(j)];
+            if (lit.empty()) continue;
+            fill_base(static_cast<size_t>(j) * _w + lit.lo, static_cast<size_t>(j) * _w + lit.hi);
+            lit = Span();
+        }
+        return;
+    }
     _sum.resize(static_cast<size_t>(_w) * _h * 4);
-    for (size_t k = 0; k < _sum.size(); k += 4) {
-        _sum[k] = base.r;
-        _sum[k + 1] = base.g;
-        _sum[k + 2] = base.b;
+    fill_base(0, static_cast<size_t>(_w) * _h);
+    _lit.assign(static_cast<size_t>(_h), Span());
+    _shown.assign(static_cast<size_t>(_h), Span());
+    _factors_whole = false;
+}
+
+void LightMap::fill_base(size_t first, size_t end) {
+    for (size_t k = first * 4; k < end * 4; k += 4) {
+        _sum[k] = _base.r;
+        _sum[k + 1] = _base.g;
+        _sum[k + 2] = _base.b;
         _sum[k + 3] = 0.0f;
     }
 }
@@ -155,6 +176,7 @@ void LightMap::add_masked(const Texels& light, Rect2 screen, const Samples& samp
         _columns[static_cast<size_t>(i - i0)] = std::clamp(static_cast<int>(u * iw), 0, iw - 1) * 4;
     }
     const float c[4] = {color.r * color.a, color.g * color.a, color.b * color.a, 0.0f};
+    for (int j = j0; j <= j1; ++j) _lit[static_cast<size_t>(j)].add(i0, i1 + 1);
     for (int j = j0; j <= j1; ++j) {
         const double v = (j * S + 0.5 - screen.position.y) / screen.size.y;
         const int ty = std::clamp(static_cast<int>(v * ih), 0, ih - 1);
@@ -246,14 +268,33 @@ void LightMap::add_shadowed(const Texels& light, Rect2 screen, Color color, Vect
 
 void LightMap::finish() {
     const size_t n = static_cast<size_t>(_w) * _h;
-    _factor.resize(n * 4);
-    size_t s = 0;
+    if (!_factors_whole || _factor.size() != n * 4) {
+        _factor.resize(n * 4);
+        to_factors(0, n);
+        _factors_whole = true;
+        _shown = _lit;
+        return;
+    }
+    // Elsewhere the factors still hold the base: only where a light lies now or lay last frame
+    // can they change.
+    for (int j = 0; j < _h; ++j) {
+        Span both = _shown[static_cast<size_t>(j)];
+        const Span& lit = _lit[static_cast<size_t>(j)];
+        both.add(lit.lo, lit.hi);
+        if (!both.empty())
+            to_factors(static_cast<size_t>(j) * _w + both.lo, static_cast<size_t>(j) * _w + both.hi);
+        _shown[static_cast<size_t>(j)] = lit;
+    }
+}
+
+void LightMap::to_factors(size_t first, size_t end) {
+    size_t s = first;
 #if defined(__SSE2__)
     const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(1.0f), k = _mm_set1_ps(255.0f),
                  half = _mm_set1_ps(1.5f);
     // 256 in the fourth lane: the pixel's fourth byte is kept as it is.
     const __m128i x_lane = _mm_set_epi32(256, 0, 0, 0), keep_rgb = _mm_set_epi32(0, -1, -1, -1);
-    for (; s + 2 <= n; s += 2) {
+    for (; s + 2 <= end; s += 2) {
         __m128i f[2];
         for (int q = 0; q < 2; ++q) {
             const __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(_sum.data() + (s + q) * 4), lo), hi);
@@ -268,7 +309,7 @@ void LightMap::finish() {
     const auto f = [](float v) {
         return static_cast<uint16_t>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 1.5f);
     };
-    for (; s < n; ++s) {
+    for (; s < end; ++s) {
         _factor[s * 4] = f(_sum[s * 4 + 2]);
         _factor[s * 4 + 1] = f(_sum[s * 4 + 1]);
         _factor[s * 4 + 2] = f(_sum[s * 4]);

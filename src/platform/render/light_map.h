@@ -3,6 +3,7 @@
 // that cast them), then multiplied over the drawn world with a bilinear stretch.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -87,8 +88,32 @@ private:
     void add_masked(const Texels& light, Rect2 screen, const Samples& samples, Color color,
                     const uint8_t* mask);
 
+    // Samples [lo, hi) of one row.
+    struct Span {
+        int lo = 0, hi = 0;
+        bool empty() const { return hi <= lo; }
+        void add(int a, int b) {
+            if (b <= a) return;
+            if (empty()) {
+                lo = a;
+                hi = b;
+                return;
+            }
+            lo = std::min(lo, a);
+            hi = std::max(hi, b);
+        }
+    };
+    void fill_base(size_t first, size_t end);
+    void to_factors(size_t first, size_t end);
+
     Vector2i _view;
     int _w = 0, _h = 0;
+    // A frame costs what its lights cover: a map of the same size and base is cleared and
+    // converted again only where lights lay, this frame or the last.
+    Color _base;
+    std::vector<Span> _lit;    // per row: where the sums may differ from the base
+    std::vector<Span> _shown;  // per row: where the factors may differ from the base's
+    bool _factors_whole = false;
     std::vector<float> _sum;  // r, g, b and padding per sample
     // Per sample, in the order B, G, R, X: 1 (black) to 256 (full light).
     std::vector<uint16_t> _factor;
