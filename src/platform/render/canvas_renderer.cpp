@@ -64,15 +64,24 @@ void CanvasRenderer::visit_children(Node* node, int slot, const Transform2D& xfo
     }
 }
 
+size_t CanvasRenderer::type_slot(const std::type_info* t, size_t mask) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(t) >> 3) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+}
+
 const CanvasRenderer::TypeInfo& CanvasRenderer::type_of(Node* node) {
     const std::type_info* t = &typeid(*node);
-    // Siblings are mostly of one type (a layer's sprites, a list's rows): the last hit first.
+    // Siblings are mostly of one type (a layer's sprites, a list's rows): the last hit first,
+    // then a small open-addressed table rather than a scan of every type met so far.
     if (_last_type < _types.size() && _types[_last_type].type == t) return _types[_last_type];
-    for (size_t i = 0; i < _types.size(); ++i)
-        if (_types[i].type == t) {
-            _last_type = i;
-            return _types[i];
+    const size_t mask = _type_index.size() - 1;
+    for (size_t h = type_slot(t, mask); !_type_index.empty(); h = (h + 1) & mask) {
+        const int at = _type_index[h];
+        if (at < 0) break;
+        if (_types[static_cast<size_t>(at)].type == t) {
+            _last_type = static_cast<size_t>(at);
+            return _types[_last_type];
         }
+    }
     TypeInfo info;
     info.type = t;
     if (auto* ci = dynamic_cast<CanvasItem*>(node)) {
@@ -95,6 +104,19 @@ const CanvasRenderer::TypeInfo& CanvasRenderer::type_of(Node* node) {
     }
     _types.push_back(info);
     _last_type = _types.size() - 1;
+    // At most half full, so a miss ends soon at an empty slot.
+    if (_types.size() * 2 > _type_index.size()) {
+        _type_index.assign(std::max<size_t>(64, _type_index.size() * 2), -1);
+        for (size_t i = 0; i < _types.size(); ++i) {
+            size_t h = type_slot(_types[i].type, _type_index.size() - 1);
+            while (_type_index[h] >= 0) h = (h + 1) & (_type_index.size() - 1);
+            _type_index[h] = static_cast<int>(i);
+        }
+    } else {
+        size_t h = type_slot(t, _type_index.size() - 1);
+        while (_type_index[h] >= 0) h = (h + 1) & (_type_index.size() - 1);
+        _type_index[h] = static_cast<int>(_last_type);
+    }
     return _types.back();
 }
 

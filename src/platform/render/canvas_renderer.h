@@ -101,6 +101,8 @@ private:
 
     std::vector<TypeInfo> _types;
     size_t _last_type = 0;
+    std::vector<int> _type_index;  // open addressing into _types, -1 empty; size a power of two
+    static size_t type_slot(const std::type_info* t, size_t mask);
     std::vector<Entry> _entries;  // in tree order: an entry's seq is its index
     // The drawing order: per entry its slot's rank, its z (offset to be positive) and its seq.
     static constexpr int ORDER_Z_SHIFT = 32;
