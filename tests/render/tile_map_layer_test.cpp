@@ -23,6 +23,23 @@ std::shared_ptr<TileSet> make_tile_set() {
     return set;
 }
 
+// A 64 x 64 layer of red tiles (64 chunks) under a camera zoomed out to see all of it at once
+// in a 256 x 256 view.
+struct LayerInView {
+    TileMapLayer* layer;
+    Camera2D* camera;
+};
+LayerInView whole_layer_in_view(Node& root) {
+    auto* layer = root.add_child(std::make_unique<TileMapLayer>("Ground"));
+    layer->set_tile_set(make_tile_set());
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) layer->set_cell({x, y}, 7, {0, 0});
+    auto* cam = root.add_child(std::make_unique<Camera2D>());
+    cam->position = Vector2(1024, 1024);
+    cam->zoom = Vector2(0.125, 0.125);
+    return {layer, cam};
+}
+
 }  // namespace
 
 TEST(TileSet, SourcesKeepStableIdsAndAlternativesCarryFlips) {
@@ -217,13 +234,7 @@ TEST(TileMapLayer, ChunksLeftBehindKeepOnlyAFewTexturesForReuse) {
     Offscreen off({256, 256});
     ASSERT_TRUE(off.ok);
     Node root("Root");
-    auto* layer = root.add_child(std::make_unique<TileMapLayer>("Ground"));
-    layer->set_tile_set(make_tile_set());
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) layer->set_cell({x, y}, 7, {0, 0});
-    auto* cam = root.add_child(std::make_unique<Camera2D>());
-    cam->position = Vector2(1024, 1024);
-    cam->zoom = Vector2(0.125, 0.125);
+    auto [layer, cam] = whole_layer_in_view(root);
     for (int i = 0; i < 8; ++i) off.frame(&root);
     ASSERT_EQ(layer->get_baked_chunk_count(), 64);
     // Back to one chunk's worth of view: the other 63 give their textures back.
@@ -316,13 +327,7 @@ TEST(TileMapLayer, BakingIsSpreadOverFramesWhenManyChunksAppearAtOnce) {
     Offscreen off({256, 256});
     ASSERT_TRUE(off.ok);
     Node root("Root");
-    auto* layer = root.add_child(std::make_unique<TileMapLayer>("Ground"));
-    layer->set_tile_set(make_tile_set());
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) layer->set_cell({x, y}, 7, {0, 0});
-    auto* cam = root.add_child(std::make_unique<Camera2D>());
-    cam->position = Vector2(1024, 1024);
-    cam->zoom = Vector2(0.125, 0.125);  // the whole 64 x 64 layer: 64 chunks at once
+    TileMapLayer* layer = whole_layer_in_view(root).layer;
     Image img = off.frame(&root);
     const auto& first = layer->get_last_draw_stats();
     EXPECT_EQ(first.chunks_baked, TileMapLayer::BAKES_PER_FRAME);
