@@ -581,7 +581,8 @@ void lay_town(ZoneDraft& z) {
     add_npc(z, "Mara", "mara", "female/skin1/cloth2", start.x - 3, start.y - 2, true, "villager");
     add_npc(z, "Banker", "banker", "male/skin2/cloth3", bank.x - 1, bank.y, false);
     add_npc(z, "Crier", "town_crier", "male/skin1/cloth1", start.x + 3, start.y + 3, false, "citizen");
-    add_npc(z, "Farmer", "farmer", "female/skin2/cloth3", patch.x + 1, patch.y + 3, true, "farmhand");
+    // Below the patch, far enough that her wandering never brings her over its beds.
+    add_npc(z, "Farmer", "farmer", "female/skin2/cloth3", patch.x + 1, patch.y + 5, true, "farmhand");
     z.object("Michael", "FishingShopkeeper", 50 * TS + 16, 64 * TS);
     add_light(z, "PlazaLampWest", (start.x - 6) * TS, (start.y - 4) * TS, 1.0, 0.0);
     add_light(z, "PlazaLampEast", (start.x + 7) * TS, (start.y - 4) * TS, 1.0, 0.0);

@@ -1,8 +1,9 @@
 // The stand-in game server with its default scenario (a small server in the town, its dials and
-// its echo and chat answers), or with one of the focused scenarios: "walk" (the plaza with
-// company, trees, Will points and XP), a fight, a whole play session or the bestiary, to try the
-// client against by hand. The content root (CLIENT_CONTENT_ROOT unless given) holds the placement
-// files it shares with the client.
+// its chat answers), or with one of the focused scenarios: "walk" (the plaza with company, trees,
+// Will points and XP, echo and chat answers), a fight, a whole play session or the bestiary, to
+// try the client against by hand. The content root (CLIENT_CONTENT_ROOT unless given) holds the
+// placement and zone files it shares with the client. The default world's crops grow a stage
+// every three ticks, so a harvest comes seconds after planting.
 //   stub_game_server [--port 7777] [--log-calls] [--scenario world|walk|fight|session|bestiary]
 //                    [--content-root DIR] [--alone] [--world-time UNIX_SECONDS]
 // --alone leaves out the walk's company (a still world to measure at rest); --world-time sends
