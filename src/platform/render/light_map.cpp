@@ -132,11 +132,14 @@ void LightMap::begin(Vector2i view, Color base) {
 }
 
 void LightMap::fill_base(size_t first, size_t end) {
+    // Locals, not the member: stores into the sums could alias it and stop the loop's vectors.
+    const float r = _base.r, g = _base.g, b = _base.b;
+    float* sum = _sum.data();
     for (size_t k = first * 4; k < end * 4; k += 4) {
-        _sum[k] = _base.r;
-        _sum[k + 1] = _base.g;
-        _sum[k + 2] = _base.b;
-        _sum[k + 3] = 0.0f;
+        sum[k] = r;
+        sum[k + 1] = g;
+        sum[k + 2] = b;
+        sum[k + 3] = 0.0f;
     }
 }
 
