@@ -125,8 +125,9 @@ void SunShadow::follow(Node* sprite) {
         still->frame_changed.connect(this, &SunShadow::copy_frame);
     } else if (auto* animated = dynamic_cast<AnimatedSprite2D*>(sprite)) {
         _followed = animated;
+        // A change of animation also tells its first frame, so one signal is enough: both
+        // copied every change twice, which a tick turning a hundred walkers paid for in full.
         animated->frame_changed.connect(this, &SunShadow::copy_frame);
-        animated->animation_changed.connect(this, &SunShadow::copy_frame);
         set_process(true);
     } else {
         log_error(TAG, str_format("%s is not a still or an animated sprite; only those can be followed",

@@ -195,7 +195,17 @@ TEST_F(SunShadowTest, AnAnimatedSpriteIsFollowedEveryFrame) {
     s->play("walk");
     EXPECT_EQ(shadow->get_draw_offset(), Vector2(-16, -41));
     s->set_frame(1);
+    s->set_frame(1);
     EXPECT_EQ(shadow->get_draw_offset(), Vector2(-16, -31));
+    frames->add_animation("idle");
+    frames->add_frame("idle", texture("i0", frame_with_row(20)));
+    s->play("idle");
+    EXPECT_EQ(shadow->get_frame_texture()->get_name(), "i0")
+        << "a new animation is followed from its first frame";
+    EXPECT_EQ(shadow->get_draw_offset(), Vector2(-16, -21));
+    s->play("walk");
+    EXPECT_EQ(shadow->get_draw_offset(), Vector2(-16, -41));
+    s->set_frame(1);
 
     s->flip_h = true;
     s->modulate.a = 0.5f;
