@@ -317,6 +317,22 @@ TEST_F(StubWorldTown, BuffsDrainWillPointsUntilThePoolRunsDry) {
     EXPECT_TRUE(toggle("eagle_eye", M::MSG_INSUFFICIENT_WP)) << "nothing left to feed it";
 }
 
+// A player who banked the axe is told the tool is missing, in English: "an Axe", not "a Axe".
+TEST_F(StubWorldTown, AChopWithoutTheAxeNamesTheToolWithItsArticle) {
+    WorldLink link;
+    ASSERT_TRUE(link.enter());
+    ASSERT_TRUE(
+        link.ask(M::MSG_TALK_NPC, Dictionary{{"npc_id", StubWorldScenario::BANKER}}, M::MSG_BANK_DATA));
+    ASSERT_EQ(link.world.player().count_item("woodcutting_axe"), 1);
+    ASSERT_TRUE(link.ask(M::MSG_DEPOSIT, Dictionary{{"slot", 1}, {"quantity", 1}}, M::MSG_BANK_DATA));
+    ASSERT_EQ(link.world.player().count_item("woodcutting_axe"), 0) << "the axe sat in the second slot";
+    const size_t from = link.told.size();
+    ASSERT_TRUE(link.ask(M::MSG_CHOP, Dictionary{{"tile_x", TREES[0].x}, {"tile_y", TREES[0].y}},
+                         M::MSG_CHAT_MESSAGE));
+    EXPECT_EQ(link.lines(from), std::vector<String>{"You need an Axe to do that."});
+    EXPECT_EQ(link.count(M::MSG_XP_GAIN), 0u);
+}
+
 // The energy axe is refused until woodcutting unlocks it, then fells the standing trees in its
 // reach (not the one beyond) for its Will points, and rests before the next sweep.
 TEST_F(StubWorldTown, TheEnergyAxeFellsTheTreesInReach) {

@@ -182,6 +182,8 @@ private:
 
     // Talk, gathering, crafting, farming and pickpockets.
     void say(const String& text);
+    // The item's name after "a" or "an", as a game line names a tool the player lacks.
+    static String a_item(std::string_view item_id);
     bool holds(std::string_view item_id) const;
     const StubScenarioNpcs::Npc* npc_in_reach(std::string_view npc_id, int range) const;
     void on_talk(const Dictionary& p);

@@ -61,7 +61,7 @@ void StubWorldScenario::on_fish(const Dictionary& p) {
     if (method.empty()) return;
     for (std::string_view tool : method.tools) {
         if (holds(tool)) continue;
-        say(str_format("You need a %s to fish here.", ItemDB::item_name(tool).c_str()));
+        say(str_format("You need %s to fish here.", a_item(tool).c_str()));
         return;
     }
     if (!method.bait.empty() && !_player.has_item(String(method.bait))) {

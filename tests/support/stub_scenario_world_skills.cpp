@@ -27,6 +27,12 @@ void StubWorldScenario::say(const String& text) {
                  Dictionary{{"channel", "game"}, {"username", ""}, {"message", text}});
 }
 
+String StubWorldScenario::a_item(std::string_view item_id) {
+    const String name = ItemDB::item_name(item_id);
+    const bool vowel = !name.empty() && String("AEIOUaeiou").find(name.front()) != String::npos;
+    return (vowel ? "an " : "a ") + name;
+}
+
 bool StubWorldScenario::holds(std::string_view item_id) const {
     if (item_id.empty()) return true;
     if (_player.has_item(String(item_id))) return true;
@@ -101,7 +107,7 @@ void StubWorldScenario::on_gather(int type, const Dictionary& p) {
     for (const Node& gone : _nodes)
         if (gone.node_id == node->node_id) return;
     if (!holds(kind.tool_required)) {
-        say(str_format("You need a %s to do that.", ItemDB::item_name(kind.tool_required).c_str()));
+        say(str_format("You need %s to do that.", a_item(kind.tool_required).c_str()));
         return;
     }
     if (_player.get_mastery_level(String(kind.skill)) < kind.req_level) {
@@ -180,7 +186,7 @@ void StubWorldScenario::on_craft(const Dictionary& p) {
     }
     const std::string_view tool = CraftDB::recipe_tool(station, recipe_id);
     if (!holds(tool)) {
-        say(str_format("You need a %s to make that.", ItemDB::item_name(tool).c_str()));
+        say(str_format("You need %s to make that.", a_item(tool).c_str()));
         return;
     }
     const int64_t count = std::clamp<int64_t>(p.get_int("count", 1), 1, Constants::INVENTORY_SLOTS);
