@@ -41,6 +41,7 @@
 #include "client/ui/will_picker.h"
 #include "client/ui/will_tutorial.h"
 #include "client/ui/world_context_menu.h"
+#include "client/ui/xp_drops.h"
 #include "client/ui/zone_indicator.h"
 #include "placeholder_world.h"
 #include "platform/core/content_files.h"
@@ -339,6 +340,21 @@ protected:
         }
     }
 
+    // XP drops rise clear of the HUD's furniture, the quest tracker's box above all: a drop that
+    // rises under it is read only half way.
+    void check_xp_drops(const std::string& size) {
+        const InterfacePanels& p = client()->get_panels();
+        set_chat_and_tracker(true);
+        Gui::flush_layouts();
+        const Control* column = p.xp_drops->get_node_as<Control>("Column");
+        ASSERT_TRUE(column) << size;
+        const Rect2 rise = on_screen(column);
+        for (const Named& f : furniture())
+            EXPECT_FALSE(overlap(rise, f.rect)) << size << ": the XP drops rise through " << text(rise)
+                                                << " under the " << f.name << " " << text(f.rect);
+        set_chat_and_tracker(false);
+    }
+
     // Item, equipment and world menus open at the pointer.
     void check_menus(const std::string& size) {
         const InterfacePanels& p = client()->get_panels();
@@ -458,6 +474,7 @@ TEST_F(LayoutWindow, EveryWindowStaysClearAndTakesItsPressesAtEveryDesktopSize) 
         const std::string name = str_format("%dx%d", size.x, size.y);
         check_every_window(name);
         check_menus(name);
+        check_xp_drops(name);
         keep_screenshot(name);
         if (HasFatalFailure()) return;
     }

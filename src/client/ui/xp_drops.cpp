@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "client/ui/interface_layout.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/scene_tree.h"
@@ -20,7 +21,10 @@ XpDrops::XpDrops() : CanvasLayer("XpDrops") {
     layer = LAYER;
     auto column = std::make_unique<Control>("Column");
     column->set_anchors_preset(Control::Preset::CENTER_RIGHT);
-    column->set_offsets(-320.0, -160.0, -160.0, 80.0);
+    // Left of the right-hand column: drops rising there went under the quest tracker and were
+    // lost for the last third of their rise.
+    column->set_offsets(-InterfaceLayout::RIGHT_COLUMN - COLUMN_WIDTH, -160.0, -InterfaceLayout::RIGHT_COLUMN,
+                        80.0);
     column->mouse_filter = Control::MouseFilter::IGNORE;
     _column = add_child(std::move(column));
     auto tmpl = std::make_unique<Label>("Template");

@@ -16,6 +16,7 @@ public:
     static constexpr double RISE_PX = 110.0;
     static constexpr double LIFE_SEC = 1.8;
     static constexpr double ROW_PX = 20.0;
+    static constexpr double COLUMN_WIDTH = 160.0;
     // Drops within this long of each other count as arriving together.
     static constexpr double STACK_WINDOW_SEC = 0.25;
     // Share of the life at full opacity before the fade.
