@@ -93,7 +93,10 @@ const std::shared_ptr<Texture>& AnimatedSprite2D::get_current_texture() const {
 
 Rect2 AnimatedSprite2D::get_rect() const {
     if (!_frames) return {};
-    const Vector2 size = _frames->get_frame_region(_animation, _frame).size;
+    return rect_for(_frames->get_frame_region(_animation, _frame).size);
+}
+
+Rect2 AnimatedSprite2D::rect_for(Vector2 size) const {
     return Rect2(centered ? offset - size * 0.5 : offset, size);
 }
 
@@ -134,8 +137,10 @@ void AnimatedSprite2D::_process(double delta) {
 }
 
 void AnimatedSprite2D::_draw(Canvas& canvas) {
-    const auto& tex = get_current_texture();
-    if (!tex) return;
-    canvas.draw_texture_rect_region(tex.get(), get_rect(), _frames->get_frame_region(_animation, _frame),
-                                    Color(), flip_h, flip_v);
+    // One look-up by name per draw: every visible sprite draws every frame.
+    const SpriteFrames::Frame* frame = _frames ? _frames->find_frame(_animation, _frame) : nullptr;
+    if (!frame || !frame->texture) return;
+    const Rect2 region = SpriteFrames::region_of(*frame);
+    canvas.draw_texture_rect_region(frame->texture.get(), rect_for(region.size), region, Color(), flip_h,
+                                    flip_v);
 }

@@ -60,6 +60,8 @@ protected:
     void _process(double delta) override;
 
 private:
+    Rect2 rect_for(Vector2 size) const;
+
     std::shared_ptr<SpriteFrames> _frames;
     String _animation = "default";
     int _frame = 0;

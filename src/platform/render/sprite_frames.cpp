@@ -87,10 +87,18 @@ double SpriteFrames::get_frame_duration(std::string_view name, int index) const 
 }
 
 Rect2 SpriteFrames::get_frame_region(std::string_view name, int index) const {
+    const Frame* f = find_frame(name, index);
+    return f ? region_of(*f) : Rect2();
+}
+
+const SpriteFrames::Frame* SpriteFrames::find_frame(std::string_view name, int index) const {
     const auto* a = find(name);
-    if (!a || index < 0 || index >= static_cast<int>(a->frames.size())) return {};
-    const Frame& f = a->frames[static_cast<size_t>(index)];
-    if (f.region.size.x > 0 && f.region.size.y > 0) return f.region;
-    if (!f.texture) return {};
-    return Rect2(0, 0, f.texture->get_width(), f.texture->get_height());
+    if (!a || index < 0 || index >= static_cast<int>(a->frames.size())) return nullptr;
+    return &a->frames[static_cast<size_t>(index)];
+}
+
+Rect2 SpriteFrames::region_of(const Frame& frame) {
+    if (frame.region.size.x > 0 && frame.region.size.y > 0) return frame.region;
+    if (!frame.texture) return {};
+    return Rect2(0, 0, frame.texture->get_width(), frame.texture->get_height());
 }

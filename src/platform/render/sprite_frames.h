@@ -48,6 +48,10 @@ public:
     // The part of the frame's texture shown (the whole texture without a region); empty when
     // the frame is missing.
     Rect2 get_frame_region(std::string_view name, int index) const;
+    // The frame's row, or nullptr for a missing animation or frame.
+    const Frame* find_frame(std::string_view name, int index) const;
+    // What get_frame_region answers for that frame.
+    static Rect2 region_of(const Frame& frame);
 
     // The animation's row, or nullptr.
     const Animation* find(std::string_view name) const;
