@@ -37,7 +37,7 @@ Goblin::Goblin(String name) : Node2D(std::move(name)) {
 }
 
 AnimatedSprite2D* Goblin::get_sprite() const {
-    return get_node_as<AnimatedSprite2D>("Sprite");
+    return _sprite.get(this);
 }
 
 Rect2 Goblin::figure_box() const {
@@ -46,7 +46,7 @@ Rect2 Goblin::figure_box() const {
 }
 
 Label2D* Goblin::get_name_label() const {
-    return get_node_as<Label2D>("NameLabel");
+    return _name_label.get(this);
 }
 
 void Goblin::_enter_tree() {

@@ -10,6 +10,7 @@
 
 #include "client/vfx/combat_bar.h"
 #include "client/vfx/turnable.h"
+#include "platform/core/child_ref.h"
 #include "platform/core/color.h"
 #include "platform/core/node_2d.h"
 #include "platform/core/rect2.h"
@@ -106,4 +107,7 @@ private:
     double _step_left = 0.0;
     String _step_stem;
     bool _dying = false;
+    // Reached on every tick and draw of a crowd.
+    ChildRef<AnimatedSprite2D> _sprite{"Sprite"};
+    ChildRef<Label2D> _name_label{"NameLabel"};
 };

@@ -25,15 +25,15 @@ Avatar::Avatar(String name) : Node2D(std::move(name)) {
 }
 
 VillagerSprite* Avatar::get_body() const {
-    return get_node_as<VillagerSprite>("Body");
+    return _body.get(this);
 }
 
 Label2D* Avatar::get_name_label() const {
-    return get_node_as<Label2D>("NameLabel");
+    return _name_label.get(this);
 }
 
 ActivityFx* Avatar::get_activity_fx() const {
-    return get_node_as<ActivityFx>("ActivityFx");
+    return _activity_fx.get(this);
 }
 
 void Avatar::_enter_tree() {

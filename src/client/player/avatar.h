@@ -3,6 +3,7 @@
 #pragma once
 
 #include "client/vfx/combat_bar.h"
+#include "platform/core/child_ref.h"
 #include "platform/core/color.h"
 #include "platform/core/node_2d.h"
 #include "platform/core/vector2.h"
@@ -72,4 +73,8 @@ private:
     bool _initialised = false;
     double _step_speed = 32.0 / 0.6;
     CombatBar _bar;
+    // Reached on every tick and draw of a crowd.
+    ChildRef<VillagerSprite> _body{"Body"};
+    ChildRef<Label2D> _name_label{"NameLabel"};
+    ChildRef<ActivityFx> _activity_fx{"ActivityFx"};
 };

@@ -16,12 +16,18 @@ Node::~Node() {
     while (!_children.empty()) {
         std::unique_ptr<Node> child = std::move(_children.back());
         _children.pop_back();
+        ++_children_version;
         child->_parent = nullptr;
         if (child->_tree) child->propagate_exit();
         child.reset();
     }
     if (_tree) _tree->node_destroyed(this);
     _token.reset();
+}
+
+void Node::set_name(String name) {
+    _name = std::move(name);
+    if (_parent) ++_parent->_children_version;
 }
 
 Node* Node::get_child(int index) const {
@@ -57,6 +63,7 @@ Node* Node::add_child_node(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->_parent = this;
     _children.push_back(std::move(child));
+    ++_children_version;
     if (_tree) {
         raw->propagate_enter(_tree);
         raw->propagate_ready();
@@ -81,6 +88,7 @@ void Node::move_child(Node* child, int to_index) {
     auto moving = std::move(_children[static_cast<size_t>(from)]);
     _children.erase(_children.begin() + from);
     _children.insert(_children.begin() + to_index, std::move(moving));
+    ++_children_version;
 }
 
 std::unique_ptr<Node> Node::remove_child(Node* child) {
@@ -90,6 +98,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     if (index < 0) return nullptr;
     std::unique_ptr<Node> out = std::move(_children[static_cast<size_t>(index)]);
     _children.erase(_children.begin() + index);
+    ++_children_version;
     out->_parent = nullptr;
     return out;
 }

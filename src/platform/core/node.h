@@ -6,6 +6,7 @@
 
 #include <sigc++/trackable.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +32,7 @@ public:
     Node& operator=(const Node&) = delete;
 
     const String& get_name() const { return _name; }
-    void set_name(String name) { _name = std::move(name); }
+    void set_name(String name);
 
     // ---- tree structure ----
     Node* get_parent() const { return _parent; }
@@ -40,6 +41,9 @@ public:
     Node* get_child(int index) const;
     const std::vector<std::unique_ptr<Node>>& get_children() const { return _children; }
     int get_index() const;
+    // Changes whenever a child is added, removed, moved or renamed, so a kept look-up of a
+    // child by name knows when to look again.
+    uint64_t get_children_version() const { return _children_version; }
 
     // Takes ownership; returns the child for chaining. Refused (nullptr) for a node that
     // already has a parent or for this node's own ancestor.
@@ -134,6 +138,7 @@ private:
     String _name;
     Node* _parent = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
+    uint64_t _children_version = 0;
     SceneTree* _tree = nullptr;
     std::vector<String> _groups;
     bool _process_enabled = false;
