@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_set>
+#include <vector>
 
 #include "client/client.h"
 #include "client/entities/shop_npc.h"
@@ -38,9 +38,10 @@ bool is_damaged(const Variant& list, size_t decoded, int ints_per_record) {
 
 // Frees the views whose ids this tick did not carry, and forgets who they were.
 template <typename Views, typename Info>
-void free_unseen(Views& views, Info& info, const std::unordered_set<int>& seen) {
+void free_unseen(Views& views, Info& info, std::vector<int>& seen) {
+    std::sort(seen.begin(), seen.end());
     for (auto it = views.begin(); it != views.end();) {
-        if (seen.contains(it->first)) {
+        if (std::binary_search(seen.begin(), seen.end(), it->first)) {
             ++it;
             continue;
         }
@@ -153,7 +154,8 @@ void Client::_on_tick_state(const Dictionary& payload) {
     const Variant& player_list = payload.get("p");
     const std::vector<PlayerTickRecord> players = TickCodec::players(player_list);
     warn_over_bound("players", players.size(), _world_state.players_over_bound);
-    std::unordered_set<int> seen;
+    // One buffer for both lists: a set would allocate once per entity on every tick.
+    std::vector<int> seen;
     seen.reserve(std::min(players.size(), MAX_TICK_RECORDS + 1));
     size_t shown = 0;
     for (const PlayerTickRecord& record : players) {
@@ -161,7 +163,7 @@ void Client::_on_tick_state(const Dictionary& payload) {
         if (record.peer_id != _connection.local_peer_id && shown++ >= MAX_TICK_RECORDS) continue;
         const PlayerInfo* info = _world_state.player_info.use(record.peer_id);
         const int hp_max = info ? info->hp_max : std::max(record.hp, 10);
-        seen.insert(record.peer_id);
+        seen.push_back(record.peer_id);
         if (record.peer_id == _connection.local_peer_id) {
             apply_local_record(record, hp_max);
         } else {
@@ -177,11 +179,12 @@ void Client::_on_tick_state(const Dictionary& payload) {
     warn_over_bound("enemies", enemies.size(), _world_state.enemies_over_bound);
     seen.clear();
     const size_t enemy_records = std::min(enemies.size(), MAX_TICK_RECORDS);
+    seen.reserve(enemy_records);
     for (size_t i = 0; i < enemy_records; ++i) {
         const EnemyTickRecord& record = enemies[i];
         const EnemyInfo* info = _world_state.enemy_info.use(record.enemy_id);
         if (!info) continue;
-        seen.insert(record.enemy_id);
+        seen.push_back(record.enemy_id);
         apply_enemy_record(record, *info);
     }
     if (!is_damaged(enemy_list, enemies.size(), TickCodec::INTS_PER_ENEMY)) {
