@@ -218,6 +218,7 @@ private:
     void on_cook();
     void cook_tick();
     void stop_fishing_and_cooking();
+    bool busy_elsewhere() const;
     int food_activity() const;
     bool near_cooking_station() const;
     int next_to_cook(int* level_short = nullptr) const;

@@ -32,6 +32,11 @@ void StubWorldScenario::stop_fishing_and_cooking() {
     _cooking = false;
 }
 
+// A gather, a fight or a death ends fishing and cooking alike.
+bool StubWorldScenario::busy_elsewhere() const {
+    return _gather_type != 0 || _attack_enemy >= 0 || _dead_for > 0;
+}
+
 bool StubWorldScenario::is_water(Vector2i t) const {
     return std::find(_water.begin(), _water.end(), t) != _water.end();
 }
@@ -89,8 +94,7 @@ void StubWorldScenario::on_fish(const Dictionary& p) {
 void StubWorldScenario::fish_tick() {
     if (!_fishing) return;
     const Node* node = resource_at(*_fishing);
-    const bool busy_elsewhere = _gather_type != 0 || _attack_enemy >= 0 || _dead_for > 0;
-    if (!node || busy_elsewhere || node->tile.chebyshev(tile()) > Constants::RESOURCE_INTERACT_RANGE) {
+    if (!node || busy_elsewhere() || node->tile.chebyshev(tile()) > Constants::RESOURCE_INTERACT_RANGE) {
         stop_fishing_and_cooking();
         return push_local();
     }
@@ -166,7 +170,7 @@ void StubWorldScenario::on_cook() {
 
 void StubWorldScenario::cook_tick() {
     if (!_cooking) return;
-    if (_gather_type != 0 || _attack_enemy >= 0 || _dead_for > 0 || !near_cooking_station()) {
+    if (busy_elsewhere() || !near_cooking_station()) {
         stop_fishing_and_cooking();
         return push_local();
     }
