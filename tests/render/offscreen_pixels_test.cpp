@@ -346,3 +346,53 @@ TEST(OffscreenPixels, ACachedFigureNotDrawnForAWhileGivesItsTextureBack) {
     off.canvas.draw_cached("left", bounds, figure);
     EXPECT_EQ(painted, 1) << "the one given back is painted afresh";
 }
+
+TEST(OffscreenPixels, WholePixelEdgesMeetBetweenNeighboursAndKeepThinShapes) {
+    const struct {
+        Rect2 screen;
+        Rect2 pixels;
+    } cases[] = {
+        {Rect2(10, 20, 32, 16), Rect2(10, 20, 32, 16)},  // whole already
+        {Rect2(10.4, 20.6, 35.2, 35.2), Rect2(10, 21, 36, 35)},
+        {Rect2(10.5, 20.5, 4, 4), Rect2(10, 20, 4, 4)},   // a centre on an edge is inside
+        {Rect2(-0.6, -7.25, 8, 8), Rect2(-1, -7, 8, 8)},  // left of and above the view alike
+        {Rect2(3.2, 4.7, 0.3, 0.1), Rect2(3, 5, 1, 1)},   // a thin line stays a pixel
+        {Rect2(3.2, 4.7, 0, 5), Rect2(3, 5, 0, 5)},       // nothing stays nothing
+    };
+    for (const auto& c : cases) EXPECT_EQ(Canvas::whole_pixels(c.screen), c.pixels) << c.screen.position.x;
+    // Neighbours at any fraction and size share their edge pixel for pixel.
+    for (double x = -3; x < 3; x += 0.0625)
+        for (double w : {8.0, 35.2, 281.6, 230.4, 0.7}) {
+            const Rect2 a = Canvas::whole_pixels(Rect2(x, 0, w, 1)),
+                        b = Canvas::whole_pixels(Rect2(x + w, 0, w, 1));
+            if (w >= 1) {
+                EXPECT_EQ(a.end().x, b.position.x) << x << " " << w;
+            }
+            EXPECT_LE(std::abs(a.size.x - w), 1.0) << x << " " << w;
+        }
+
+    // Fills of fractional sizes (a checker of 7.3 px cells) leave no pixel between them.
+    class Checker : public Node2D, public CanvasDrawable {
+    public:
+        using Node2D::Node2D;
+        void _draw(Canvas& c) override {
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 9; ++x)
+                    c.draw_rect(Rect2(x * 7.3, y * 7.3, 7.3, 7.3),
+                                (x + y) % 2 ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1));
+        }
+    };
+    Offscreen off({64, 64});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    auto* checker = root.add_child(std::make_unique<Checker>("Checker"));
+    checker->position = Vector2(0.45, 0.8);
+    const Image img = off.frame(&root);
+    int uncovered = 0;
+    for (int y = 2; y < 60; ++y)
+        for (int x = 2; x < 60; ++x) {
+            const Color p = img.get_pixel(x, y);
+            uncovered += p.r < 0.5f && p.g < 0.5f;
+        }
+    EXPECT_EQ(uncovered, 0);
+}

@@ -117,3 +117,32 @@ TEST(ScaledCopy, ACopyGoesWithItsTextureWithoutAnotherFrameDrawn) {
     off.canvas.release_copies_of_freed_textures();
     EXPECT_EQ(off.canvas.get_scaled_copy_count(), 0u);
 }
+
+TEST(ScaledCopy, AMovingTextureKeepsItsOneCopyAndMeetsItsNeighbour) {
+    // Two large textures side by side under a zoom of 1.1 (281.6 pixels each) while the view
+    // moves by fractions of a pixel: their whole-pixel widths change from frame to frame, yet each
+    // keeps the copy it made, and no column between them is left undrawn.
+    Offscreen off({640, 320});
+    ASSERT_TRUE(off.ok);
+    Node root("Root");
+    const auto tex = Texture::from_image(Image(256, 256, Color(0, 1, 0, 1)), "chunk");
+    Sprite2D* halves[2];
+    for (int i = 0; i < 2; ++i) {
+        halves[i] = root.add_child(std::make_unique<Sprite2D>(i ? "Right" : "Left"));
+        halves[i]->set_texture(tex);
+        halves[i]->centered = false;
+        halves[i]->scale = Vector2(1.1, 1.1);
+    }
+    std::vector<const Texture*> copies;
+    for (int f = 0; f < 12; ++f) {
+        const double x = 20 + f * 0.37;
+        halves[0]->position = Vector2(x, 10.25);
+        halves[1]->position = Vector2(x + 256 * 1.1, 10.25);
+        const Image img = off.frame(&root);
+        if (f >= 2) copies.push_back(off.canvas.get_scaled_copy(tex.get()));
+        for (int px = static_cast<int>(x) + 2; px < static_cast<int>(x + 2 * 281.6) - 2; ++px)
+            ASSERT_GT(img.get_pixel(px, 100).g, 0.5f) << "frame " << f << " column " << px;
+    }
+    ASSERT_TRUE(copies.front());
+    for (const Texture* c : copies) EXPECT_EQ(c, copies.front());  // never made again
+}

@@ -342,3 +342,50 @@ TEST(TileMapLayer, BakingIsSpreadOverFramesWhenManyChunksAppearAtOnce) {
     img = off.frame(&root);
     EXPECT_TRUE(near_color(img.get_pixel(1, 1), Color(0, 0, 1, 1), 40));
 }
+
+TEST(TileMapLayer, GroundMeetsAtEveryChunkAndTileEdgeWhileTheCameraMoves) {
+    // Red ground over a black frame: a pixel left black is a seam between two chunks or tiles.
+    // The camera moves by odd fractions of a pixel, as a walk moves it; a zoom that is not whole
+    // gives chunks and tiles fractional sizes, and at a zoom of 1 the camera a hair past a whole
+    // pixel puts two chunk edges on either side of a whole number once they are floats.
+    struct Case {
+        const char* name;
+        double zoom;
+        bool bake;
+        Vector2i view;
+        Vector2 camera;
+        Vector2 step;
+        int frames;
+    };
+    const Case cases[] = {
+        {"baked, zoom 1.1", 1.1, true, {320, 240}, {1536, 1536}, {1.37, 0.731}, 60},
+        {"baked, zoom 0.9", 0.9, true, {320, 240}, {1536, 1536}, {1.37, 0.731}, 60},
+        {"tile by tile, zoom 1.1", 1.1, false, {320, 240}, {1536, 1536}, {1.37, 0.731}, 8},
+        {"tile by tile, zoom 0.81", 0.81, false, {320, 240}, {1536, 1536}, {1.37, 0.731}, 8},
+        {"baked, zoom 1, a hair past a pixel", 1.0, true, {64, 512}, {1536, 1280 + 144 + 1e-5}, {0, 2e-6}, 4},
+    };
+    for (const Case& c : cases) {
+        Offscreen off(c.view);
+        ASSERT_TRUE(off.ok);
+        Node root("Root");
+        auto* layer = root.add_child(std::make_unique<TileMapLayer>("Ground"));
+        layer->set_tile_set(make_tile_set());
+        layer->set_bake_enabled(c.bake);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) layer->set_cell({x, y}, 7, {0, 0});
+        auto* cam = root.add_child(std::make_unique<Camera2D>());
+        cam->zoom = Vector2(c.zoom, c.zoom);
+        int seamed_frames = 0;
+        for (int f = 0; f < c.frames; ++f) {
+            cam->position = c.camera + c.step * f;
+            off.frame(&root);  // the first sight of a chunk bakes it
+            const Image img = off.frame(&root);
+            bool seam = false;
+            for (int y = 0; y < c.view.y && !seam; ++y)
+                for (int x = 0; x < c.view.x && !seam; ++x) seam = img.get_pixel(x, y).r < 0.5f;
+            seamed_frames += seam;
+        }
+        EXPECT_EQ(seamed_frames, 0) << c.name;
+        EXPECT_EQ(layer->get_last_draw_stats().baked_chunks_drawn > 0, c.bake) << c.name;
+    }
+}

@@ -101,6 +101,19 @@ Rect2 Canvas::get_visible_local_rect() const {
     return bounds_of(pts, 4);
 }
 
+Rect2 Canvas::whole_pixels(const Rect2& screen) {
+    // A pixel is covered when its centre lies inside, as a GPU rasterises. The software renderer
+    // would truncate position and size apart, which leaves a pixel uncovered between neighbours
+    // whenever their fractions add past one (most frames of a walk at a zoom of 1.1), and
+    // near a whole pixel a float's rounding does the same at any zoom; edges found here in
+    // double are whole numbers, which it takes as they are.
+    const auto edge = [](double v) { return std::ceil(v - 0.5); };
+    const double x0 = edge(screen.position.x), y0 = edge(screen.position.y);
+    const double x1 = std::max(edge(screen.end().x), screen.size.x > 0 ? x0 + 1 : x0);
+    const double y1 = std::max(edge(screen.end().y), screen.size.y > 0 ? y0 + 1 : y0);
+    return Rect2(x0, y0, x1 - x0, y1 - y0);
+}
+
 bool Canvas::cull(const Rect2& screen) const {
     const Rect2 clip = get_screen_clip();
     if (!(screen.position.x < clip.end().x && clip.position.x < screen.end().x &&
@@ -112,14 +125,12 @@ bool Canvas::cull(const Rect2& screen) const {
     return true;
 }
 
-void Canvas::stamp(int kind, const Rect2& screen, Color color, uint64_t extra, bool whole_pixels,
-                   double grow) {
+void Canvas::stamp(int kind, const Rect2& screen, Color color, uint64_t extra, bool snapped, double grow) {
     if (!_stamps) return;
     StampKey key;
     key.add(kind).add(color).add(extra);
-    if (whole_pixels) {
-        key.add(static_cast<int>(screen.position.x)).add(static_cast<int>(screen.position.y));
-        key.add(static_cast<int>(screen.size.x)).add(static_cast<int>(screen.size.y));
+    if (snapped) {
+        key.add(whole_pixels(screen));
     } else {
         key.add(screen);
     }
@@ -207,8 +218,12 @@ void Canvas::pop_clip_rect() {
 }
 
 const Texture* Canvas::scaled_copy(const Texture* texture, Rect2 screen, Rect2 source) {
-    // The software renderer truncates a destination to whole pixels; the copy is made at that size.
-    const int w = static_cast<int>(screen.size.x), h = static_cast<int>(screen.size.y);
+    // Whole-pixel edges make a fractional size come out a pixel shorter or longer as the texture
+    // moves (281 or 282 for 281.6); the copy is made at the longer, so it is kept while the texture
+    // moves, and a shorter draw takes its top-left part.
+    constexpr double SLACK = 1e-6;
+    const int w = static_cast<int>(std::ceil(screen.size.x - SLACK)),
+              h = static_cast<int>(std::ceil(screen.size.y - SLACK));
     if (_in_target || !RenderDevice::supports_targets() || w * h < MIN_SCALED_COPY_AREA) return nullptr;
     if (w == texture->get_width() && h == texture->get_height()) return nullptr;
     if (source != Rect2(0, 0, texture->get_width(), texture->get_height())) return nullptr;
@@ -311,13 +326,15 @@ const Texture* Canvas::get_scaled_copy(const Texture* texture) const {
 void Canvas::copy_texture(const Texture* texture, Rect2 screen, Rect2 source, Color c, bool flip_h,
                           bool flip_v) {
     if (!_r || !texture || !texture->sdl()) return;
-    if (const Texture* scaled = scaled_copy(texture, screen, source)) {
+    const Rect2 pixels = whole_pixels(screen);
+    if (const Texture* scaled = scaled_copy(texture, screen, source);
+        scaled && pixels.size.x <= scaled->get_width() && pixels.size.y <= scaled->get_height()) {
         texture = scaled;
-        source = Rect2(0, 0, scaled->get_width(), scaled->get_height());
+        source = Rect2(Vector2(), pixels.size);
     }
     SDL_Texture* t = texture->sdl();
-    const SDL_FRect dst{static_cast<float>(screen.position.x), static_cast<float>(screen.position.y),
-                        static_cast<float>(screen.size.x), static_cast<float>(screen.size.y)};
+    const SDL_FRect dst{static_cast<float>(pixels.position.x), static_cast<float>(pixels.position.y),
+                        static_cast<float>(pixels.size.x), static_cast<float>(pixels.size.y)};
     const SDL_Rect src{static_cast<int>(source.position.x), static_cast<int>(source.position.y),
                        static_cast<int>(source.size.x), static_cast<int>(source.size.y)};
     const int flip = (flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0);
@@ -433,8 +450,9 @@ void Canvas::draw_rect(Rect2 rect, Color color, bool filled, double width) {
         // A wide opaque fill looks the same unblended, and the software renderer fills it
         // several times faster that way; below about 128 px its plain fill is the slower one.
         const bool plain = sc.a == 255 && screen.size.x >= PLAIN_FILL_MIN_WIDTH;
-        const SDL_FRect fr{static_cast<float>(screen.position.x), static_cast<float>(screen.position.y),
-                           static_cast<float>(screen.size.x), static_cast<float>(screen.size.y)};
+        const Rect2 pixels = whole_pixels(screen);
+        const SDL_FRect fr{static_cast<float>(pixels.position.x), static_cast<float>(pixels.position.y),
+                           static_cast<float>(pixels.size.x), static_cast<float>(pixels.size.y)};
         each_damage(screen, [&] {
             SDL_SetRenderDrawBlendMode(_r, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(_r, sc.r, sc.g, sc.b, sc.a);

@@ -109,6 +109,10 @@ public:
     // Screen-space rectangle that draws land in (the clip, or the whole viewport).
     Rect2 get_screen_clip() const;
     bool is_axis_aligned() const { return _axis_aligned; }
+    // The whole pixels an axis-aligned copy or fill at `screen` covers: each edge goes to the
+    // pixel boundary nearest it, so two rectangles that share an edge meet there with neither a
+    // gap nor an overlap at any zoom and camera fraction. Anything with area keeps a pixel.
+    static Rect2 whole_pixels(const Rect2& screen);
 
     // ---- the renderer's passes ----
     // Draws into a render target (nullptr: back to the screen); the clip is suspended meanwhile.
@@ -134,10 +138,9 @@ public:
 
 private:
     bool cull(const Rect2& screen) const;
-    // `whole_pixels`: the call lands on whole pixels by truncation (the software renderer's
-    // copies and fills), so only those enter the key; otherwise the exact coordinates do.
-    void stamp(int kind, const Rect2& screen, Color color, uint64_t extra, bool whole_pixels,
-               double grow = 1.0);
+    // `snapped`: the call lands on `whole_pixels(screen)` (axis-aligned copies and fills), so
+    // only those enter the key; otherwise the exact coordinates do.
+    void stamp(int kind, const Rect2& screen, Color color, uint64_t extra, bool snapped, double grow = 1.0);
     // Runs `draw` once as it is, or with damage once per damage rectangle the call reaches,
     // clipped to it.
     template <class F>
