@@ -5,7 +5,7 @@ REPO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
   libboost-dev libssl-dev ca-certificates openssl
   libmsgpack-cxx-dev nlohmann-json3-dev libturbojpeg0-dev libsigc++-3.0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -17,7 +17,7 @@ public:
     struct Options {
         bool headless = false;
         std::string os_name;                          // empty: the system this build runs on
-        std::unique_ptr<AudioBackend> audio_backend;  // empty: SDL_mixer, or none when headless
+        std::unique_ptr<AudioBackend> audio_backend;  // empty: SDL's device, or none when headless
         std::string settings_path;                    // empty: the user data directory
         WindowModeControl* window = nullptr;
         std::unique_ptr<VibrationDevice> vibration;
