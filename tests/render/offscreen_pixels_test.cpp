@@ -1,11 +1,16 @@
 // Pixels of the software renderer: sprites (plain, tinted, flipped, framed), shapes and text.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "platform/render/camera_2d.h"
 #include "platform/render/canvas_modulate.h"
 #include "platform/render/gradient.h"
 #include "platform/render/label_2d.h"
 #include "platform/render/line_2d.h"
 #include "platform/render/sprite_2d.h"
+#include "platform/render/text_renderer.h"
 #include "render_fixture.h"
 
 namespace {
@@ -395,4 +400,48 @@ TEST(OffscreenPixels, WholePixelEdgesMeetBetweenNeighboursAndKeepThinShapes) {
             uncovered += p.r < 0.5f && p.g < 0.5f;
         }
     EXPECT_EQ(uncovered, 0);
+}
+
+TEST(OffscreenPixels, ACentredLabelKeepsItsPlaceOverItsSpriteAsTheCameraMoves) {
+    // A name centred over a figure: as the view moves by fractions of a pixel (a walk), the label
+    // and the figure must land on whole pixels together, or the name shivers over the head.
+    std::string odd, even;
+    for (const char* name : {"Mara", "Elder", "Tobin", "Crier", "Banker", "Farmer", "Rowan", "Wanderer"}) {
+        const int w = TextRenderer::measure(name, 13).x;
+        (w % 2 ? odd : even) = name;
+    }
+    ASSERT_FALSE(odd.empty()) << "no name of an odd width to try";
+    for (const std::string& name : {odd, even}) {
+        if (name.empty()) continue;
+        Offscreen off({320, 240});
+        ASSERT_TRUE(off.ok);
+        std::vector<DrawCommand> commands;
+        off.canvas.set_recording(&commands);
+        Node root("Root");
+        auto* figure = root.add_child(std::make_unique<Node2D>("Figure"));
+        figure->position = Vector2(400, 300);
+        auto* body = figure->add_child(std::make_unique<Sprite2D>("Body"));
+        body->set_texture(two_tone(24, 32));
+        auto* label = figure->add_child(std::make_unique<Label2D>("Name"));
+        label->text = name;
+        label->font_size = 13;
+        label->horizontal_alignment = Label2D::Align::CENTER;
+        label->position = Vector2(0, -30);
+        auto* cam = root.add_child(std::make_unique<Camera2D>());
+        std::set<double> gaps;
+        for (int f = 0; f < 20; ++f) {
+            cam->position = Vector2(380 + f * 0.13, 290);
+            commands.clear();
+            off.frame(&root);
+            double body_x = 0, label_x = 0;
+            for (const DrawCommand& c : commands) {
+                if (c.item == body && c.kind == DrawCommand::Kind::TEXTURE)
+                    body_x = Canvas::whole_pixels(c.rect).position.x;
+                if (c.item == label && c.kind == DrawCommand::Kind::TEXT)
+                    label_x = Canvas::whole_pixels(c.rect).position.x;
+            }
+            gaps.insert(label_x - body_x);
+        }
+        EXPECT_EQ(gaps.size(), 1u) << name << ": the label moves against its figure";
+    }
 }

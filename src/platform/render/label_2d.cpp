@@ -2,6 +2,7 @@
 #include "platform/render/label_2d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -48,7 +49,10 @@ void Label2D::_draw(Canvas& canvas) {
         double x = 0.0;
         if (horizontal_alignment != Align::LEFT) {
             const double w = TextRenderer::measure(line, font_size).x;
-            x = horizontal_alignment == Align::CENTER ? (size.x - w) * 0.5 : size.x - w;
+            // A whole offset: half an odd width would put the text half a pixel off the node,
+            // so as the view moves it would snap to whole pixels apart from the figure it names
+            // and shiver over it.
+            x = horizontal_alignment == Align::CENTER ? std::floor((size.x - w) * 0.5) : size.x - w;
         }
         canvas.draw_string(Vector2(x, y), line, font_size, font_color, outline_size, outline_color);
         y += line_h;
