@@ -59,18 +59,23 @@ public:
         }
     }
 
-    void image(const Image& img, bool opaque, Vector2i at) {
-        const int iw = img.get_width();
-        const uint8_t* src = img.data().data();
+    // `src` is RGB when `opaque`, RGBA otherwise, `iw` x `ih` pixels.
+    void image(const uint8_t* src, int iw, int ih, bool opaque, Vector2i at) {
+        const size_t bpp = opaque ? 3 : 4;
         uint8_t* dst = _p.data().data();
-        for (int y = std::max(0, at.y); y < std::min(_h, at.y + img.get_height()); ++y) {
+        for (int y = std::max(0, at.y); y < std::min(_h, at.y + ih); ++y) {
             const Span& s = _spans[static_cast<size_t>(y)];
             const int x0 = std::max(s.x0, at.x), x1 = std::min(s.x1, at.x + iw - 1);
             if (x1 < x0) continue;
-            const uint8_t* row = src + (static_cast<size_t>(y - at.y) * iw + (x0 - at.x)) * 4;
+            const uint8_t* row = src + (static_cast<size_t>(y - at.y) * iw + (x0 - at.x)) * bpp;
             uint8_t* out = dst + (static_cast<size_t>(y) * _w + x0) * 4;
             if (opaque) {
-                std::memcpy(out, row, static_cast<size_t>(x1 - x0 + 1) * 4);
+                for (int x = x0; x <= x1; ++x, row += 3, out += 4) {
+                    out[0] = row[0];
+                    out[1] = row[1];
+                    out[2] = row[2];
+                    out[3] = 255;
+                }
                 continue;
             }
             for (int x = x0; x <= x1; ++x, row += 4, out += 4) {
@@ -117,6 +122,25 @@ Vector2i rounded(Vector2 v) {
 
 }  // namespace
 
+MinimapMap::ZoneImage MinimapMap::ZoneImage::from(Image image) {
+    ZoneImage out;
+    out.width = image.get_width();
+    out.height = image.get_height();
+    out.opaque = !image.is_empty() && fully_opaque(image);
+    std::vector<uint8_t>& d = image.data();
+    if (!out.opaque) {
+        out.pixels = std::move(d);
+        return out;
+    }
+    out.pixels.resize(d.size() / 4 * 3);
+    for (size_t i = 0, o = 0; i + 3 < d.size(); i += 4, o += 3) {
+        out.pixels[o] = d[i];
+        out.pixels[o + 1] = d[i + 1];
+        out.pixels[o + 2] = d[i + 2];
+    }
+    return out;
+}
+
 MinimapMap::MinimapMap(String name) : Control(std::move(name)) {
     mouse_filter = MouseFilter::IGNORE;
     resized.connect(this, [this] { compose(); });
@@ -141,7 +165,7 @@ bool MinimapMap::take_decoded() {
     for (auto& [zone_id, img] : arrived) {
         _decoding.erase(zone_id);
         std::unique_ptr<ZoneImage> kept;
-        if (img.image.is_empty())
+        if (img.empty())
             log_error(TAG, str_format("No map for zone '%s' — run tools/make_minimap", zone_id.c_str()));
         else
             kept = std::make_unique<ZoneImage>(std::move(img));
@@ -210,8 +234,7 @@ const MinimapMap::ZoneImage* MinimapMap::zone_image(const String& zone_id) {
         const String path = str_format(IMAGE_PATH, zone_id.c_str());
         std::shared_ptr<Decoded> into = _decoded;
         _decoding[zone_id] = WorkerPool::global().add_task([into, zone_id, path] {
-            ZoneImage decoded{Image::load(path)};
-            decoded.opaque = !decoded.image.is_empty() && fully_opaque(decoded.image);
+            ZoneImage decoded = ZoneImage::from(Image::load(path));
             std::lock_guard<std::mutex> lock(into->mutex);
             into->images.emplace_back(zone_id, std::move(decoded));
         });
@@ -237,7 +260,7 @@ void MinimapMap::compose() {
         const Rect2 at = placed(zone);
         if (!at.intersects(surface.grow(DECODE_REACH_PX))) continue;
         const ZoneImage* img = zone_image(zone);
-        if (img) c.image(img->image, img->opaque, rounded(at.position));
+        if (img) c.image(img->pixels.data(), img->width, img->height, img->opaque, rounded(at.position));
     }
     let_go_of_far_images(surface.grow(KEEP_REACH_PX));
     for (const MinimapDot& dot : _dots) {

@@ -2,6 +2,7 @@
 // the dots, and the player's own mark in the middle, cut round to the mask's circle.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -21,7 +22,7 @@ public:
     // Minimap pixels per world pixel.
     static constexpr double SCALE = static_cast<double>(PX_PER_TILE) / 32.0;
     static constexpr const char* IMAGE_PATH = "assets/minimap/%s.png";
-    // A zone's image (1.25 MiB decoded) is read once the zone comes within this many surface
+    // A zone's image (0.94 MiB decoded) is read once the zone comes within this many surface
     // pixels of the surface's edge, so a walk toward a border finds it ready long before it
     // shows; it is let go once the zone is further than KEEP_REACH_PX, so the images of zones
     // the map cannot show do not stay in memory. The gap between the two keeps a walk along the
@@ -62,9 +63,14 @@ protected:
     void _process(double delta) override;
 
 private:
+    // A zone's picture as its pixels are copied: a fully opaque one (the usual case) is kept as
+    // red, green and blue only, a quarter less than RGBA; one with see-through pixels as RGBA.
     struct ZoneImage {
-        Image image;
+        int width = 0, height = 0;
         bool opaque = false;
+        std::vector<uint8_t> pixels;
+        static ZoneImage from(Image image);
+        bool empty() const { return pixels.empty(); }
     };
     // What the workers hand back, shared with them so that the map may go while they decode.
     struct Decoded {

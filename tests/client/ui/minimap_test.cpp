@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <optional>
 
@@ -87,6 +88,46 @@ TEST_F(MinimapTest, NearABorderTheNeighbouringZoneIsDrawnBesideThePlayersOne) {
     EXPECT_TRUE(near_color(at(map, 86, 60), BLUE));
     EXPECT_TRUE(near_color(at(map, 150, 80), BLUE));
     EXPECT_TRUE(near_color(at(map, 80, 80), WHITE));
+}
+
+TEST_F(MinimapTest, AZonesPictureIsCopiedPixelForPixelAndSeeThroughPixelsAreBlended) {
+    // Every pixel differs from its neighbours in each channel, so a channel swapped or a row
+    // read at the wrong length shows; the see-through picture is blended over the black ground.
+    auto pattern = [](int x, int y, bool see_through) {
+        return std::array<uint8_t, 4>{static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(y * 5 + x * 3),
+                                      static_cast<uint8_t>(x * y + 11),
+                                      static_cast<uint8_t>(see_through ? (x + y * 3) % 256 : 255)};
+    };
+    const Vector2i origin = WorldMap::get_zone_pixel_origin("town");
+    for (const bool see_through : {false, true}) {
+        SCOPED_TRACE(see_through ? "see-through" : "opaque");
+        Image picture(640, 512);
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const auto p = pattern(x, y, see_through);
+                picture.set_pixel(x, y, Color::from_rgba8(p[0], p[1], p[2], p[3]));
+            }
+        write_png("assets/minimap/town.png", picture);
+        MinimapMap* map = make_map();
+        // On a tile corner 80 x 64 tiles into town: surface pixel (0, 0) is picture pixel (240, 176).
+        map->set_view(Vector2(origin.x + 80 * 32, origin.y + 64 * 32), {});
+        map->finish_decodes();
+        int checked = 0, wrong = 0;
+        for (int y = 12; y < 148; ++y)
+            for (int x = 12; x < 148; ++x) {
+                if ((x - 80) * (x - 80) + (y - 80) * (y - 80) > 64 * 64) continue;
+                if (x >= 76 && x < 84 && y >= 76 && y < 84) continue;  // the centre mark
+                const auto p = pattern(x + 240, y + 176, see_through);
+                const unsigned a = p[3];
+                const Color got = at(map, x, y);
+                const bool same = got.r8() == p[0] * a / 255 && got.g8() == p[1] * a / 255 &&
+                                  got.b8() == p[2] * a / 255 && got.a8() == 255;
+                wrong += same ? 0 : 1;
+                ++checked;
+            }
+        EXPECT_GT(checked, 10000);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(MinimapTest, DotsAreDrawnByKindOnABlackBackingAndSelfIsOnlyTheCentreMark) {
