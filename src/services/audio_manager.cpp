@@ -85,6 +85,11 @@ void AudioManager::tween_music_volume(double to_db) {
 void AudioManager::switch_music(const std::shared_ptr<AudioStream>& stream) {
     _music_player->stop();
     _music_player->stream = stream;
+    // An open track holds its decoder (about 0.15 MiB); only the one playing stays open. Going
+    // back to an earlier one opens its file again, a fraction of a millisecond. Names known to
+    // be absent stay remembered.
+    std::erase_if(_music_cache,
+                  [&stream](const auto& entry) { return entry.second && entry.second != stream; });
     if (stream) {
         _music_player->set_volume_db(SILENT_DB);
         _music_player->play();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -185,6 +186,28 @@ TEST_F(AudioFixture, RepeatedTrackOnlyFadesBackToFullWithoutRestarting) {
     EXPECT_EQ(music_path(), track("main_theme"));
     EXPECT_EQ(music_voices("main_theme"), 1);
     EXPECT_EQ(music_voices("town"), 0);
+}
+
+TEST_F(AudioFixture, OnlyThePlayingTrackStaysOpenAndAnEarlierOneIsOpenedAgain) {
+    start();
+    audio->play_track("main_theme");
+    run(2.0);
+    std::weak_ptr<AudioStream> theme = music()->stream;
+    audio->play_track("town");
+    run(0.75);  // halfway out: the theme can still come back without a new load
+    audio->play_track("main_theme");
+    run(2.0);
+    EXPECT_EQ(music()->stream, theme.lock());
+    audio->play_track("town");  // still open from the first change: not loaded again
+    run(3.5);
+    EXPECT_EQ(music_path(), track("town"));
+    EXPECT_TRUE(theme.expired()) << "the theme's stream went once the town's track took over";
+    audio->play_track("main_theme");
+    run(3.5);
+    EXPECT_EQ(music_path(), track("main_theme"));
+    EXPECT_EQ(std::count(fake->loads.begin(), fake->loads.end(), track("main_theme")), 2);
+    EXPECT_EQ(std::count(fake->loads.begin(), fake->loads.end(), track("town")), 1);
+    EXPECT_EQ(fake->playing().size(), 1u);
 }
 
 TEST_F(AudioFixture, MissingTrackEndsInSilenceAfterTheFadeOut) {
