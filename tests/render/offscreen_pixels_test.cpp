@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "platform/render/animated_sprite_2d.h"
 #include "platform/render/camera_2d.h"
 #include "platform/render/canvas_modulate.h"
 #include "platform/render/gradient.h"
@@ -443,5 +444,66 @@ TEST(OffscreenPixels, ACentredLabelKeepsItsPlaceOverItsSpriteAsTheCameraMoves) {
             gaps.insert(label_x - body_x);
         }
         EXPECT_EQ(gaps.size(), 1u) << name << ": the label moves against its figure";
+    }
+}
+
+TEST(OffscreenPixels, ACentredSpriteOfAnySizeKeepsItsPlaceOnTheGroundAsTheCameraMoves) {
+    // A figure stands still on the ground while the view moves by fractions of a pixel (a walk).
+    // Half of an odd frame size would put its edges half a pixel off the ground's, so the two
+    // would snap to whole pixels apart and the figure would shiver against the ground under it.
+    struct Case {
+        int w, h;
+        bool animated;
+    };
+    for (const Case& c : {Case{25, 27, false}, Case{25, 27, true}, Case{31, 48, false}, Case{24, 32, false},
+                          Case{48, 48, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << (c.animated ? " animated" : " still"));
+        Offscreen off({320, 240});
+        ASSERT_TRUE(off.ok);
+        Node root("Root");
+        auto* ground = root.add_child(std::make_unique<Sprite2D>("Ground"));
+        ground->centered = false;
+        ground->position = Vector2(100, 100);
+        ground->set_texture(Texture::from_image(Image(200, 160, Color(0, 1, 0, 1)), "ground"));
+        const auto figure_art = Texture::from_image(Image(c.w, c.h, Color(0, 0, 1, 1)), "figure");
+        Node2D* figure = nullptr;
+        if (c.animated) {
+            auto frames = std::make_shared<SpriteFrames>();
+            frames->add_animation("idle");
+            frames->add_frame("idle", figure_art);
+            auto* a = root.add_child(std::make_unique<AnimatedSprite2D>("Figure"));
+            a->set_sprite_frames(frames);
+            a->play("idle");
+            figure = a;
+        } else {
+            auto* s = root.add_child(std::make_unique<Sprite2D>("Figure"));
+            s->set_texture(figure_art);
+            figure = s;
+        }
+        figure->position = Vector2(200, 180);
+        auto* cam = root.add_child(std::make_unique<Camera2D>());
+        std::set<std::pair<int, int>> gaps;
+        for (int f = 0; f < 24; ++f) {
+            cam->position = Vector2(200 + f * 0.13, 180 + f * 0.17);
+            const Image img = off.frame(&root);
+            // Bounds of the blue figure and of the green ground: first and last column and row.
+            int figure[4] = {img.get_width(), img.get_height(), -1, -1};
+            int land[4] = {img.get_width(), img.get_height(), -1, -1};
+            for (int y = 0; y < img.get_height(); ++y)
+                for (int x = 0; x < img.get_width(); ++x) {
+                    const Color p = img.get_pixel(x, y);
+                    int* box = p.b > 0.5f ? figure : p.g > 0.5f ? land : nullptr;
+                    if (!box) continue;
+                    box[0] = std::min(box[0], x);
+                    box[1] = std::min(box[1], y);
+                    box[2] = std::max(box[2], x);
+                    box[3] = std::max(box[3], y);
+                }
+            // The figure keeps its whole size in pixels.
+            EXPECT_EQ(figure[2] - figure[0] + 1, c.w);
+            EXPECT_EQ(figure[3] - figure[1] + 1, c.h);
+            gaps.insert({figure[0] - land[0], figure[1] - land[1]});
+        }
+        EXPECT_EQ(gaps.size(), 1u) << "the figure moves against the ground";
     }
 }

@@ -97,7 +97,7 @@ Rect2 AnimatedSprite2D::get_rect() const {
 }
 
 Rect2 AnimatedSprite2D::rect_for(Vector2 size) const {
-    return Rect2(centered ? offset - size * 0.5 : offset, size);
+    return Rect2(centered ? offset - Canvas::centring_offset(size) : offset, size);
 }
 
 void AnimatedSprite2D::_process(double delta) {

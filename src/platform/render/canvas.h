@@ -113,6 +113,10 @@ public:
     // pixel boundary nearest it, so two rectangles that share an edge meet there with neither a
     // gap nor an overlap at any zoom and camera fraction. Anything with area keeps a pixel.
     static Rect2 whole_pixels(const Rect2& screen);
+    // How far up and left of its node a drawing of `size` starts when centred on it: half the
+    // size in whole pixels. Half of an odd size would put every edge half a pixel off the
+    // ground's, so as the view moves the drawing would snap a pixel to and fro against it.
+    static Vector2 centring_offset(Vector2 size);
 
     // ---- the renderer's passes ----
     // Draws into a render target (nullptr: back to the screen); the clip is suspended meanwhile.

@@ -45,7 +45,7 @@ Rect2 Sprite2D::get_source_rect() const {
 Rect2 Sprite2D::get_rect() const {
     const Rect2 src = get_source_rect();
     Vector2 top_left = offset;
-    if (centered) top_left -= src.size * 0.5;
+    if (centered) top_left -= Canvas::centring_offset(src.size);
     return Rect2(top_left, src.size);
 }
 
