@@ -618,6 +618,11 @@ private:
         // Whether the last tick named more players / enemies than are shown (warned once a run).
         bool players_over_bound = false;
         bool enemies_over_bound = false;
+        // Kept from tick to tick so that applying one allocates nothing: its records and the
+        // ids it named.
+        std::vector<PlayerTickRecord> tick_players;
+        std::vector<EnemyTickRecord> tick_enemies;
+        std::vector<int> tick_seen;
         std::unordered_map<int, NodeRef<Goblin>> enemies;
         std::unordered_map<int, NodeRef<Node>> ground_items;
         std::unordered_map<int, NodeRef<Node>> energy_orbs;

@@ -152,11 +152,12 @@ void Client::_on_tick_state(const Dictionary& payload) {
     if (DayNight* day_night = get_day_night()) day_night->refresh();
 
     const Variant& player_list = payload.get("p");
-    const std::vector<PlayerTickRecord> players = TickCodec::players(player_list);
+    std::vector<PlayerTickRecord>& players = _world_state.tick_players;
+    TickCodec::players(player_list, players);
     warn_over_bound("players", players.size(), _world_state.players_over_bound);
     // One buffer for both lists: a set would allocate once per entity on every tick.
-    std::vector<int> seen;
-    seen.reserve(std::min(players.size(), MAX_TICK_RECORDS + 1));
+    std::vector<int>& seen = _world_state.tick_seen;
+    seen.clear();
     size_t shown = 0;
     for (const PlayerTickRecord& record : players) {
         // Beyond the bound only the local record still counts.
@@ -175,11 +176,11 @@ void Client::_on_tick_state(const Dictionary& payload) {
     }
 
     const Variant& enemy_list = payload.get("e");
-    const std::vector<EnemyTickRecord> enemies = TickCodec::enemies(enemy_list);
+    std::vector<EnemyTickRecord>& enemies = _world_state.tick_enemies;
+    TickCodec::enemies(enemy_list, enemies);
     warn_over_bound("enemies", enemies.size(), _world_state.enemies_over_bound);
     seen.clear();
     const size_t enemy_records = std::min(enemies.size(), MAX_TICK_RECORDS);
-    seen.reserve(enemy_records);
     for (size_t i = 0; i < enemy_records; ++i) {
         const EnemyTickRecord& record = enemies[i];
         const EnemyInfo* info = _world_state.enemy_info.use(record.enemy_id);

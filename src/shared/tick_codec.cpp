@@ -39,19 +39,43 @@ void TickCodec::put_enemy(PackedInt32Array& out, int32_t enemy_id, Vector2i tile
 }
 
 std::vector<PlayerTickRecord> TickCodec::players(const Variant& value) {
-    return players(*int32_array_or_warn(value, "Player"));
+    std::vector<PlayerTickRecord> out;
+    players(value, out);
+    return out;
 }
 
 std::vector<EnemyTickRecord> TickCodec::enemies(const Variant& value) {
-    return enemies(*int32_array_or_warn(value, "Enemy"));
+    std::vector<EnemyTickRecord> out;
+    enemies(value, out);
+    return out;
 }
 
 std::vector<PlayerTickRecord> TickCodec::players(const PackedInt32Array& ints) {
     std::vector<PlayerTickRecord> out;
+    players(ints, out);
+    return out;
+}
+
+std::vector<EnemyTickRecord> TickCodec::enemies(const PackedInt32Array& ints) {
+    std::vector<EnemyTickRecord> out;
+    enemies(ints, out);
+    return out;
+}
+
+void TickCodec::players(const Variant& value, std::vector<PlayerTickRecord>& out) {
+    players(*int32_array_or_warn(value, "Player"), out);
+}
+
+void TickCodec::enemies(const Variant& value, std::vector<EnemyTickRecord>& out) {
+    enemies(*int32_array_or_warn(value, "Enemy"), out);
+}
+
+void TickCodec::players(const PackedInt32Array& ints, std::vector<PlayerTickRecord>& out) {
+    out.clear();
     if (ints.size() % INTS_PER_PLAYER != 0) {
         // One damaged record discards the whole list: a partial one would misplace everyone.
         log_error(TAG, str_format("Player records cut short (%d ints)", static_cast<int>(ints.size())));
-        return out;
+        return;
     }
     out.resize(ints.size() / INTS_PER_PLAYER);
     const int32_t* p = ints.data();
@@ -67,14 +91,13 @@ std::vector<PlayerTickRecord> TickCodec::players(const PackedInt32Array& ints) {
         r.facing = static_cast<int>((flags >> FACING_SHIFT) & 7u);
         p += INTS_PER_PLAYER;
     }
-    return out;
 }
 
-std::vector<EnemyTickRecord> TickCodec::enemies(const PackedInt32Array& ints) {
-    std::vector<EnemyTickRecord> out;
+void TickCodec::enemies(const PackedInt32Array& ints, std::vector<EnemyTickRecord>& out) {
+    out.clear();
     if (ints.size() % INTS_PER_ENEMY != 0) {
         log_error(TAG, str_format("Enemy records cut short (%d ints)", static_cast<int>(ints.size())));
-        return out;
+        return;
     }
     out.resize(ints.size() / INTS_PER_ENEMY);
     const int32_t* p = ints.data();
@@ -84,5 +107,4 @@ std::vector<EnemyTickRecord> TickCodec::enemies(const PackedInt32Array& ints) {
         r.hp = p[2];
         p += INTS_PER_ENEMY;
     }
-    return out;
 }

@@ -39,4 +39,9 @@ public:
     static std::vector<EnemyTickRecord> enemies(const Variant& value);
     static std::vector<PlayerTickRecord> players(const PackedInt32Array& ints);
     static std::vector<EnemyTickRecord> enemies(const PackedInt32Array& ints);
+    // The same into `out` (cleared first), for a caller that keeps one buffer from tick to tick.
+    static void players(const Variant& value, std::vector<PlayerTickRecord>& out);
+    static void enemies(const Variant& value, std::vector<EnemyTickRecord>& out);
+    static void players(const PackedInt32Array& ints, std::vector<PlayerTickRecord>& out);
+    static void enemies(const PackedInt32Array& ints, std::vector<EnemyTickRecord>& out);
 };

@@ -116,3 +116,33 @@ TEST(TickCodec, AbsentKeyIsSilentWrongTypeWarnsOnce) {
     EXPECT_TRUE(TickCodec::players(Variant(PackedInt32Array{})).empty());
     EXPECT_EQ(logs.size(), 2u);
 }
+
+// A buffer kept from tick to tick holds only the last tick's records, whatever the one before
+// left in it: a longer list, or one that a damaged or absent list must leave empty.
+TEST(TickCodec, AReusedBufferHoldsOnlyTheLastTick) {
+    LogCapture logs;
+    PackedInt32Array many, few;
+    for (int i = 0; i < 5; ++i) TickCodec::put_player(many, i, {i, i}, 10 + i, true, false);
+    TickCodec::put_player(few, 9, {3, 4}, 7, false, true);
+    PackedInt32Array enemies;
+    for (int i = 0; i < 4; ++i) TickCodec::put_enemy(enemies, 100 + i, {i, 1}, i);
+    const struct Case {
+        Variant players, enemies;
+    } cases[] = {
+        {Variant(few), Variant(PackedInt32Array{100, 0, 1})},
+        {Variant(PackedInt32Array{1, 2, 3, 4}), Variant(PackedInt32Array{1, 2})},
+        {Variant(), Variant()},
+        {Variant("nobody"), Variant(Array{1, 2, 3})},
+        {Variant(many), Variant(enemies)},
+    };
+    std::vector<PlayerTickRecord> players;
+    std::vector<EnemyTickRecord> kept;
+    for (const Case& c : cases) {
+        TickCodec::players(Variant(many), players);
+        TickCodec::enemies(Variant(enemies), kept);
+        TickCodec::players(c.players, players);
+        TickCodec::enemies(c.enemies, kept);
+        EXPECT_EQ(players, TickCodec::players(c.players)) << c.players.to_string();
+        EXPECT_EQ(kept, TickCodec::enemies(c.enemies)) << c.enemies.to_string();
+    }
+}

@@ -17,7 +17,7 @@ TalkNpc::TalkNpc(String name) : Node2D(std::move(name)) {
 }
 
 AnimatedSprite2D* TalkNpc::get_sprite() const {
-    return get_node_as<AnimatedSprite2D>("Sprite");
+    return _sprite.get(this);
 }
 
 Rng& TalkNpc::rng() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "client/entities/shop_npc.h"
+#include "platform/core/child_ref.h"
 #include "platform/core/node_2d.h"
 #include "platform/core/vector2.h"
 
@@ -62,4 +63,6 @@ private:
     double _idle_left = 0.0;
     bool _walking = false;
     Rng* _rng = nullptr;
+    // Reached on every frame of a wander.
+    ChildRef<AnimatedSprite2D> _sprite{"Sprite"};
 };

@@ -91,19 +91,20 @@ void ActivityFx::make_parts() {
 }
 
 Sprite2D* ActivityFx::get_tool() const {
-    return get_node_as<Sprite2D>("Tool");
+    return _tool.get(this);
 }
 Node2D* ActivityFx::get_head_icon() const {
-    return get_node_as<Node2D>("HeadIcon");
+    return _head_icon.get(this);
 }
 Sprite2D* ActivityFx::get_icon() const {
-    return get_node_as<Sprite2D>("HeadIcon/Icon");
+    const Node2D* head = get_head_icon();
+    return head ? _icon.get(head) : nullptr;
 }
 Node2D* ActivityFx::get_stars() const {
-    return get_node_as<Node2D>("Stars");
+    return _stars.get(this);
 }
 Node2D* ActivityFx::get_target_fx() const {
-    return get_node_as<Node2D>("TargetFx");
+    return _target_fx.get(this);
 }
 CpuParticles2D* ActivityFx::get_emitter(std::string_view name) const {
     const Node2D* fx = get_target_fx();

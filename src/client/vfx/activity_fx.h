@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/core/child_ref.h"
 #include "platform/core/node_2d.h"
 #include "shared/activity.h"
 
@@ -67,4 +68,10 @@ private:
     double _icon_clock = 0.0;
     int _swings = 0;
     std::shared_ptr<Tween> _swing;
+    // Reached on every tick and frame of a crowd.
+    ChildRef<Sprite2D> _tool{"Tool"};
+    ChildRef<Node2D> _head_icon{"HeadIcon"};
+    ChildRef<Sprite2D> _icon{"Icon"};
+    ChildRef<Node2D> _stars{"Stars"};
+    ChildRef<Node2D> _target_fx{"TargetFx"};
 };
