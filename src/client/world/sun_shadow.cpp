@@ -1,11 +1,13 @@
 // Sun shadows: copying the followed frame, the base-row cache and the leaning draw.
 #include "client/world/sun_shadow.h"
 
+#include <atomic>
 #include <cmath>
 #include <list>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -19,12 +21,27 @@
 
 namespace {
 
+// Looked up by a view of the image's name: a walking crowd asks on every frame change, and a
+// key that owned its name would copy a path each time.
+struct BaseKeyView {
+    std::string_view image;
+    int x, y, w, h;
+};
+
 struct BaseKey {
     std::string image;
     int x, y, w, h;
-    bool operator<(const BaseKey& o) const {
-        return std::tie(image, x, y, w, h) < std::tie(o.image, o.x, o.y, o.w, o.h);
+    BaseKeyView view() const { return {image, x, y, w, h}; }
+};
+
+struct BaseKeyLess {
+    using is_transparent = void;
+    static bool less(const BaseKeyView& a, const BaseKeyView& b) {
+        return std::tie(a.image, a.x, a.y, a.w, a.h) < std::tie(b.image, b.x, b.y, b.w, b.h);
     }
+    bool operator()(const BaseKey& a, const BaseKey& b) const { return less(a.view(), b.view()); }
+    bool operator()(const BaseKey& a, const BaseKeyView& b) const { return less(a.view(), b); }
+    bool operator()(const BaseKeyView& a, const BaseKey& b) const { return less(a, b.view()); }
 };
 
 // Which pixels of an image count as solid, one byte each: what a base-row scan needs of it.
@@ -46,7 +63,7 @@ struct BaseRows {
     static constexpr size_t MASK_BUDGET_BYTES = 16u << 20;
     static constexpr size_t MASK_LIMIT = 64;
     std::mutex mutex;
-    std::map<BaseKey, int> rows;
+    std::map<BaseKey, int, BaseKeyLess> rows;
     SunShadow::ImageReader reader;
     std::list<SolidMask> masks;
     size_t mask_bytes = 0;
@@ -56,6 +73,12 @@ struct BaseRows {
         mask_bytes = 0;
     }
 };
+
+// Bumped whenever the shared rows are forgotten, so the rows a shadow keeps are forgotten too.
+std::atomic<uint64_t>& base_rows_generation() {
+    static std::atomic<uint64_t> generation{0};
+    return generation;
+}
 
 BaseRows& base_rows() {
     static BaseRows table;
@@ -118,13 +141,16 @@ SunShadow* SunShadow::attach(Node2D* caster, Node* sprite) {
 
 void SunShadow::follow(Node* sprite) {
     _followed.reset();
+    _followed_kind = Followed::NOTHING;
     set_process(false);
     if (auto* still = dynamic_cast<Sprite2D*>(sprite)) {
         _followed = still;
+        _followed_kind = Followed::STILL;
         still->texture_changed.connect(this, &SunShadow::copy_frame);
         still->frame_changed.connect(this, &SunShadow::copy_frame);
     } else if (auto* animated = dynamic_cast<AnimatedSprite2D*>(sprite)) {
         _followed = animated;
+        _followed_kind = Followed::ANIMATED;
         // A change of animation also tells its first frame, so one signal is enough: both
         // copied every change twice, which a tick turning a hundred walkers paid for in full.
         animated->frame_changed.connect(this, &SunShadow::copy_frame);
@@ -137,11 +163,19 @@ void SunShadow::follow(Node* sprite) {
     copy_frame();
 }
 
+// What is followed was checked once, by follow(); a crowd's shadows copy and pose every frame.
+AnimatedSprite2D* SunShadow::followed_animation() const {
+    Node* node = _followed.get();
+    return node && _followed_kind == Followed::ANIMATED ? static_cast<AnimatedSprite2D*>(node) : nullptr;
+}
+
 void SunShadow::copy_frame() {
     _texture.reset();
-    if (auto* still = dynamic_cast<Sprite2D*>(_followed.get())) {
-        copy_still(*still);
-    } else if (auto* animated = dynamic_cast<AnimatedSprite2D*>(_followed.get())) {
+    Node* node = _followed.get();
+    if (!node) return;
+    if (_followed_kind == Followed::STILL) {
+        copy_still(*static_cast<Sprite2D*>(node));
+    } else if (AnimatedSprite2D* animated = followed_animation()) {
         copy_animated(*animated);
     }
 }
@@ -168,7 +202,7 @@ void SunShadow::copy_animated(const AnimatedSprite2D& sprite) {
 // The pivot sits on the line just below the caster's lowest solid row, so the shadow starts at
 // the feet (or the trunk's foot) however much clear space the frame has below them.
 void SunShadow::place(const Node2D& sprite, Vector2 top_left) {
-    _base = top_left.y + base_row(*_texture, _source);
+    _base = top_left.y + memo_base_row(*_texture, _source);
     follow_pose(sprite);
     _draw_offset = top_left - Vector2(0.0, _base);
 }
@@ -178,8 +212,22 @@ void SunShadow::follow_pose(const Node2D& sprite) {
     position = sprite.position + Vector2(0.0, _base * sprite.scale.y);
 }
 
+int SunShadow::memo_base_row(const Texture& texture, Rect2 rect) {
+    const uint64_t generation = base_rows_generation().load(std::memory_order_relaxed);
+    if (generation != _known_rows_generation) {
+        _known_rows.fill(KnownRow{});
+        _known_rows_generation = generation;
+    }
+    for (const KnownRow& known : _known_rows)
+        if (known.texture == texture.get_id() && known.rect == rect) return known.row;
+    const int row = base_row(texture, rect);
+    _known_rows[_next_known_row] = KnownRow{texture.get_id(), rect, row};
+    _next_known_row = (_next_known_row + 1) % KNOWN_ROWS;
+    return row;
+}
+
 void SunShadow::_process(double /*delta*/) {
-    auto* animated = dynamic_cast<AnimatedSprite2D*>(_followed.get());
+    AnimatedSprite2D* animated = followed_animation();
     if (!animated) return;
     _flip_h = animated->flip_h;
     // Characters move their sprites about (a rise from the ground, a lift by appearance).
@@ -211,11 +259,14 @@ int SunShadow::base_row(const Texture& texture, Rect2 rect) {
               y = static_cast<int>(std::lround(rect.position.y));
     const int w = static_cast<int>(std::lround(rect.size.x)), h = static_cast<int>(std::lround(rect.size.y));
     const std::string& name = texture.get_name();
-    const BaseKey key{name.empty() ? "#" + std::to_string(texture.get_id()) : name, x, y, w, h};
+    // Unnamed textures go by id; the short name fits a string's own buffer.
+    const std::string by_id = name.empty() ? "#" + std::to_string(texture.get_id()) : std::string();
+    const BaseKeyView key{name.empty() ? std::string_view(by_id) : std::string_view(name), x, y, w, h};
     BaseRows& table = base_rows();
     std::lock_guard lock(table.mutex);
     if (auto it = table.rows.find(key); it != table.rows.end()) return it->second;
-    const SolidMask& mask = mask_of(table, texture, key.image);
+    const std::string image(key.image);
+    const SolidMask& mask = mask_of(table, texture, image);
     int row = h;
     if (mask.is_empty()) {
         log_error(TAG, str_format("Can't read %s to find its base; the shadow pivots on the image's edge",
@@ -223,7 +274,7 @@ int SunShadow::base_row(const Texture& texture, Rect2 rect) {
     } else {
         row = scan_base_row(mask, x, y, w, h);
     }
-    table.rows.emplace(key, row);
+    table.rows.emplace(BaseKey{image, x, y, w, h}, row);
     return row;
 }
 
@@ -239,4 +290,5 @@ void SunShadow::clear_base_rows() {
     std::lock_guard lock(table.mutex);
     table.rows.clear();
     table.forget_masks();
+    base_rows_generation().fetch_add(1, std::memory_order_relaxed);
 }

@@ -2,6 +2,8 @@
 // on the line below its lowest solid row and leaning with the sun's shadow direction.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -61,8 +63,24 @@ private:
     void place(const Node2D& sprite, Vector2 top_left);
     // Takes the sprite's scale and stands the pivot _base of its pixels below its position.
     void follow_pose(const Node2D& sprite);
+    AnimatedSprite2D* followed_animation() const;
+    // base_row, answered from the rows this shadow asked for last when it can: a walk cycle
+    // comes back to the same few frames, and the shared table is locked and keyed by name.
+    int memo_base_row(const Texture& texture, Rect2 rect);
+
+    enum class Followed { NOTHING, STILL, ANIMATED };
+    struct KnownRow {
+        uint64_t texture = 0;  // an id, never 0 for a texture
+        Rect2 rect;
+        int row = 0;
+    };
+    static constexpr size_t KNOWN_ROWS = 8;
 
     NodeRef<Node> _followed;
+    Followed _followed_kind = Followed::NOTHING;
+    std::array<KnownRow, KNOWN_ROWS> _known_rows{};
+    size_t _next_known_row = 0;
+    uint64_t _known_rows_generation = 0;
     std::shared_ptr<Texture> _texture;
     Rect2 _source;
     Vector2 _draw_offset;

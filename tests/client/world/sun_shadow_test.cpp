@@ -220,6 +220,33 @@ TEST_F(SunShadowTest, AnAnimatedSpriteIsFollowedEveryFrame) {
     EXPECT_FALSE(shadow->is_visible());
 }
 
+// A shadow keeps the rows of the frames it showed last; forgetting the shared rows forgets those
+// too, so a frame is pivoted on what its image now holds.
+TEST_F(SunShadowTest, AWalkCycleKeepsItsRowsUntilTheRowsAreForgotten) {
+    auto frames = std::make_shared<SpriteFrames>();
+    frames->add_animation("walk");
+    for (int i = 0; i < 12; ++i)
+        frames->add_frame("walk", texture("w" + std::to_string(i), frame_with_row(20 + i)));
+    auto* s = caster->add_child(std::make_unique<AnimatedSprite2D>("Body"));
+    s->set_sprite_frames(frames);
+    SunShadow* shadow = SunShadow::attach(caster, s);
+    for (int lap = 0; lap < 3; ++lap)
+        for (int i = 0; i < 12; ++i) {
+            s->set_frame(i);
+            EXPECT_EQ(shadow->get_draw_offset(), Vector2(-16, -21 - i)) << "lap " << lap << " frame " << i;
+        }
+    EXPECT_EQ(reads["w0"], 1);
+    s->set_frame(0);
+    s->set_frame(1);
+    images["w0"] = frame_with_row(45);
+    images["w1"] = frame_with_row(5);
+    SunShadow::clear_base_rows();
+    s->set_frame(0);
+    EXPECT_EQ(shadow->get_draw_offset(), Vector2(-16, -46));
+    s->set_frame(1);
+    EXPECT_EQ(shadow->get_draw_offset(), Vector2(-16, -6));
+}
+
 TEST_F(SunShadowTest, OnlySpritesCanBeFollowed) {
     auto* plain = caster->add_child(std::make_unique<Node2D>("Plain"));
     LogCapture log;
