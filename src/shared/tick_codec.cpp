@@ -19,6 +19,14 @@ const PackedInt32Array* int32_array_or_warn(const Variant& value, const char* wh
     return &EMPTY;
 }
 
+// A fresh list from the form that fills a kept one.
+template <typename Record, typename Input>
+std::vector<Record> decoded(const Input& input, void (*fill)(const Input&, std::vector<Record>&)) {
+    std::vector<Record> out;
+    fill(input, out);
+    return out;
+}
+
 }  // namespace
 
 void TickCodec::put_player(PackedInt32Array& out, int32_t peer_id, Vector2i tile, int64_t hp, bool moving,
@@ -39,27 +47,19 @@ void TickCodec::put_enemy(PackedInt32Array& out, int32_t enemy_id, Vector2i tile
 }
 
 std::vector<PlayerTickRecord> TickCodec::players(const Variant& value) {
-    std::vector<PlayerTickRecord> out;
-    players(value, out);
-    return out;
+    return decoded<PlayerTickRecord>(value, &TickCodec::players);
 }
 
 std::vector<EnemyTickRecord> TickCodec::enemies(const Variant& value) {
-    std::vector<EnemyTickRecord> out;
-    enemies(value, out);
-    return out;
+    return decoded<EnemyTickRecord>(value, &TickCodec::enemies);
 }
 
 std::vector<PlayerTickRecord> TickCodec::players(const PackedInt32Array& ints) {
-    std::vector<PlayerTickRecord> out;
-    players(ints, out);
-    return out;
+    return decoded<PlayerTickRecord>(ints, &TickCodec::players);
 }
 
 std::vector<EnemyTickRecord> TickCodec::enemies(const PackedInt32Array& ints) {
-    std::vector<EnemyTickRecord> out;
-    enemies(ints, out);
-    return out;
+    return decoded<EnemyTickRecord>(ints, &TickCodec::enemies);
 }
 
 void TickCodec::players(const Variant& value, std::vector<PlayerTickRecord>& out) {
