@@ -578,7 +578,9 @@ void lay_town(ZoneDraft& z) {
     z.farm_patches.push_back(
         Dictionary{{"id", "town_" + ZoneNames::snake_case("NorthPatch")}, {"x", patch.x}, {"y", patch.y}});
     // People about the plaza, the fishing shopkeeper at the pond's path.
-    add_npc(z, "Mara", "mara", "female/skin1/cloth2", start.x - 3, start.y - 2, true, "villager");
+    // Mara strolls on the plaza's west side, never so near the Elder or a newcomer on the start
+    // tile that her name runs into theirs (a name is wider than a tile).
+    add_npc(z, "Mara", "mara", "female/skin1/cloth2", start.x - 5, start.y - 1, true, "villager");
     add_npc(z, "Banker", "banker", "male/skin2/cloth3", bank.x - 1, bank.y, false);
     add_npc(z, "Crier", "town_crier", "male/skin1/cloth1", start.x + 3, start.y + 3, false, "citizen");
     // Below the patch, far enough that her wandering never brings her over its beds.
