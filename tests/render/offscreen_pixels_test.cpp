@@ -486,19 +486,8 @@ TEST(OffscreenPixels, ACentredSpriteOfAnySizeKeepsItsPlaceOnTheGroundAsTheCamera
         for (int f = 0; f < 24; ++f) {
             cam->position = Vector2(200 + f * 0.13, 180 + f * 0.17);
             const Image img = off.frame(&root);
-            // Bounds of the blue figure and of the green ground: first and last column and row.
-            int figure[4] = {img.get_width(), img.get_height(), -1, -1};
-            int land[4] = {img.get_width(), img.get_height(), -1, -1};
-            for (int y = 0; y < img.get_height(); ++y)
-                for (int x = 0; x < img.get_width(); ++x) {
-                    const Color p = img.get_pixel(x, y);
-                    int* box = p.b > 0.5f ? figure : p.g > 0.5f ? land : nullptr;
-                    if (!box) continue;
-                    box[0] = std::min(box[0], x);
-                    box[1] = std::min(box[1], y);
-                    box[2] = std::max(box[2], x);
-                    box[3] = std::max(box[3], y);
-                }
+            const auto figure = bounds_of(img, [](Color p) { return p.b > 0.5f; });
+            const auto land = bounds_of(img, [](Color p) { return p.g > 0.5f; });
             // The figure keeps its whole size in pixels.
             EXPECT_EQ(figure[2] - figure[0] + 1, c.w);
             EXPECT_EQ(figure[3] - figure[1] + 1, c.h);

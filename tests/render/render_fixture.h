@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -102,6 +104,22 @@ inline ::testing::AssertionResult near_color(Color actual, Color expected, int t
             return ::testing::AssertionFailure()
                    << "got " << actual.to_html(true) << " want " << expected.to_html(true);
     return ::testing::AssertionSuccess();
+}
+
+// The first and last column and row (left, top, right, bottom) of the pixels `pick` takes;
+// {width, height, -1, -1} when it takes none.
+template <class Pick>
+std::array<int, 4> bounds_of(const Image& img, Pick pick) {
+    std::array<int, 4> box{img.get_width(), img.get_height(), -1, -1};
+    for (int y = 0; y < img.get_height(); ++y)
+        for (int x = 0; x < img.get_width(); ++x) {
+            if (!pick(img.get_pixel(x, y))) continue;
+            box[0] = std::min(box[0], x);
+            box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x);
+            box[3] = std::max(box[3], y);
+        }
+    return box;
 }
 
 inline Image solid_image(int w, int h, Color c) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 #include "platform/render/camera_2d.h"
 #include "render_fixture.h"
 #include "support/log_capture.h"
@@ -387,5 +390,45 @@ TEST(TileMapLayer, GroundMeetsAtEveryChunkAndTileEdgeWhileTheCameraMoves) {
         }
         EXPECT_EQ(seamed_frames, 0) << c.name;
         EXPECT_EQ(layer->get_last_draw_stats().baked_chunks_drawn > 0, c.bake) << c.name;
+    }
+}
+
+TEST(TileMapLayer, ATallTileOfOddSizeKeepsItsPlaceOnTheGroundWhileTheCameraMoves) {
+    // A tile taller than its cell is centred on it; half an odd difference would put it half a
+    // pixel off the ground's grid, so as the view moves by fractions it would shiver a pixel
+    // against the tiles around it.
+    for (const bool bake : {false, true}) {
+        SCOPED_TRACE(bake ? "baked" : "tile by tile");
+        Offscreen off({400, 400});
+        ASSERT_TRUE(off.ok);
+        Node root("Root");
+        auto set = make_tile_set();
+        auto tall = std::make_shared<TileSetAtlasSource>();
+        tall->texture = Texture::from_image(Image(33, 45, Color(0, 1, 0, 1)), "tall");
+        tall->texture_region_size = Vector2i(33, 45);
+        tall->create_tile({0, 0});
+        ASSERT_EQ(set->add_source(tall, 8), 8);
+        auto* ground = root.add_child(std::make_unique<TileMapLayer>("Ground"));
+        ground->set_tile_set(set);
+        ground->set_bake_enabled(bake);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) ground->set_cell({x, y}, 7, {0, 0});
+        auto* trees = root.add_child(std::make_unique<TileMapLayer>("Trees"));
+        trees->set_tile_set(set);
+        trees->set_bake_enabled(bake);
+        trees->set_cell({4, 4}, 8, {0, 0});
+        auto* cam = root.add_child(std::make_unique<Camera2D>());
+        std::set<std::pair<int, int>> gaps;
+        for (int f = 0; f < 24; ++f) {
+            cam->position = Vector2(160 + f * 0.13, 160 + f * 0.17);
+            off.frame(&root);  // the first sight of a chunk bakes it
+            const Image img = off.frame(&root);
+            const auto tile = bounds_of(img, [](Color p) { return p.g > 0.5f; });
+            const auto land = bounds_of(img, [](Color p) { return p.r > 0.5f; });
+            EXPECT_EQ(tile[2] - tile[0] + 1, 33);
+            EXPECT_EQ(tile[3] - tile[1] + 1, 45);
+            gaps.insert({tile[0] - land[0], tile[1] - land[1]});
+        }
+        EXPECT_EQ(gaps.size(), 1u) << "the tall tile moves against the ground";
     }
 }

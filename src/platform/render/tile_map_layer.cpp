@@ -193,9 +193,10 @@ void TileMapLayer::draw_cell(Canvas& canvas, Vector2i coords, const Cell& cell, 
     if (!data) return;
     const Rect2i region = src->get_tile_texture_region(Vector2i(cell.ax, cell.ay));
     const Vector2i ts = tile_size();
-    // A tile larger than its cell is centred on it, as atlas art for tall tiles expects.
-    const Vector2 pos(origin.x + coords.x * ts.x + (ts.x - region.size.x) * 0.5,
-                      origin.y + coords.y * ts.y + (ts.y - region.size.y) * 0.5);
+    // A tile larger than its cell is centred on it, as atlas art for tall tiles expects, on whole
+    // pixels as centred sprites are.
+    const Vector2 pos = origin + Vector2(coords.x * ts.x, coords.y * ts.y) +
+                        Canvas::centring_offset(Vector2(ts)) - Canvas::centring_offset(Vector2(region.size));
     canvas.draw_texture_rect_region(src->texture.get(), Rect2(pos, Vector2(region.size)),
                                     Rect2(Vector2(region.position), Vector2(region.size)), data->modulate,
                                     data->flip_h, data->flip_v, data->transpose);
