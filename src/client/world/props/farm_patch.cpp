@@ -7,6 +7,7 @@
 #include "client/world/zone_object_classes.h"
 #include "platform/core/content_files.h"
 #include "platform/core/log.h"
+#include "platform/render/canvas.h"
 #include "platform/render/sprite_2d.h"
 #include "platform/render/texture.h"
 #include "platform/render/texture_cache.h"
@@ -93,7 +94,9 @@ void FarmPatch::show_plants(const String& image_path) {
         auto* sprite = dynamic_cast<Sprite2D*>(child.get());
         if (!sprite) continue;
         sprite->set_texture(tex);
-        if (tex) sprite->offset = Vector2(-tex->get_width() / 2.0, -tex->get_height());
+        if (tex)
+            sprite->offset =
+                Vector2(-Canvas::centring_offset(Vector2(tex->get_size())).x, -tex->get_height());
         sprite->set_visible(tex != nullptr);
     }
 }

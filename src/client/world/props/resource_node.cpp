@@ -3,6 +3,7 @@
 
 #include "client/world/sun_shadow.h"
 #include "platform/core/log.h"
+#include "platform/render/canvas.h"
 #include "platform/render/sprite_2d.h"
 #include "platform/render/texture.h"
 #include "platform/render/texture_cache.h"
@@ -32,7 +33,7 @@ void ResourceNode::apply_shadow() {
     shadow->set_texture(tex);
     shadow->centered = false;
     const double w = tex ? tex->get_width() : 0, h = tex ? tex->get_height() : 0;
-    shadow->offset = Vector2(-w / 2.0, -h + shadow_drop);
+    shadow->offset = Vector2(-Canvas::centring_offset(Vector2(w, h)).x, -h + shadow_drop);
 }
 
 void ResourceNode::_start() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "client/world/zone_names.h"
+#include "platform/render/canvas.h"
 #include "platform/render/sprite_2d.h"
 #include "platform/render/texture.h"
 #include "platform/render/texture_cache.h"
@@ -81,7 +82,9 @@ void ZoneProp::show_image(const std::shared_ptr<Texture>& texture, int frames) {
     sprite->set_frame(0);
     const double w = texture ? static_cast<double>(texture->get_width()) / n : 0.0;
     const double h = texture ? static_cast<double>(texture->get_height()) : 0.0;
-    sprite->offset = Vector2(-w / 2.0, -h) + _sprite_shift;
+    // Half the width in whole pixels, as a centred sprite takes it, so art of an odd width keeps
+    // its place against the ground as the view moves.
+    sprite->offset = Vector2(-Canvas::centring_offset(Vector2(w, h)).x, -h) + _sprite_shift;
     // A sun shadow copies the image when it changes: the grid and offset are in place by then,
     // so a stump's shadow stands under the stump, not where the tree's foot was.
     if (sprite->get_texture() == texture)

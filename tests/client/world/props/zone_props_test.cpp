@@ -122,6 +122,26 @@ TEST_F(PropTest, FrameStripsAreCutAndPlacedByTheirBottomCentre) {
     }
 }
 
+TEST_F(PropTest, ArtOfAnOddWidthStandsOnWholePixels) {
+    // Half an odd width would put the art half a pixel off the ground's grid, so as the view
+    // moves it would snap a pixel to and fro against the tiles it stands on.
+    png("odd_strip.png", 75, 31);
+    png("odd_shadow.png", 25, 9);
+    auto decor = make<Decor>("Strip", {100, 100});
+    decor->set_texture("odd_strip.png");
+    decor->set_frames(3);
+    Decor* d = add(std::move(decor));
+    EXPECT_EQ(d->frame_size(), Vector2(25, 31));
+    EXPECT_EQ(d->get_sprite()->offset, Vector2(-12, -31));
+    auto rock = make<ResourceNode>("Rock", {80, 96});
+    rock->kind = "copper_rock";
+    rock->set_texture("odd_strip.png");
+    rock->set_shadow_texture("odd_shadow.png");
+    ResourceNode* r = add(std::move(rock));
+    EXPECT_EQ(r->get_sprite()->offset, Vector2(-37, -31));
+    EXPECT_EQ(r->get_shadow()->offset.x, -12.0);
+}
+
 TEST_F(PropTest, AnimatedStripsStepTheirFramesOnlyWithFramesAndRate) {
     png("strip.png", 128, 32);
     auto made = make<Decor>("Flag", {0, 32});
