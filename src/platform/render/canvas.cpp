@@ -101,10 +101,6 @@ Rect2 Canvas::get_visible_local_rect() const {
     return bounds_of(pts, 4);
 }
 
-Vector2 Canvas::centring_offset(Vector2 size) {
-    return Vector2(std::floor(size.x * 0.5), std::floor(size.y * 0.5));
-}
-
 Rect2 Canvas::whole_pixels(const Rect2& screen) {
     // A pixel is covered when its centre lies inside, as a GPU rasterises. The software renderer
     // would truncate position and size apart, which leaves a pixel uncovered between neighbours

@@ -4,6 +4,7 @@
 // SDL. Headless it only records; a recording can be kept in any mode.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,7 +117,10 @@ public:
     // How far up and left of its node a drawing of `size` starts when centred on it: half the
     // size in whole pixels. Half of an odd size would put every edge half a pixel off the
     // ground's, so as the view moves the drawing would snap a pixel to and fro against it.
-    static Vector2 centring_offset(Vector2 size);
+    // Inline: every centred sprite and every drawn tile asks, on every frame.
+    static Vector2 centring_offset(Vector2 size) {
+        return Vector2(std::floor(size.x * 0.5), std::floor(size.y * 0.5));
+    }
 
     // ---- the renderer's passes ----
     // Draws into a render target (nullptr: back to the screen); the clip is suspended meanwhile.

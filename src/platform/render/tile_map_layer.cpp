@@ -195,8 +195,9 @@ void TileMapLayer::draw_cell(Canvas& canvas, Vector2i coords, const Cell& cell, 
     const Vector2i ts = tile_size();
     // A tile larger than its cell is centred on it, as atlas art for tall tiles expects, on whole
     // pixels as centred sprites are.
-    const Vector2 pos = origin + Vector2(coords.x * ts.x, coords.y * ts.y) +
-                        Canvas::centring_offset(Vector2(ts)) - Canvas::centring_offset(Vector2(region.size));
+    // Sizes are whole and never negative, so halving in integers is the same floor.
+    const Vector2 pos = origin + Vector2(coords.x * ts.x + ts.x / 2 - region.size.x / 2,
+                                         coords.y * ts.y + ts.y / 2 - region.size.y / 2);
     canvas.draw_texture_rect_region(src->texture.get(), Rect2(pos, Vector2(region.size)),
                                     Rect2(Vector2(region.position), Vector2(region.size)), data->modulate,
                                     data->flip_h, data->flip_v, data->transpose);
