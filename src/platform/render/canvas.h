@@ -121,6 +121,8 @@ public:
     static Vector2 centring_offset(Vector2 size) {
         return Vector2(std::floor(size.x * 0.5), std::floor(size.y * 0.5));
     }
+    // The same for a whole size, in integers (a shift halves toward minus infinity, as floor).
+    static constexpr Vector2i centring_offset(Vector2i size) { return Vector2i(size.x >> 1, size.y >> 1); }
 
     // ---- the renderer's passes ----
     // Draws into a render target (nullptr: back to the screen); the clip is suspended meanwhile.

@@ -195,9 +195,8 @@ void TileMapLayer::draw_cell(Canvas& canvas, Vector2i coords, const Cell& cell, 
     const Vector2i ts = tile_size();
     // A tile larger than its cell is centred on it, as atlas art for tall tiles expects, on whole
     // pixels as centred sprites are.
-    // Sizes are whole and never negative, so halving in integers is the same floor.
-    const Vector2 pos = origin + Vector2(coords.x * ts.x + ts.x / 2 - region.size.x / 2,
-                                         coords.y * ts.y + ts.y / 2 - region.size.y / 2);
+    const Vector2i shift = Canvas::centring_offset(ts) - Canvas::centring_offset(region.size);
+    const Vector2 pos = origin + Vector2(coords.x * ts.x + shift.x, coords.y * ts.y + shift.y);
     canvas.draw_texture_rect_region(src->texture.get(), Rect2(pos, Vector2(region.size)),
                                     Rect2(Vector2(region.position), Vector2(region.size)), data->modulate,
                                     data->flip_h, data->flip_v, data->transpose);

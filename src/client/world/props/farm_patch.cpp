@@ -94,9 +94,7 @@ void FarmPatch::show_plants(const String& image_path) {
         auto* sprite = dynamic_cast<Sprite2D*>(child.get());
         if (!sprite) continue;
         sprite->set_texture(tex);
-        if (tex)
-            sprite->offset =
-                Vector2(-Canvas::centring_offset(Vector2(tex->get_size())).x, -tex->get_height());
+        if (tex) sprite->offset = Vector2(-Canvas::centring_offset(tex->get_size()).x, -tex->get_height());
         sprite->set_visible(tex != nullptr);
     }
 }
