@@ -94,9 +94,10 @@ TEST(LightMap, StretchedMultiplyMatchesThePlainSumsEverywhere) {
     LightMap map;
     const Vector2i view(61, 23);
     map.begin(view, Color(0.1f, 0.2f, 0.3f));
+    const LightMap::Texels square = white_square(4);
     for (int k = 0; k < 40; ++k) {
         const Rect2 at(unit(rng) * 60 - 8, unit(rng) * 22 - 8, 4 + unit(rng) * 20, 4 + unit(rng) * 20);
-        map.add(white_square(4), at, Color(unit(rng), unit(rng), unit(rng), 1));
+        map.add(square, at, Color(unit(rng), unit(rng), unit(rng), 1));
     }
     map.finish();
     const int pitch = view.x * 4 + 12;
@@ -114,59 +115,97 @@ TEST(LightMap, StretchedMultiplyMatchesThePlainSumsEverywhere) {
 TEST(LightMap, LightsAddTheirTextureTimesColourAndEnergyOverTheBase) {
     LightMap map;
     map.begin({64, 64}, Color(0.1f, 0.1f, 0.1f));
-    map.add(white_disc(32), Rect2(16, 16, 32, 32), Color(2.0f, 1.0f, 0.0f, 1));
-    map.add(white_square(8), Rect2(0, 0, 8, 8), Color(0.25f, 0.25f, 0.25f, 0.5f));
-    // Before finishing, sums may pass 1; the disc's centre is sample (8, 8) on pixel (32, 32).
-    EXPECT_GT(map.get_sample(8, 8).r, 1.8f);
-    EXPECT_NEAR(map.get_sample(8, 8).b, 0.1f, 1e-6);
-    EXPECT_NEAR(map.get_sample(1, 1).r, 0.1f + 0.125f, 1e-6) << "colour x alpha";
-    EXPECT_NEAR(map.get_sample(14, 14).r, 0.1f, 1e-6) << "outside every light";
+    const LightMap::Texels disc = white_disc(32), square = white_square(8);
+    map.add(disc, Rect2(16, 16, 32, 32), Color(2.0f, 1.0f, 0.0f, 1));
+    map.add(square, Rect2(0, 0, 8, 8), Color(0.25f, 0.25f, 0.25f, 0.5f));
     map.finish();
-    EXPECT_EQ(map.get_sample(8, 8).r, 1.0f) << "clamped once finished";
+    // The sums may pass 1; the disc's centre is sample (8, 8) on pixel (32, 32).
+    EXPECT_GT(map.get_sum(8, 8).r, 1.8f);
+    EXPECT_NEAR(map.get_sum(8, 8).b, 0.1f, 1e-6);
+    EXPECT_NEAR(map.get_sum(1, 1).r, 0.1f + 0.125f, 1e-6) << "colour x alpha";
+    EXPECT_NEAR(map.get_sum(14, 14).r, 0.1f, 1e-6) << "outside every light";
+    EXPECT_EQ(map.get_sample(8, 8).r, 1.0f) << "clamped as factors";
 }
 
-// One map drawn frame after frame clears and converts only where lights lay: every frame must
-// still match a map made fresh for it, sample for sample and pixel for pixel, as lamps move off,
-// the light changes, the view resizes and the lamps go out.
+// One map drawn frame after frame works out again only what changed: every frame must still
+// match a map made fresh for it, sample for sample and pixel for pixel, as lamps move off, flicker,
+// overlap, come in before others, change texture or walls, the light changes, the view resizes
+// and the lamps go out.
 TEST(LightMap, AMapKeptAcrossFramesMatchesOneMadeFreshEachFrame) {
+    enum Look { DISC, SQUARE };
     struct Lamp {
         Rect2 screen;
         Color color;
         bool shadowed = false;
+        Look look = DISC;
     };
     struct Frame {
         const char* what;
         Vector2i view;
         Color base;
         std::vector<Lamp> lamps;
+        double wall_x = 8;
     };
     const Color night(0.2f, 0.2f, 0.3f), dusk(0.5f, 0.4f, 0.4f);
-    const Color warm(1.0f, 0.8f, 0.5f, 1.0f);
+    const Color warm(1.0f, 0.8f, 0.5f, 1.0f), dim(0.6f, 0.5f, 0.3f, 1.0f);
     const std::vector<Frame> frames = {
         {"two lamps", {96, 64}, night, {{Rect2(0, 0, 40, 40), warm}, {Rect2(50, 20, 40, 40), warm}}},
         {"one moved off, one stayed", {96, 64}, night, {{Rect2(50, 20, 40, 40), warm}}},
         {"a lamp far from the last", {96, 64}, night, {{Rect2(-10, 30, 30, 30), warm, true}}},
+        {"its wall moved", {96, 64}, night, {{Rect2(-10, 30, 30, 30), warm, true}}, 14},
         {"none at all", {96, 64}, night, {}},
         {"lit again", {96, 64}, night, {{Rect2(20, 10, 60, 50), warm}}},
         {"the light changed", {96, 64}, dusk, {{Rect2(20, 10, 60, 50), warm}}},
         {"a brighter lamp, same place", {96, 64}, dusk, {{Rect2(20, 10, 60, 50), Color(2, 2, 2, 1)}}},
-        {"the view grew", {128, 80}, dusk, {{Rect2(90, 40, 40, 40), warm}}},
-        {"out at the edge", {128, 80}, dusk, {{Rect2(120, 70, 40, 40), warm}}},
-        {"none again", {128, 80}, dusk, {}},
+        {"another texture, same place",
+         {96, 64},
+         dusk,
+         {{Rect2(20, 10, 60, 50), Color(2, 2, 2, 1), false, SQUARE}}},
+        {"the view grew", {192, 80}, dusk, {{Rect2(90, 40, 40, 40), warm}}},
+        {"two lamps far apart on the same rows",
+         {192, 80},
+         night,
+         {{Rect2(0, 10, 40, 40), warm}, {Rect2(150, 20, 40, 40), warm}}},
+        {"the far one flickers",
+         {192, 80},
+         night,
+         {{Rect2(0, 10, 40, 40), warm}, {Rect2(150, 20, 40, 40), dim}}},
+        {"and back", {192, 80}, night, {{Rect2(0, 10, 40, 40), warm}, {Rect2(150, 20, 40, 40), warm}}},
+        {"two overlapping lamps",
+         {192, 80},
+         night,
+         {{Rect2(40, 10, 50, 50), warm}, {Rect2(70, 20, 50, 50), warm}}},
+        {"the first under the second flickers",
+         {192, 80},
+         night,
+         {{Rect2(40, 10, 50, 50), dim}, {Rect2(70, 20, 50, 50), warm}}},
+        {"the second moves a fraction",
+         {192, 80},
+         night,
+         {{Rect2(40, 10, 50, 50), dim}, {Rect2(70.3, 20.6, 50, 50), warm}}},
+        {"a lamp comes in before them",
+         {192, 80},
+         night,
+         {{Rect2(60, 0, 40, 40), warm}, {Rect2(40, 10, 50, 50), dim}, {Rect2(70.3, 20.6, 50, 50), warm}}},
+        {"out at the edge", {192, 80}, dusk, {{Rect2(170, 70, 40, 40), warm}}},
+        {"gone from the view", {192, 80}, dusk, {{Rect2(300, 70, 40, 40), warm}}},
+        {"none again", {192, 80}, dusk, {}},
     };
-    LightMap::Occluders walls;
-    walls.add(std::vector<Vector2>{{8, 40}, {12, 40}, {12, 56}, {8, 56}});
-    const LightMap::Texels disc = white_disc(32);
+    const LightMap::Texels disc = white_disc(32), square = white_square(8);
     LightMap kept;
     for (const Frame& f : frames) {
+        LightMap::Occluders walls;
+        walls.add(
+            std::vector<Vector2>{{f.wall_x, 40}, {f.wall_x + 4, 40}, {f.wall_x + 4, 56}, {f.wall_x, 56}});
         LightMap fresh;
         for (LightMap* map : {&kept, &fresh}) {
             map->begin(f.view, f.base);
             for (const Lamp& l : f.lamps) {
+                const LightMap::Texels& t = l.look == DISC ? disc : square;
                 if (l.shadowed)
-                    map->add_shadowed(disc, l.screen, l.color, l.screen.get_center(), walls);
+                    map->add_shadowed(t, l.screen, l.color, l.screen.get_center(), walls);
                 else
-                    map->add(disc, l.screen, l.color);
+                    map->add(t, l.screen, l.color);
             }
             map->finish();
         }
@@ -174,7 +213,8 @@ TEST(LightMap, AMapKeptAcrossFramesMatchesOneMadeFreshEachFrame) {
         int differing = 0;
         for (int j = 0; j < fresh.get_size().y; ++j)
             for (int i = 0; i < fresh.get_size().x; ++i)
-                differing += kept.get_sample(i, j) != fresh.get_sample(i, j);
+                differing += kept.get_sample(i, j) != fresh.get_sample(i, j) ||
+                             kept.get_sum(i, j) != fresh.get_sum(i, j);
         EXPECT_EQ(differing, 0) << f.what;
         const int pitch = f.view.x * 4;
         std::vector<uint8_t> a(static_cast<size_t>(pitch) * f.view.y, 200), b = a;
@@ -182,6 +222,64 @@ TEST(LightMap, AMapKeptAcrossFramesMatchesOneMadeFreshEachFrame) {
         fresh.multiply(b.data(), pitch, Rect2i(0, 0, f.view.x, f.view.y), false);
         EXPECT_EQ(a, b) << f.what;
     }
+}
+
+// A light's reach is what a frame redraws when it flickers: every pixel it moves lies inside it,
+// and a radial light's empty corners and the samples' far side stay out.
+TEST(LightMap, ALightChangesPixelsOnlyWithinItsReach) {
+    const Vector2i view(160, 120);
+    const LightMap::Texels disc = white_disc(64), square = white_square(16);
+    struct Case {
+        const char* what;
+        const LightMap::Texels* light;
+        Rect2 screen;
+        bool tight;  // full light to its edge, so the outermost pixels show it
+    };
+    const Case cases[] = {
+        {"a disc on whole samples", &disc, Rect2(40, 20, 64, 64), false},
+        {"a disc at a fraction, stretched", &disc, Rect2(33.7, 18.2, 90.5, 70.25), false},
+        {"a square", &square, Rect2(10.5, 60.5, 33, 21), true},
+        {"a square on whole samples", &square, Rect2(8, 8, 32, 32), true},
+        {"past the view's corner", &disc, Rect2(130, 95, 64, 64), false},
+        {"before it", &disc, Rect2(-30, -41, 64, 64), false},
+    };
+    for (const Case& c : cases) {
+        const Rect2i reach = LightMap::reach(c.light, c.screen, view);
+        const Rect2i all = LightMap::reach(nullptr, c.screen, view);
+        EXPECT_EQ(all.intersection(reach), reach) << c.what << ": within the light's unknown reach";
+        std::vector<uint8_t> lit_px, dark_px;
+        for (const float e : {0.0f, 0.7f}) {
+            LightMap map;
+            map.begin(view, Color(0.2f, 0.2f, 0.3f));
+            map.add(*c.light, c.screen, Color(e, e, e, 1));
+            map.finish();
+            std::vector<uint8_t> px(static_cast<size_t>(view.x) * view.y * 4, 255);
+            map.multiply(px.data(), view.x * 4, Rect2i(0, 0, view.x, view.y), false);
+            (e > 0 ? lit_px : dark_px) = std::move(px);
+        }
+        int outside = 0, inside = 0;
+        int x0 = view.x, y0 = view.y, x1 = -1, y1 = -1;  // the moved pixels' bounds
+        for (int y = 0; y < view.y; ++y)
+            for (int x = 0; x < view.x; ++x) {
+                const size_t at = (static_cast<size_t>(y) * view.x + x) * 4;
+                if (std::equal(&lit_px[at], &lit_px[at] + 4, &dark_px[at])) continue;
+                const bool in = reach.has_point(Vector2i(x, y));
+                outside += !in;
+                inside += in;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        EXPECT_EQ(outside, 0) << c.what;
+        EXPECT_GT(inside, 0) << c.what;
+        if (c.tight) {
+            EXPECT_EQ(Rect2i(x0, y0, x1 - x0 + 1, y1 - y0 + 1),
+                      reach.intersection(Rect2i(0, 0, view.x, view.y)))
+                << c.what;
+        }
+    }
+    const Rect2i disc_reach = LightMap::reach(&disc, Rect2(40, 20, 64, 64), view);
+    const Rect2i disc_all = LightMap::reach(nullptr, Rect2(40, 20, 64, 64), view);
+    EXPECT_LT(disc_reach.size.x, disc_all.size.x) << "the disc's empty rim is left out";
+    EXPECT_EQ(LightMap::reach(&disc, Rect2(40, 20, 0, 64), view), Rect2i()) << "no area";
 }
 
 TEST(LightMap, WallsCastShadowsAwayFromTheLightAndStayLitThemselves) {
@@ -193,7 +291,9 @@ TEST(LightMap, WallsCastShadowsAwayFromTheLightAndStayLitThemselves) {
         walls.add(poly);
         LightMap map;
         map.begin({64, 64}, Color(0, 0, 0));
-        map.add_shadowed(white_square(64), Rect2(0, 0, 64, 64), Color(1, 1, 1, 1), Vector2(32, 32), walls);
+        const LightMap::Texels square = white_square(64);
+        map.add_shadowed(square, Rect2(0, 0, 64, 64), Color(1, 1, 1, 1), Vector2(32, 32), walls);
+        map.finish();
         struct Probe {
             int i, j;
             bool lit;
@@ -220,7 +320,9 @@ TEST(LightMap, ALightInsideAWallIsNotBlockedByIt) {
     EXPECT_EQ(walls.size(), 1u);
     LightMap map;
     map.begin({64, 64}, Color(0, 0, 0));
-    map.add_shadowed(white_square(64), Rect2(0, 0, 64, 64), Color(1, 1, 1, 1), Vector2(32, 32), walls);
+    const LightMap::Texels square = white_square(64);
+    map.add_shadowed(square, Rect2(0, 0, 64, 64), Color(1, 1, 1, 1), Vector2(32, 32), walls);
+    map.finish();
     EXPECT_GT(map.get_sample(2, 2).r, 0.5f);
     EXPECT_GT(map.get_sample(14, 14).r, 0.5f);
 }

@@ -761,13 +761,14 @@ void Canvas::end_target() {
     apply_clip();
 }
 
-void Canvas::record_light(const Texture* texture, Rect2 screen_rect, Color color, uint64_t extra) {
+void Canvas::record_light(const Texture* texture, Rect2 screen_rect, Color color, uint64_t extra,
+                          Rect2i reach) {
     if (!texture) return;
     record(DrawCommand::Kind::LIGHT, screen_rect, color, texture);
-    // The map is coarser than the screen and stretched smoothly, so a light reaches a little past
-    // its rectangle.
-    stamp(static_cast<int>(DrawCommand::Kind::LIGHT), screen_rect, color,
-          StampKey().add(texture).add(extra).h, false, 1.0 + 2.0 * LightMap::SCALE);
+    // The exact rectangle decides the light's pixels; the map's stretch carries them to its reach.
+    stamp(static_cast<int>(DrawCommand::Kind::LIGHT),
+          Rect2(reach.position.x, reach.position.y, reach.size.x, reach.size.y), color,
+          StampKey().add(texture).add(extra).add(screen_rect).h, false, 0.0);
 }
 
 SDL_Surface* Canvas::in_place_surface(bool& red_first) const {

@@ -129,8 +129,9 @@ public:
     void begin_target(const Texture* target, Color clear);
     void end_target();
     // Notes a light of the light map (its texture at a screen rectangle, colour x energy);
-    // `extra` carries what else decides its pixels (the walls that shadow it).
-    void record_light(const Texture* texture, Rect2 screen_rect, Color color, uint64_t extra = 0);
+    // `extra` carries what else decides its pixels (the walls that shadow it), `reach` the view
+    // pixels it may change.
+    void record_light(const Texture* texture, Rect2 screen_rect, Color color, uint64_t extra, Rect2i reach);
     // While on, textures and geometry overwrite what lies below instead of blending, so a bake
     // into a clear target keeps each pixel exactly (soft edges included).
     void set_replace_blend(bool on) { _replace = on; }

@@ -229,18 +229,29 @@ void CanvasRenderer::draw_entry(Canvas& canvas, const Entry& e, const Transform2
     canvas.pop_clip_rect();
 }
 
-const LightMap::Texels* CanvasRenderer::light_image(Canvas& canvas, const Texture* texture) {
-    for (LightImage& li : _light_images)
-        if (li.texture_id == texture->get_id()) {
-            li.last_used = _frame;
-            return li.texels.empty() ? nullptr : &li.texels;
+const LightMap::Texels* CanvasRenderer::known_light_image(const Texture* texture) {
+    for (const auto& li : _light_images)
+        if (li->texture_id == texture->get_id()) {
+            li->last_used = _frame;
+            return &li->texels;
         }
+    return nullptr;
+}
+
+const LightMap::Texels* CanvasRenderer::light_image(Canvas& canvas, const Texture* texture) {
+    if (const LightMap::Texels* known = known_light_image(texture)) return known->empty() ? nullptr : known;
+    // The stamp pass draws nothing, but the window's renderer can read the texture for it, so
+    // that a new lamp's stamp covers its lit part from its first frame on, as on the next.
+    if (!canvas.renderer() && (!RenderDevice::renderer() || !RenderDevice::on_render_thread()))
+        return nullptr;
+    Canvas reader(RenderDevice::renderer());
+    Canvas& from = canvas.renderer() ? canvas : reader;
     // Textures come and go with the lamps in view; an image unused for a while is let go.
     constexpr uint64_t KEEP_FRAMES = 600;
-    std::erase_if(_light_images, [&](const LightImage& li) { return li.last_used + KEEP_FRAMES < _frame; });
-    _light_images.push_back(
-        LightImage{texture->get_id(), LightMap::Texels::from(canvas.read_texture(texture)), _frame});
-    return _light_images.back().texels.empty() ? nullptr : &_light_images.back().texels;
+    std::erase_if(_light_images, [&](const auto& li) { return li->last_used + KEEP_FRAMES < _frame; });
+    _light_images.push_back(std::make_unique<LightImage>(
+        LightImage{texture->get_id(), LightMap::Texels::from(from.read_texture(texture)), _frame}));
+    return _light_images.back()->texels.empty() ? nullptr : &_light_images.back()->texels;
 }
 
 const LightMap::Occluders& CanvasRenderer::screen_occluders() {
@@ -277,10 +288,11 @@ void CanvasRenderer::light_pass(Canvas& canvas) {
                                                                    b.size.x * 7.0 + b.size.y);
             }
         }
-        canvas.record_light(texture, l.screen, l.color, extra);
-        if (!real) continue;
+        // Unread (headless), the light may change all of its rectangle.
         const LightMap::Texels* image = light_image(canvas, texture);
-        if (!image) continue;
+        canvas.record_light(texture, l.screen, l.color, extra,
+                            LightMap::reach(image, l.screen, canvas.get_viewport_size()));
+        if (!real || !image) continue;
         if (walls && walls->size() > 0)
             _light_map.add_shadowed(*image, l.screen, l.color, source, *walls);
         else

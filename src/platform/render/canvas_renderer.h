@@ -94,8 +94,11 @@ private:
                         bool y_sort);
     void draw_entry(Canvas& canvas, const Entry& e, const Transform2D& base, Color tint);
     void light_pass(Canvas& canvas);
-    // The light texture's pixels, read back once and kept while it is in use.
+    // The light texture's pixels, read back once and kept while it is in use (the light map
+    // holds on to them until it is finished); nullptr where they cannot be read.
     const LightMap::Texels* light_image(Canvas& canvas, const Texture* texture);
+    // The same if already read (empty if the reading failed), else nullptr.
+    const LightMap::Texels* known_light_image(const Texture* texture);
     // The occluders in screen space, made once per frame and only when a light casts shadows.
     const LightMap::Occluders& screen_occluders();
 
@@ -139,6 +142,6 @@ private:
     bool _screen_occluders_made = false;
     std::vector<Vector2> _polygon;
     Transform2D _world;
-    std::vector<LightImage> _light_images;
+    std::vector<std::unique_ptr<LightImage>> _light_images;  // stay in place while others come
     LightMap _light_map;
 };

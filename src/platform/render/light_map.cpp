@@ -108,27 +108,15 @@ std::span<const Vector2> LightMap::Occluders::polygon(size_t i) const {
 void LightMap::begin(Vector2i view, Color base) {
     _view = Vector2i(std::max(1, view.x), std::max(1, view.y));
     const int w = _view.x / S + 2, h = _view.y / S + 2;
-    _even = true;
-    const bool same = w == _w && h == _h && _sum.size() == static_cast<size_t>(w) * h * 4 &&
-                      base.r == _base.r && base.g == _base.g && base.b == _base.b;
+    // Until a `finish` works it all out, a map of another size or base stays to be made whole.
+    _whole = _whole || w != _w || h != _h || _factor.size() != static_cast<size_t>(w) * h * 4 ||
+             base.r != _base.r || base.g != _base.g || base.b != _base.b;
     _w = w;
     _h = h;
     _base = base;
-    if (same) {
-        // Only what the last frame's lights touched differs from the base.
-        for (int j = 0; j < _h; ++j) {
-            Span& lit = _lit[static_cast<size_t>(j)];
-            if (lit.empty()) continue;
-            fill_base(static_cast<size_t>(j) * _w + lit.lo, static_cast<size_t>(j) * _w + lit.hi);
-            lit = Span();
-        }
-        return;
-    }
-    _sum.resize(static_cast<size_t>(_w) * _h * 4);
-    fill_base(0, static_cast<size_t>(_w) * _h);
-    _lit.assign(static_cast<size_t>(_h), Span());
-    _shown.assign(static_cast<size_t>(_h), Span());
-    _factors_whole = false;
+    _placed.clear();
+    _masks.clear();
+    _finished = false;
 }
 
 void LightMap::fill_base(size_t first, size_t end) {
@@ -146,6 +134,18 @@ void LightMap::fill_base(size_t first, size_t end) {
 namespace {
 // A texel's colour bytes times alpha / 255, each over 255 again: light from 0 to 1.
 constexpr float ALPHA_WEIGHT = 1.0f / (255.0f * 255.0f);
+
+// The texel (column or row) of a light `texels` wide over [origin, origin + length) that sample
+// `sample` reads.
+int texel_at(int sample, double origin, double length, int texels) {
+    const double u = (sample * S + 0.5 - origin) / length;
+    return std::clamp(static_cast<int>(u * texels), 0, texels - 1);
+}
+
+uint64_t next_texels_serial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
 }  // namespace
 
 LightMap::Texels LightMap::Texels::from(const Image& image) {
@@ -153,68 +153,159 @@ LightMap::Texels LightMap::Texels::from(const Image& image) {
     t.width = image.get_width();
     t.height = image.get_height();
     t.rgba.assign(image.data().begin(), image.data().end());
+    t.serial = next_texels_serial();
+    t.lit_x0 = t.width;
+    t.lit_y0 = t.height;
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            const uint8_t* p = t.rgba.data() + (static_cast<size_t>(y) * t.width + x) * 4;
+            if (p[3] == 0 || (p[0] | p[1] | p[2]) == 0) continue;
+            t.lit_x0 = std::min(t.lit_x0, x);
+            t.lit_x1 = std::max(t.lit_x1, x);
+            t.lit_y0 = std::min(t.lit_y0, y);
+            t.lit_y1 = std::max(t.lit_y1, y);
+        }
+    if (t.lit_x1 < 0) t.lit_x0 = t.lit_y0 = 0;
     return t;
 }
 
-LightMap::Samples LightMap::samples_in(Rect2 screen) const {
-    return {std::max(0, first_sample(screen.position.x)), std::min(_w - 1, last_sample(screen.end().x)),
-            std::max(0, first_sample(screen.position.y)), std::min(_h - 1, last_sample(screen.end().y))};
+LightMap::Samples LightMap::samples_in(Rect2 screen, int w, int h) {
+    return {std::max(0, first_sample(screen.position.x)), std::min(w - 1, last_sample(screen.end().x)),
+            std::max(0, first_sample(screen.position.y)), std::min(h - 1, last_sample(screen.end().y))};
+}
+
+LightMap::Samples LightMap::lit_part(const Texels& light, Rect2 screen, Samples s) {
+    if (s.empty() || light.lit_x0 > light.lit_x1 || light.lit_y0 > light.lit_y1) return {0, -1, 0, -1};
+    const double x = screen.position.x, y = screen.position.y, w = screen.size.x, h = screen.size.y;
+    // The texel read is monotonic in the sample, so the lit part is one run each way.
+    while (s.i0 <= s.i1 && texel_at(s.i0, x, w, light.width) < light.lit_x0) ++s.i0;
+    while (s.i1 >= s.i0 && texel_at(s.i1, x, w, light.width) > light.lit_x1) --s.i1;
+    while (s.j0 <= s.j1 && texel_at(s.j0, y, h, light.height) < light.lit_y0) ++s.j0;
+    while (s.j1 >= s.j0 && texel_at(s.j1, y, h, light.height) > light.lit_y1) --s.j1;
+    return s;
+}
+
+Rect2i LightMap::reach(const Texels* light, Rect2 screen, Vector2i view) {
+    if (screen.size.x <= 0 || screen.size.y <= 0 || (light && light->empty())) return {};
+    const int w = std::max(1, view.x) / S + 2, h = std::max(1, view.y) / S + 2;
+    Samples s = samples_in(screen, w, h);
+    if (light) s = lit_part(*light, screen, s);
+    if (s.empty()) return {};
+    // Pixel x blends samples x / 4 and x / 4 + 1, the second by x % 4: sample i moves pixels
+    // 4i - 3 to 4i + 3.
+    return {s.i0 * S - (S - 1), s.j0 * S - (S - 1), (s.i1 - s.i0) * S + 2 * S - 1,
+            (s.j1 - s.j0) * S + 2 * S - 1};
+}
+
+LightMap::Placed LightMap::place(const Texels& light, Rect2 screen, Color color, Samples samples) const {
+    return {&light,  light.serial, screen, {color.r * color.a, color.g * color.a, color.b * color.a, 0.0f},
+            samples, NO_MASK};
 }
 
 void LightMap::add(const Texels& light, Rect2 screen, Color color) {
-    add_masked(light, screen, samples_in(screen), color, nullptr);
+    if (light.empty() || screen.size.x <= 0 || screen.size.y <= 0) return;
+    const Samples samples = lit_part(light, screen, samples_in(screen, _w, _h));
+    if (samples.empty()) return;
+    _placed.push_back(place(light, screen, color, samples));
 }
 
-void LightMap::add_masked(const Texels& light, Rect2 screen, const Samples& samples, Color color,
-                          const uint8_t* mask) {
-    if (light.empty() || screen.size.x <= 0 || screen.size.y <= 0) return;
-    const auto [i0, i1, j0, j1] = samples;
-    if (i0 > i1 || j0 > j1) return;
-    const int mask_w = i1 - i0 + 1;
-    _even = false;
-    const int iw = light.width, ih = light.height;
-    _columns.resize(static_cast<size_t>(mask_w));
-    for (int i = i0; i <= i1; ++i) {
-        const double u = (i * S + 0.5 - screen.position.x) / screen.size.x;
-        _columns[static_cast<size_t>(i - i0)] = std::clamp(static_cast<int>(u * iw), 0, iw - 1) * 4;
+bool LightMap::same_as_applied(size_t k) const {
+    const Placed &a = _placed[k], &b = _applied[k];
+    if (a.serial == 0 || a.serial != b.serial || a.screen != b.screen || a.samples != b.samples) return false;
+    for (int c = 0; c < 3; ++c)
+        if (a.color[c] != b.color[c]) return false;
+    if ((a.mask == NO_MASK) != (b.mask == NO_MASK)) return false;
+    if (a.mask == NO_MASK) return true;
+    const size_t n = static_cast<size_t>(a.samples.i1 - a.samples.i0 + 1) * (a.samples.j1 - a.samples.j0 + 1);
+    return std::memcmp(_masks.data() + a.mask, _applied_masks.data() + b.mask, n) == 0;
+}
+
+void LightMap::band_changed() {
+    _bands.clear();
+    _row_bands.resize(static_cast<size_t>(_h) + 1);
+    for (int j = 0; j < _h; ++j) {
+        const size_t first = _bands.size();
+        _row_bands[static_cast<size_t>(j)] = first;
+        for (const Samples& s : _changed)
+            if (s.j0 <= j && j <= s.j1) _bands.push_back(Band{s.i0, s.i1 + 1});
+        if (_bands.size() - first < 2) continue;
+        std::sort(_bands.begin() + static_cast<std::ptrdiff_t>(first), _bands.end(),
+                  [](const Band& a, const Band& b) { return a.lo < b.lo; });
+        size_t out = first;
+        for (size_t k = first + 1; k < _bands.size(); ++k) {
+            if (_bands[k].lo <= _bands[out].hi)
+                _bands[out].hi = std::max(_bands[out].hi, _bands[k].hi);
+            else
+                _bands[++out] = _bands[k];
+        }
+        _bands.resize(out + 1);
     }
-    const float c[4] = {color.r * color.a, color.g * color.a, color.b * color.a, 0.0f};
-    for (int j = j0; j <= j1; ++j) _lit[static_cast<size_t>(j)].add(i0, i1 + 1);
+    _row_bands[static_cast<size_t>(_h)] = _bands.size();
+}
+
+void LightMap::add_within_bands(const Placed& placed) {
+    const Texels& light = *placed.light;
+    const auto [i0, i1, j0, j1] = placed.samples;
+    const int mask_w = i1 - i0 + 1;
+    const int iw = light.width, ih = light.height;
+    bool columns_made = false;
+#if defined(__SSE2__)
+    const __m128 c = _mm_loadu_ps(placed.color);
+    const __m128i zero = _mm_setzero_si128();
+#else
+    const float* c = placed.color;
+#endif
     for (int j = j0; j <= j1; ++j) {
-        const double v = (j * S + 0.5 - screen.position.y) / screen.size.y;
-        const int ty = std::clamp(static_cast<int>(v * ih), 0, ih - 1);
+        const size_t b0 = _row_bands[static_cast<size_t>(j)], b1 = _row_bands[static_cast<size_t>(j) + 1];
+        if (b0 == b1) continue;
+        if (!columns_made) {
+            _columns.resize(static_cast<size_t>(mask_w));
+            for (int i = i0; i <= i1; ++i)
+                _columns[static_cast<size_t>(i - i0)] =
+                    texel_at(i, placed.screen.position.x, placed.screen.size.x, iw) * 4;
+            columns_made = true;
+        }
+        const int ty = texel_at(j, placed.screen.position.y, placed.screen.size.y, ih);
         const uint8_t* row = light.rgba.data() + static_cast<size_t>(ty) * iw * 4;
-        const uint8_t* mrow = mask ? mask + static_cast<size_t>(j - j0) * mask_w - i0 : nullptr;
+        const uint8_t* mrow = placed.mask == NO_MASK
+                                  ? nullptr
+                                  : _masks.data() + placed.mask + static_cast<size_t>(j - j0) * mask_w - i0;
         float* out = _sum.data() + (static_cast<size_t>(j) * _w) * 4;
         const int* col = _columns.data() - i0;
-        for (int i = i0; i <= i1; ++i) {
-            if (mrow && !mrow[i]) continue;
-            const uint8_t* t = row + col[i];
-            float* o = out + i * 4;
-            const float a = t[3] * ALPHA_WEIGHT;
+        for (size_t b = b0; b < b1; ++b) {
+            const int lo = std::max(i0, _bands[b].lo), hi = std::min(i1 + 1, _bands[b].hi);
+            for (int i = lo; i < hi; ++i) {
+                if (mrow && !mrow[i]) continue;
+                const uint8_t* t = row + col[i];
+                float* o = out + i * 4;
+                const float a = t[3] * ALPHA_WEIGHT;
 #if defined(__SSE2__)
-            int packed;
-            std::memcpy(&packed, t, sizeof packed);
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero);
-            // The fourth lane (alpha x weight) meets the colour's 0 and adds nothing.
-            const __m128 texel = _mm_mul_ps(_mm_cvtepi32_ps(wide), _mm_set1_ps(a));
-            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_loadu_ps(c), texel)));
+                int packed;
+                std::memcpy(&packed, t, sizeof packed);
+                const __m128i wide =
+                    _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero);
+                // The fourth lane (alpha x weight) meets the colour's 0 and adds nothing.
+                const __m128 texel = _mm_mul_ps(_mm_cvtepi32_ps(wide), _mm_set1_ps(a));
+                _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(c, texel)));
 #else
-            for (int k = 0; k < 3; ++k) o[k] += c[k] * (t[k] * a);
+                for (int k = 0; k < 3; ++k) o[k] += c[k] * (t[k] * a);
 #endif
+            }
         }
     }
 }
 
 void LightMap::add_shadowed(const Texels& light, Rect2 screen, Color color, Vector2 source,
                             const Occluders& occluders) {
-    const Samples samples = samples_in(screen);
+    if (light.empty() || screen.size.x <= 0 || screen.size.y <= 0) return;
+    const Samples samples = lit_part(light, screen, samples_in(screen, _w, _h));
     // Plain names, not a structured binding: the shadow lambdas below capture them.
     const int i0 = samples.i0, i1 = samples.i1, j0 = samples.j0, j1 = samples.j1;
-    if (i0 > i1 || j0 > j1) return;
+    if (samples.empty()) return;
     const int mw = i1 - i0 + 1, mh = j1 - j0 + 1;
-    _mask.assign(static_cast<size_t>(mw) * mh, 1);
+    const size_t mask_at = _masks.size();
+    _masks.resize(mask_at + static_cast<size_t>(mw) * mh, 1);
+    uint8_t* mask = _masks.data() + mask_at;
     // Far enough that an extruded edge leaves the light's rectangle whatever its angle.
     const double reach = 2.0 * (screen.size.x + screen.size.y);
     const auto fill = [&](const Vector2(&quad)[4]) {
@@ -237,7 +328,7 @@ void LightMap::add_shadowed(const Texels& light, Rect2 screen, Color color, Vect
             }
             if (lo > hi) continue;
             const int c0 = std::max(i0, first_sample(lo)), c1 = std::min(i1, last_sample(hi + 1.0));
-            uint8_t* m = _mask.data() + static_cast<size_t>(j - j0) * mw;
+            uint8_t* m = mask + static_cast<size_t>(j - j0) * mw;
             for (int i = c0; i <= c1; ++i)
                 if (i * S + 0.5 <= hi) m[i - i0] = 0;
         }
@@ -266,28 +357,45 @@ void LightMap::add_shadowed(const Texels& light, Rect2 screen, Color color, Vect
             fill(quad);
         }
     }
-    add_masked(light, screen, samples, color, _mask.data());
+    _placed.push_back(place(light, screen, color, samples));
+    _placed.back().mask = mask_at;
 }
 
 void LightMap::finish() {
-    const size_t n = static_cast<size_t>(_w) * _h;
-    if (!_factors_whole || _factor.size() != n * 4) {
+    if (_finished) return;
+    _finished = true;
+    _changed.clear();
+    if (_whole) {
+        const size_t n = static_cast<size_t>(_w) * _h;
+        _sum.resize(n * 4);
         _factor.resize(n * 4);
-        to_factors(0, n);
-        _factors_whole = true;
-        _shown = _lit;
-        return;
+        _changed.push_back(Samples{0, _w - 1, 0, _h - 1});
+        _whole = false;
+    } else {
+        // Lights are matched in order; where one differs, both its old and its new samples are
+        // worked out again (a light gone or come changes its samples alone).
+        const size_t both = std::min(_placed.size(), _applied.size());
+        for (size_t k = 0; k < std::max(_placed.size(), _applied.size()); ++k) {
+            if (k < both && same_as_applied(k)) continue;
+            if (k < _applied.size()) _changed.push_back(_applied[k].samples);
+            if (k < _placed.size()) _changed.push_back(_placed[k].samples);
+        }
     }
-    // Elsewhere the factors still hold the base: only where a light lies now or lay last frame
-    // can they change.
-    for (int j = 0; j < _h; ++j) {
-        Span both = _shown[static_cast<size_t>(j)];
-        const Span& lit = _lit[static_cast<size_t>(j)];
-        both.add(lit.lo, lit.hi);
-        if (!both.empty())
-            to_factors(static_cast<size_t>(j) * _w + both.lo, static_cast<size_t>(j) * _w + both.hi);
-        _shown[static_cast<size_t>(j)] = lit;
+    _even = _placed.empty();
+    if (!_changed.empty()) {
+        band_changed();
+        const auto each_band = [&](auto&& f) {
+            for (int j = 0; j < _h; ++j)
+                for (size_t b = _row_bands[static_cast<size_t>(j)];
+                     b < _row_bands[static_cast<size_t>(j) + 1]; ++b)
+                    f(static_cast<size_t>(j) * _w + _bands[b].lo, static_cast<size_t>(j) * _w + _bands[b].hi);
+        };
+        each_band([&](size_t first, size_t end) { fill_base(first, end); });
+        for (const Placed& p : _placed) add_within_bands(p);
+        each_band([&](size_t first, size_t end) { to_factors(first, end); });
     }
+    _applied.swap(_placed);
+    _applied_masks.swap(_masks);
 }
 
 void LightMap::to_factors(size_t first, size_t end) {
@@ -321,11 +429,15 @@ void LightMap::to_factors(size_t first, size_t end) {
 }
 
 Color LightMap::get_sample(int i, int j) const {
-    if (i < 0 || j < 0 || i >= _w || j >= _h) return Color(0, 0, 0, 1);
     const size_t s = static_cast<size_t>(j) * _w + i;
-    if (_factor.size() == static_cast<size_t>(_w) * _h * 4)
-        return Color((_factor[s * 4 + 2] - 1) / 255.0f, (_factor[s * 4 + 1] - 1) / 255.0f,
-                     (_factor[s * 4] - 1) / 255.0f, 1);
+    if (i < 0 || j < 0 || i >= _w || j >= _h || _factor.size() < (s + 1) * 4) return Color(0, 0, 0, 1);
+    return Color((_factor[s * 4 + 2] - 1) / 255.0f, (_factor[s * 4 + 1] - 1) / 255.0f,
+                 (_factor[s * 4] - 1) / 255.0f, 1);
+}
+
+Color LightMap::get_sum(int i, int j) const {
+    const size_t s = static_cast<size_t>(j) * _w + i;
+    if (i < 0 || j < 0 || i >= _w || j >= _h || _sum.size() < (s + 1) * 4) return Color(0, 0, 0, 1);
     return Color(_sum[s * 4], _sum[s * 4 + 1], _sum[s * 4 + 2], 1);
 }
 

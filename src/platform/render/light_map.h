@@ -43,15 +43,27 @@ public:
 
     // A light texture's pixels as the map adds them: red, green and blue times alpha, 0 to 1.
     // The image's own bytes are kept and weighted as they are read, a quarter of the memory of
-    // weighted floats (a 256 x 256 lamp is 256 KiB rather than 1 MiB) for the same sums.
+    // weighted floats (a 256 x 256 lamp is 256 KiB rather than 1 MiB) for the same sums. The
+    // pixels are fixed once made.
     struct Texels {
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;
+        // The texels that add any light, columns x0..x1 and rows y0..y1 (none when x0 > x1): a
+        // radial light's corners add nothing, so nothing there is summed or redrawn.
+        int lit_x0 = 0, lit_x1 = -1, lit_y0 = 0, lit_y1 = -1;
+        // Tells one texture's pixels from another's across frames; 0 is never taken as the same.
+        uint64_t serial = 0;
         static Texels from(const Image& image);
         bool empty() const { return width <= 0 || height <= 0; }
     };
 
-    // Sizes the map for the view and fills it with `base`.
+    // The view pixels (of a `view`-sized map) a light over `screen` can change: the samples its
+    // lit texels land on and the pixels stretched from them. `light` unknown: every sample it
+    // covers. Empty where it adds no light.
+    static Rect2i reach(const Texels* light, Rect2 screen, Vector2i view);
+
+    // Sizes the map for the view and fills it with `base`. The lights added after it are summed
+    // by `finish`: each `light` must live until then.
     void begin(Vector2i view, Color base);
     // Adds the light image (RGBA, alpha-weighted) stretched over `screen`, tinted by `color`
     // (colour x energy).
@@ -61,14 +73,20 @@ public:
     // stays lit.
     void add_shadowed(const Texels& light, Rect2 screen, Color color, Vector2 source,
                       const Occluders& occluders);
-    // Turns the sums into multiply factors; call once after the last light.
+    // Sums the lights and turns the sums into multiply factors; call once after the last light.
+    // A frame costs what changed: the map keeps the last frame's sums and factors and works out
+    // again only the samples of lights that are not what they were (moved, brighter, gone or
+    // new), with every light that reaches them, in order, so each sample is summed exactly as a
+    // fresh map would sum it.
     void finish();
 
     Vector2i get_view() const { return _view; }
     Vector2i get_size() const { return {_w, _h}; }
-    // The light at sample (i, j), which sits on view pixel (4i, 4j); clamped to [0, 1] after
+    // The light at sample (i, j), which sits on view pixel (4i, 4j), clamped to [0, 1]; after
     // `finish`.
     Color get_sample(int i, int j) const;
+    // The sum there before clamping (it may pass 1); after `finish`.
+    Color get_sum(int i, int j) const;
 
     // Multiplies 32-bit pixels inside `rect` (view pixels) by the light there, stretched
     // bilinearly between samples. `red_first`: the bytes in memory are R, G, B, X; otherwise
@@ -79,46 +97,53 @@ public:
 
 private:
     void multiply_even(uint8_t* pixels, int pitch, int x0, int x1, int y0, int y1, bool red_first) const;
-    // The samples a light over `screen` reaches, clipped to the map: columns i0..i1, rows j0..j1.
+    // Samples i0..i1 across and j0..j1 down.
     struct Samples {
         int i0, i1, j0, j1;
+        bool empty() const { return i0 > i1 || j0 > j1; }
+        bool operator==(const Samples&) const = default;
     };
-    Samples samples_in(Rect2 screen) const;
-    // `mask`, when given, holds one byte per sample of `samples`, row by row; 0 keeps the light out.
-    void add_masked(const Texels& light, Rect2 screen, const Samples& samples, Color color,
-                    const uint8_t* mask);
-
-    // Samples [lo, hi) of one row.
-    struct Span {
-        int lo = 0, hi = 0;
-        bool empty() const { return hi <= lo; }
-        void add(int a, int b) {
-            if (b <= a) return;
-            if (empty()) {
-                lo = a;
-                hi = b;
-                return;
-            }
-            lo = std::min(lo, a);
-            hi = std::max(hi, b);
-        }
+    // The samples a light over `screen` reaches in a map of w x h samples.
+    static Samples samples_in(Rect2 screen, int w, int h);
+    // Of `within`, the samples that land on the light's lit texels.
+    static Samples lit_part(const Texels& light, Rect2 screen, Samples within);
+    // A light as added, summed at `finish`.
+    struct Placed {
+        const Texels* light;
+        uint64_t serial;
+        Rect2 screen;
+        float color[4];  // colour x alpha, 0
+        Samples samples;
+        size_t mask;  // offset of its mask (a byte per sample, 0 keeps the light out), or NO_MASK
     };
+    static constexpr size_t NO_MASK = ~size_t(0);
+    Placed place(const Texels& light, Rect2 screen, Color color, Samples samples) const;
+    // Whether this frame's light `k` leaves the same light as the one the map holds at `k`.
+    bool same_as_applied(size_t k) const;
+    // Row by row, the samples of `_changed`, overlaps merged: `_bands` from `_row_bands[j]` up to
+    // `_row_bands[j + 1]` for row j.
+    void band_changed();
+    void add_within_bands(const Placed& light);
     void fill_base(size_t first, size_t end);
     void to_factors(size_t first, size_t end);
 
     Vector2i _view;
     int _w = 0, _h = 0;
-    // A frame costs what its lights cover: a map of the same size and base is cleared and
-    // converted again only where lights lay, this frame or the last.
     Color _base;
-    std::vector<Span> _lit;    // per row: where the sums may differ from the base
-    std::vector<Span> _shown;  // per row: where the factors may differ from the base's
-    bool _factors_whole = false;
+    bool _whole = true;       // the next `finish` works out every sample
+    bool _finished = true;    // since the last `begin`
     std::vector<float> _sum;  // r, g, b and padding per sample
     // Per sample, in the order B, G, R, X: 1 (black) to 256 (full light).
     std::vector<uint16_t> _factor;
-    bool _even = true;  // no light added: every sample is the base
-    std::vector<uint8_t> _mask;
+    bool _even = true;                      // no light added: every sample is the base
+    std::vector<Placed> _placed, _applied;  // this frame's lights; those the sums hold
+    std::vector<uint8_t> _masks, _applied_masks;
+    std::vector<Samples> _changed;
+    struct Band {
+        int lo, hi;  // samples [lo, hi)
+    };
+    std::vector<Band> _bands;
+    std::vector<size_t> _row_bands;
     std::vector<int> _columns;
     mutable std::vector<uint16_t> _row;
 };
