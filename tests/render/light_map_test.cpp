@@ -23,7 +23,8 @@ LightMap::Texels white_square(int size) {
 }
 
 // The multiply written out plainly: factors 1..256 per sample, blended 4 - k : k down and across.
-std::vector<uint8_t> reference(const LightMap& map, std::vector<uint8_t> px, int pitch, Rect2i r) {
+std::vector<uint8_t> reference(const LightMap& map, std::vector<uint8_t> px, int pitch, Rect2i r,
+                               bool red_first = false) {
     for (int y = r.position.y; y < r.end().y; ++y)
         for (int x = r.position.x; x < r.end().x; ++x) {
             const int i = x / 4, k = x % 4, j = y / 4, wy = y % 4;
@@ -31,7 +32,10 @@ std::vector<uint8_t> reference(const LightMap& map, std::vector<uint8_t> px, int
                                 map.get_sample(i + 1, j + 1)};
             for (int ch = 0; ch < 3; ++ch) {
                 const auto f = [&](const Color& s) {
-                    const float v = ch == 0 ? s.b : ch == 1 ? s.g : s.r;  // memory order B, G, R
+                    const float first = red_first ? s.r : s.b, third = red_first ? s.b : s.r;
+                    const float v = ch == 0   ? first
+                                    : ch == 1 ? s.g
+                                              : third;  // memory order B, G, R or R, G, B
                     return static_cast<int>(std::lround(v * 255.0f)) + 1;
                 };
                 const int top = f(c[0]) * (4 - k) + f(c[1]) * k, bottom = f(c[2]) * (4 - k) + f(c[3]) * k;
@@ -105,10 +109,13 @@ TEST(LightMap, StretchedMultiplyMatchesThePlainSumsEverywhere) {
     for (auto& b : px) b = static_cast<uint8_t>(rng());
     for (const Rect2i r :
          {Rect2i(0, 0, 61, 23), Rect2i(3, 1, 50, 9), Rect2i(7, 5, 1, 1), Rect2i(-5, -5, 100, 100)}) {
-        std::vector<uint8_t> got = px;
-        map.multiply(got.data(), pitch, r, false);
-        const Rect2i clipped = r.intersection(Rect2i(0, 0, view.x, view.y));
-        EXPECT_EQ(got, reference(map, px, pitch, clipped)) << r.position.x << "," << r.position.y;
+        for (const bool red_first : {false, true}) {
+            std::vector<uint8_t> got = px;
+            map.multiply(got.data(), pitch, r, red_first);
+            const Rect2i clipped = r.intersection(Rect2i(0, 0, view.x, view.y));
+            EXPECT_EQ(got, reference(map, px, pitch, clipped, red_first))
+                << r.position.x << "," << r.position.y << (red_first ? " red first" : "");
+        }
     }
 }
 

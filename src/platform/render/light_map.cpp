@@ -64,6 +64,25 @@ __attribute__((target("avx2"))) int multiply_span_avx2(uint8_t* row, const uint1
     return x;
 }
 
+// The factors of rows j and j + 1 (`f0`, `f1`) blended 4 - wy : wy, four samples a step, into
+// `out` from sample i while i + 3 <= ib; red first swaps the first and third channels.
+__attribute__((target("avx2"))) int blend_rows_avx2(const uint16_t* f0, const uint16_t* f1, uint16_t* out,
+                                                    int i, int ib, int wy, bool red_first) {
+    const __m256i ka = _mm256_set1_epi16(static_cast<short>(S - wy)),
+                  kb = _mm256_set1_epi16(static_cast<short>(wy));
+    for (; i + 3 <= ib; i += 4) {
+        __m256i v = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(f0 + i * 4)), ka),
+            _mm256_mullo_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(f1 + i * 4)), kb));
+        if (red_first) {
+            v = _mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2));
+            v = _mm256_shufflehi_epi16(v, _MM_SHUFFLE(3, 0, 1, 2));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), v);
+    }
+    return i;
+}
+
 bool has_avx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
@@ -199,7 +218,7 @@ Rect2i LightMap::reach(const Texels* light, Rect2 screen, Vector2i view) {
 
 LightMap::Placed LightMap::place(const Texels& light, Rect2 screen, Color color, Samples samples) const {
     return {&light,  light.serial, screen, {color.r * color.a, color.g * color.a, color.b * color.a, 0.0f},
-            samples, NO_MASK};
+            samples, NO_MASK,      0};
 }
 
 void LightMap::add(const Texels& light, Rect2 screen, Color color) {
@@ -243,54 +262,39 @@ void LightMap::band_changed() {
     _row_bands[static_cast<size_t>(_h)] = _bands.size();
 }
 
-void LightMap::add_within_bands(const Placed& placed) {
+void LightMap::add_row(const Placed& placed, int j, size_t b0, size_t b1) {
     const Texels& light = *placed.light;
     const auto [i0, i1, j0, j1] = placed.samples;
-    const int mask_w = i1 - i0 + 1;
-    const int iw = light.width, ih = light.height;
-    bool columns_made = false;
+    const int ty = texel_at(j, placed.screen.position.y, placed.screen.size.y, light.height);
+    const uint8_t* row = light.rgba.data() + static_cast<size_t>(ty) * light.width * 4;
+    const uint8_t* mrow = placed.mask == NO_MASK ? nullptr
+                                                 : _masks.data() + placed.mask +
+                                                       static_cast<size_t>(j - j0) * (i1 - i0 + 1) - i0;
+    float* out = _sum.data() + (static_cast<size_t>(j) * _w) * 4;
+    const int* col = _columns.data() + placed.columns - i0;
 #if defined(__SSE2__)
     const __m128 c = _mm_loadu_ps(placed.color);
     const __m128i zero = _mm_setzero_si128();
 #else
     const float* c = placed.color;
 #endif
-    for (int j = j0; j <= j1; ++j) {
-        const size_t b0 = _row_bands[static_cast<size_t>(j)], b1 = _row_bands[static_cast<size_t>(j) + 1];
-        if (b0 == b1) continue;
-        if (!columns_made) {
-            _columns.resize(static_cast<size_t>(mask_w));
-            for (int i = i0; i <= i1; ++i)
-                _columns[static_cast<size_t>(i - i0)] =
-                    texel_at(i, placed.screen.position.x, placed.screen.size.x, iw) * 4;
-            columns_made = true;
-        }
-        const int ty = texel_at(j, placed.screen.position.y, placed.screen.size.y, ih);
-        const uint8_t* row = light.rgba.data() + static_cast<size_t>(ty) * iw * 4;
-        const uint8_t* mrow = placed.mask == NO_MASK
-                                  ? nullptr
-                                  : _masks.data() + placed.mask + static_cast<size_t>(j - j0) * mask_w - i0;
-        float* out = _sum.data() + (static_cast<size_t>(j) * _w) * 4;
-        const int* col = _columns.data() - i0;
-        for (size_t b = b0; b < b1; ++b) {
-            const int lo = std::max(i0, _bands[b].lo), hi = std::min(i1 + 1, _bands[b].hi);
-            for (int i = lo; i < hi; ++i) {
-                if (mrow && !mrow[i]) continue;
-                const uint8_t* t = row + col[i];
-                float* o = out + i * 4;
-                const float a = t[3] * ALPHA_WEIGHT;
+    for (size_t b = b0; b < b1; ++b) {
+        const int lo = std::max(i0, _bands[b].lo), hi = std::min(i1 + 1, _bands[b].hi);
+        for (int i = lo; i < hi; ++i) {
+            if (mrow && !mrow[i]) continue;
+            const uint8_t* t = row + col[i];
+            float* o = out + i * 4;
+            const float a = t[3] * ALPHA_WEIGHT;
 #if defined(__SSE2__)
-                int packed;
-                std::memcpy(&packed, t, sizeof packed);
-                const __m128i wide =
-                    _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero);
-                // The fourth lane (alpha x weight) meets the colour's 0 and adds nothing.
-                const __m128 texel = _mm_mul_ps(_mm_cvtepi32_ps(wide), _mm_set1_ps(a));
-                _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(c, texel)));
+            int packed;
+            std::memcpy(&packed, t, sizeof packed);
+            const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero);
+            // The fourth lane (alpha x weight) meets the colour's 0 and adds nothing.
+            const __m128 texel = _mm_mul_ps(_mm_cvtepi32_ps(wide), _mm_set1_ps(a));
+            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(c, texel)));
 #else
-                for (int k = 0; k < 3; ++k) o[k] += c[k] * (t[k] * a);
+            for (int k = 0; k < 3; ++k) o[k] += c[k] * (t[k] * a);
 #endif
-            }
         }
     }
 }
@@ -384,15 +388,23 @@ void LightMap::finish() {
     _even = _placed.empty();
     if (!_changed.empty()) {
         band_changed();
-        const auto each_band = [&](auto&& f) {
-            for (int j = 0; j < _h; ++j)
-                for (size_t b = _row_bands[static_cast<size_t>(j)];
-                     b < _row_bands[static_cast<size_t>(j) + 1]; ++b)
-                    f(static_cast<size_t>(j) * _w + _bands[b].lo, static_cast<size_t>(j) * _w + _bands[b].hi);
-        };
-        each_band([&](size_t first, size_t end) { fill_base(first, end); });
-        for (const Placed& p : _placed) add_within_bands(p);
-        each_band([&](size_t first, size_t end) { to_factors(first, end); });
+        // The texel column of each light's samples, once for all its rows.
+        _columns.clear();
+        for (Placed& p : _placed) {
+            p.columns = _columns.size();
+            for (int i = p.samples.i0; i <= p.samples.i1; ++i)
+                _columns.push_back(texel_at(i, p.screen.position.x, p.screen.size.x, p.light->width) * 4);
+        }
+        // Row by row, so each row's sums are cleared, summed and converted while in the cache.
+        for (int j = 0; j < _h; ++j) {
+            const size_t b0 = _row_bands[static_cast<size_t>(j)], b1 = _row_bands[static_cast<size_t>(j) + 1];
+            if (b0 == b1) continue;
+            const size_t at = static_cast<size_t>(j) * _w;
+            for (size_t b = b0; b < b1; ++b) fill_base(at + _bands[b].lo, at + _bands[b].hi);
+            for (const Placed& p : _placed)
+                if (p.samples.j0 <= j && j <= p.samples.j1) add_row(p, j, b0, b1);
+            for (size_t b = b0; b < b1; ++b) to_factors(at + _bands[b].lo, at + _bands[b].hi);
+        }
     }
     _applied.swap(_placed);
     _applied_masks.swap(_masks);
@@ -469,6 +481,9 @@ void LightMap::multiply(uint8_t* pixels, int pitch, Rect2i rect, bool red_first)
         const uint16_t* f0 = _factor.data() + static_cast<size_t>(j) * _w * 4;
         const uint16_t* f1 = f0 + static_cast<size_t>(_w) * 4;
         int i = ia;
+#if defined(LIGHT_MAP_AVX2)
+        if (has_avx2()) i = blend_rows_avx2(f0, f1, _row.data(), i, ib, wy, red_first);
+#endif
 #if defined(__SSE2__)
         {
             const __m128i ka = _mm_set1_epi16(static_cast<short>(S - wy)),

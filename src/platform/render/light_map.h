@@ -114,7 +114,8 @@ private:
         Rect2 screen;
         float color[4];  // colour x alpha, 0
         Samples samples;
-        size_t mask;  // offset of its mask (a byte per sample, 0 keeps the light out), or NO_MASK
+        size_t mask;         // offset of its mask (a byte per sample, 0 keeps the light out), or NO_MASK
+        size_t columns = 0;  // offset of its samples' texel columns (times 4) in `_columns`
     };
     static constexpr size_t NO_MASK = ~size_t(0);
     Placed place(const Texels& light, Rect2 screen, Color color, Samples samples) const;
@@ -123,7 +124,8 @@ private:
     // Row by row, the samples of `_changed`, overlaps merged: `_bands` from `_row_bands[j]` up to
     // `_row_bands[j + 1]` for row j.
     void band_changed();
-    void add_within_bands(const Placed& light);
+    // Adds the light to row j within bands b0..b1.
+    void add_row(const Placed& light, int j, size_t b0, size_t b1);
     void fill_base(size_t first, size_t end);
     void to_factors(size_t first, size_t end);
 
