@@ -23,6 +23,8 @@ constexpr Color DOT_YELLOW{1.0f, 0.9f, 0.1f};
 constexpr Color DOT_RED{1.0f, 0.15f, 0.1f};
 constexpr Color WHITE{1.0f, 1.0f, 1.0f};
 constexpr float DOT_BACKING_ALPHA = 0.85f;
+// The dark square under each dot, the largest thing a dot draws.
+constexpr int DOT_BACKING_PX = 4;
 
 struct Span {
     int x0 = 0;
@@ -195,12 +197,36 @@ Color MinimapMap::dot_color(std::string_view kind) {
     return WHITE;
 }
 
+// The view is asked for ten times a second, and at rest it draws what the last one drew: the
+// dots that moved (figures wandering across the zones around) moved off the surface or within
+// their pixel. The same picture would be composed, and its new texture would count as a change
+// of the frame. A moved centre always composes: what is decoded and let go depends on it.
 void MinimapMap::set_view(Vector2 centre, std::vector<MinimapDot> dots) {
+    if (_has_view && centre == _centre && (dots == _dots || drawn_dots(dots) == _drawn)) {
+        _dots = std::move(dots);
+        return;
+    }
     _centre = centre;
     _has_view = true;
     _dots = std::move(dots);
     _zones = zones_to_draw(centre);
     compose();
+}
+
+std::vector<MinimapMap::DrawnDot> MinimapMap::drawn_dots(const std::vector<MinimapDot>& dots) const {
+    const Vector2 size = get_size();
+    const Vector2 half = size * 0.5;
+    std::vector<DrawnDot> out;
+    for (const MinimapDot& dot : dots) {
+        if (dot.kind == "self") continue;
+        const Vector2i p = rounded(half + (dot.position - _centre) * SCALE);
+        // The backing's square: `DOT_BACKING_PX / 2` up and left of the dot, the rest right and below.
+        const int left = p.x - DOT_BACKING_PX / 2, top = p.y - DOT_BACKING_PX / 2;
+        if (left + DOT_BACKING_PX <= 0 || top + DOT_BACKING_PX <= 0 || left >= size.x || top >= size.y)
+            continue;
+        out.push_back({p, dot_color(dot.kind)});
+    }
+    return out;
 }
 
 Vector2 MinimapMap::world_at(Vector2 point) const {
@@ -249,6 +275,7 @@ void MinimapMap::compose() {
     if (w <= 0 || h <= 0) {
         _picture = Image();
         _texture.reset();
+        _drawn.clear();
         return;
     }
     if (_picture.get_width() != w || _picture.get_height() != h) _picture = Image(w, h);
@@ -263,11 +290,10 @@ void MinimapMap::compose() {
         if (img) c.image(img->pixels.data(), img->width, img->height, img->opaque, rounded(at.position));
     }
     let_go_of_far_images(surface.grow(KEEP_REACH_PX));
-    for (const MinimapDot& dot : _dots) {
-        if (dot.kind == "self") continue;
-        const Vector2i p = rounded(half + (dot.position - _centre) * SCALE);
-        c.square(p, 4, Color(0, 0, 0, 1), DOT_BACKING_ALPHA);
-        c.square(p, 2, dot_color(dot.kind), 1.0f);
+    _drawn = drawn_dots(_dots);
+    for (const DrawnDot& dot : _drawn) {
+        c.square(dot.at, DOT_BACKING_PX, Color(0, 0, 0, 1), DOT_BACKING_ALPHA);
+        c.square(dot.at, 2, dot.color, 1.0f);
     }
     c.square(rounded(half), 4, WHITE, 1.0f);
     _texture = Texture::from_image(_picture, "minimap");

@@ -33,6 +33,7 @@ public:
     explicit MinimapMap(String name = "Map");
     ~MinimapMap() override;
 
+    // A view that would draw what the last one drew leaves the picture and its texture as they are.
     void set_view(Vector2 centre, std::vector<MinimapDot> dots);
     // A point of the surface in world pixels.
     Vector2 world_at(Vector2 point) const;
@@ -47,8 +48,10 @@ public:
     // False until the first view: there is no centre to turn points into the world from.
     bool has_view() const { return _has_view; }
     const std::vector<String>& get_zones() const { return _zones; }
-    // The picture as last composed, surface pixel for pixel.
+    // The picture as last composed, surface pixel for pixel, and the texture made of it: a new
+    // one for each composition.
     const Image& get_picture() const { return _picture; }
+    const std::shared_ptr<Texture>& get_texture() const { return _texture; }
     // Zone images are decoded on worker threads: a zone is drawn as background until its image
     // has arrived, and the picture is composed again in the frame it does. This waits for every
     // decode under way and takes them in (tests, and what must show the picture at once).
@@ -84,11 +87,20 @@ private:
     // Where the zone's image lies on the surface for the current centre.
     Rect2 placed(const String& zone_id) const;
     void let_go_of_far_images(const Rect2& keep);
+    // A dot as the picture shows it: where on the surface and in what colour.
+    struct DrawnDot {
+        Vector2i at;
+        Color color;
+        bool operator==(const DrawnDot&) const = default;
+    };
+    // The dots that reach the surface for the current centre and size, in drawing order.
+    std::vector<DrawnDot> drawn_dots(const std::vector<MinimapDot>& dots) const;
     void compose();
 
     Vector2 _centre;
     bool _has_view = false;
     std::vector<MinimapDot> _dots;
+    std::vector<DrawnDot> _drawn;  // as the picture shows them
     std::vector<String> _zones;
     std::unordered_map<String, std::unique_ptr<ZoneImage>> _images;
     std::unordered_map<String, int64_t> _decoding;  // zone id to its worker task

@@ -13,6 +13,8 @@ struct MinimapDot {
     Vector2 position;
     // "npc", "enemy", "player", "item" or "self".
     String kind;
+
+    bool operator==(const MinimapDot&) const = default;
 };
 
 struct MinimapView {

@@ -242,6 +242,95 @@ TEST_F(MinimapTest, ANeighboursImageIsReadWhenItComesWithinReachAndLetGoFarBeyon
     EXPECT_FALSE(map->holds_image("town"));
 }
 
+TEST_F(MinimapTest, AViewLikeTheLastKeepsThePictureAndAnyChangeComposesItAgain) {
+    write_zone("town", GREEN);
+    write_zone("northfields", BLUE);
+    const Vector2 me = tile_centre(200, 390);
+    const std::vector<MinimapDot> dots = {{me + Vector2(0, -160), "npc"}, {me + Vector2(96, 40), "item"}};
+    struct Case {
+        const char* what;
+        Vector2 centre;
+        std::vector<MinimapDot> dots;
+        Vector2 size;
+        bool composes;
+    };
+    const Vector2 side(160, 160);
+    const Case cases[] = {
+        {"the same view", me, dots, side, false},
+        // The surface shows 8 world pixels to its pixel and reaches 640 either way.
+        {"a dot moved within its pixel", me, {{me + Vector2(1, -160), "npc"}, dots[1]}, side, false},
+        {"a dot moved onto the next pixel", me, {{me + Vector2(8, -160), "npc"}, dots[1]}, side, true},
+        {"a dot far off the surface came and moved",
+         me,
+         {dots[0], {me + Vector2(0, 900), "npc"}, dots[1]},
+         side,
+         false},
+        {"a dot came onto the surface's edge",
+         me,
+         {dots[0], dots[1], {me + Vector2(-650, 0), "npc"}},
+         side,
+         true},
+        {"a dot appeared", me, {dots[0], dots[1], {me + Vector2(-64, 0), "enemy"}}, side, true},
+        {"a dot went", me, {dots[0]}, side, true},
+        {"a dot changed kind", me, {{dots[0].position, "player"}, dots[1]}, side, true},
+        {"the dots changed order", me, {dots[1], dots[0]}, side, true},
+        {"the centre moved a pixel", me + Vector2(0, 1), dots, side, true},
+        {"the centre moved toward another zone", tile_centre(200, 385), dots, side, true},
+        {"the size changed", me, dots, Vector2(120, 140), true},
+    };
+    // What a map given only the final view shows.
+    const auto fresh_picture = [this](const Case& c) {
+        auto fresh = std::make_unique<MinimapMap>();
+        fresh->set_rect(Rect2(Vector2(), c.size));
+        MinimapMap* added = add(std::move(fresh));
+        frame();
+        added->set_view(c.centre, c.dots);
+        added->finish_decodes();
+        const Image picture = added->get_picture();
+        added->queue_free();
+        frame();
+        return picture;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MinimapMap* map = make_map();
+        map->set_view(me, dots);
+        map->finish_decodes();
+        const std::shared_ptr<Texture> before = map->get_texture();
+        const Image picture_before = map->get_picture();
+        ASSERT_TRUE(before);
+        map->set_rect(Rect2(Vector2(), c.size));
+        frame();
+        map->set_view(c.centre, c.dots);
+        map->finish_decodes();
+        EXPECT_EQ(map->get_texture() != before, c.composes);
+        if (!c.composes) {
+            EXPECT_EQ(map->get_picture().data(), picture_before.data());
+        }
+        EXPECT_EQ(map->get_picture().data(), fresh_picture(c).data());
+        map->queue_free();
+        frame();
+    }
+}
+
+TEST_F(MinimapTest, AZoneImageArrivingUnderAnUnchangedViewComposesThePictureWithIt) {
+    write_zone("town", GREEN);
+    MinimapMap* map = make_map();
+    const Vector2 me = tile_centre(200, 400);
+    map->set_view(me, {});
+    ASSERT_TRUE(map->is_decoding());
+    const std::shared_ptr<Texture> before = map->get_texture();
+    // The same view again while the image decodes, then the image lands.
+    map->set_view(me, {});
+    EXPECT_EQ(map->get_texture(), before);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (map->is_decoding() && std::chrono::steady_clock::now() < deadline) frame(0.016);
+    EXPECT_NE(map->get_texture(), before);
+    EXPECT_TRUE(near_color(at(map, 60, 60), GREEN));
+    map->set_view(me, {});
+    EXPECT_TRUE(near_color(at(map, 60, 60), GREEN));
+}
+
 TEST_F(MinimapTest, WorldAtTurnsSurfacePointsBackIntoWorldPixels) {
     MinimapMap* map = make_map();
     map->set_view(Vector2(6416, 12816), {});
