@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/core/log.h"
 #include "platform/core/scene_tree.h"
 #include "platform/render/image.h"
 
@@ -147,4 +150,77 @@ TEST(AnimatedSprite2D, SheetFramesShowTheirCell) {
     s.play("idle");
     EXPECT_EQ(s.get_current_region(), Rect2(0, 0, 64, 32));
     EXPECT_EQ(f->get_frame_region("idle", 5), Rect2());
+}
+
+// The sprite keeps the row of its animation between frames: whatever changes in the table, it
+// shows what a look-up by name would find now, and steps at the rate the table holds now.
+TEST(AnimatedSprite2D, WhatItShowsFollowsEveryChangeOfItsFrames) {
+    struct Case {
+        const char* what;
+        std::function<void(SpriteFrames&)> change;
+        int frame_after_step;  // from frame 1 half shown, 0.1 s on
+    };
+    const Case cases[] = {
+        {"nothing", [](SpriteFrames&) {}, 2},
+        // Enough rows to move the table in memory.
+        {"many animations added",
+         [](SpriteFrames& f) {
+             for (int i = 0; i < 64; ++i) f.add_animation(str_format("extra%d", i));
+         },
+         2},
+        {"its animation removed", [](SpriteFrames& f) { f.remove_animation("walk"); }, 1},
+        {"the table emptied", [](SpriteFrames& f) { f.clear(); }, 1},
+        {"its animation made again with other frames",
+         [](SpriteFrames& f) {
+             f.remove_animation("walk");
+             f.add_animation("walk");
+             f.set_animation_speed("walk", 10.0);
+             for (int i = 0; i < 3; ++i) f.add_frame("walk", Texture::from_image(Image(20 + i, 4)));
+         },
+         2},
+        {"an animation before it removed", [](SpriteFrames& f) { f.remove_animation("idle"); }, 2},
+        {"a frame put in front",
+         [](SpriteFrames& f) { f.add_frame("walk", Texture::from_image(Image(30, 4)), 1.0, 0); }, 2},
+        {"its rate set to nothing", [](SpriteFrames& f) { f.set_animation_speed("walk", 0.0); }, 1},
+        {"its rate doubled", [](SpriteFrames& f) { f.set_animation_speed("walk", 20.0); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        auto frames = frames_with("idle", 2, 5.0, true);
+        frames->add_animation("walk");
+        frames->set_animation_speed("walk", 10.0);
+        for (int i = 0; i < 4; ++i) frames->add_frame("walk", Texture::from_image(Image(10 + i, 4)));
+        s.sprite->set_sprite_frames(frames);
+        s.sprite->play("walk");
+        s.tree.step(0.15);
+        ASSERT_EQ(s.sprite->get_frame(), 1);
+        ASSERT_EQ(s.sprite->get_current_texture()->get_width(), 11);
+        c.change(*frames);
+        EXPECT_EQ(s.sprite->get_current_texture(), frames->get_frame_texture("walk", 1));
+        EXPECT_EQ(s.sprite->get_current_region(), frames->get_frame_region("walk", 1));
+        EXPECT_EQ(s.sprite->get_playing_speed(), frames->get_animation_speed("walk"));
+        s.tree.step(0.1);
+        EXPECT_EQ(s.sprite->get_frame(), c.frame_after_step);
+        EXPECT_EQ(s.sprite->get_current_texture(), frames->get_frame_texture("walk", c.frame_after_step));
+    }
+}
+
+TEST(AnimatedSprite2D, NewFramesOrAnotherAnimationAreLookedUpAnew) {
+    Scene s;
+    auto first = frames_with("walk", 3, 10.0, true);
+    first->add_animation("run");
+    first->add_frame("run", Texture::from_image(Image(40, 4)));
+    s.sprite->set_sprite_frames(first);
+    s.sprite->play("walk");
+    EXPECT_EQ(s.sprite->get_current_texture()->get_width(), 4);
+    s.sprite->play("run");
+    EXPECT_EQ(s.sprite->get_current_texture()->get_width(), 40);
+    // Other frames with an animation of the same name.
+    s.sprite->set_sprite_frames(frames_with("run", 2, 10.0, true));
+    s.sprite->play("run");
+    EXPECT_EQ(s.sprite->get_current_texture()->get_width(), 4);
+    s.sprite->set_sprite_frames(nullptr);
+    EXPECT_EQ(s.sprite->get_current_texture(), nullptr);
+    EXPECT_EQ(s.sprite->get_rect(), Rect2());
 }

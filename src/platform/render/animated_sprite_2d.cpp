@@ -12,6 +12,7 @@ AnimatedSprite2D::AnimatedSprite2D(String name) : Node2D(std::move(name)) {
 
 void AnimatedSprite2D::set_sprite_frames(std::shared_ptr<SpriteFrames> frames) {
     _frames = std::move(frames);
+    forget_shown();
     if (_frames && !_frames->has_animation(_animation)) {
         const auto names = _frames->get_animation_names();
         if (!names.empty()) _animation = names.front();
@@ -24,6 +25,7 @@ void AnimatedSprite2D::set_sprite_frames(std::shared_ptr<SpriteFrames> frames) {
 void AnimatedSprite2D::set_animation(std::string_view name) {
     if (name == _animation) return;
     _animation = String(name);
+    forget_shown();
     _frame = 0;
     _progress = 0.0;
     animation_changed.emit();
@@ -38,7 +40,7 @@ void AnimatedSprite2D::play(std::string_view name, double custom_speed) {
     set_animation(target);
     // A one-shot that already ran to its end plays again from the start (the next attack or
     // swing), while a paused one resumes where it stopped.
-    const SpriteFrames::Animation* anim = _frames->find(_animation);
+    const SpriteFrames::Animation* anim = shown();
     if (anim && !anim->loop && _frame >= static_cast<int>(anim->frames.size()) - 1 && _progress >= 1.0) {
         _progress = 0.0;
         if (_frame != 0) {
@@ -73,7 +75,8 @@ void AnimatedSprite2D::set_frame(int frame) {
 }
 
 void AnimatedSprite2D::set_frame_and_progress(int frame, double progress) {
-    const int count = _frames ? _frames->get_frame_count(_animation) : 0;
+    const SpriteFrames::Animation* anim = shown();
+    const int count = anim ? static_cast<int>(anim->frames.size()) : 0;
     frame = count > 0 ? std::clamp(frame, 0, count - 1) : 0;
     _progress = std::clamp(progress, 0.0, 1.0);
     if (frame == _frame) return;
@@ -82,18 +85,40 @@ void AnimatedSprite2D::set_frame_and_progress(int frame, double progress) {
 }
 
 double AnimatedSprite2D::get_playing_speed() const {
-    if (!_playing || !_frames) return 0.0;
-    return _frames->get_animation_speed(_animation) * speed_scale * _custom_speed;
+    const SpriteFrames::Animation* anim = _playing ? shown() : nullptr;
+    return anim ? anim->speed * speed_scale * _custom_speed : 0.0;
 }
 
 const std::shared_ptr<Texture>& AnimatedSprite2D::get_current_texture() const {
     static const std::shared_ptr<Texture> none;
-    return _frames ? _frames->get_frame_texture(_animation, _frame) : none;
+    const SpriteFrames::Frame* frame = shown_frame();
+    return frame ? frame->texture : none;
+}
+
+Rect2 AnimatedSprite2D::get_current_region() const {
+    const SpriteFrames::Frame* frame = shown_frame();
+    return frame ? SpriteFrames::region_of(*frame) : Rect2();
 }
 
 Rect2 AnimatedSprite2D::get_rect() const {
     if (!_frames) return {};
-    return rect_for(_frames->get_frame_region(_animation, _frame).size);
+    return rect_for(get_current_region().size);
+}
+
+const SpriteFrames::Animation* AnimatedSprite2D::shown() const {
+    if (!_frames) return nullptr;
+    if (_shown_in != _frames.get() || _shown_change != _frames->get_change_count()) {
+        _shown = _frames->find(_animation);
+        _shown_in = _frames.get();
+        _shown_change = _frames->get_change_count();
+    }
+    return _shown;
+}
+
+const SpriteFrames::Frame* AnimatedSprite2D::shown_frame() const {
+    const SpriteFrames::Animation* anim = shown();
+    if (!anim || _frame < 0 || _frame >= static_cast<int>(anim->frames.size())) return nullptr;
+    return &anim->frames[static_cast<size_t>(_frame)];
 }
 
 Rect2 AnimatedSprite2D::rect_for(Vector2 size) const {
@@ -106,7 +131,7 @@ void AnimatedSprite2D::_process(double delta) {
     for (int guard = 0; guard < 4096 && remaining > 0.0; ++guard) {
         // Read every round: a signal slot may have switched animation or frames.
         if (!_playing || !_frames) return;
-        const SpriteFrames::Animation* anim = _frames->find(_animation);
+        const SpriteFrames::Animation* anim = shown();
         if (!anim || anim->frames.empty()) return;
         const double fps = anim->speed * speed_scale * _custom_speed;
         if (fps <= 0.0) return;
@@ -137,8 +162,7 @@ void AnimatedSprite2D::_process(double delta) {
 }
 
 void AnimatedSprite2D::_draw(Canvas& canvas) {
-    // One look-up by name per draw: every visible sprite draws every frame.
-    const SpriteFrames::Frame* frame = _frames ? _frames->find_frame(_animation, _frame) : nullptr;
+    const SpriteFrames::Frame* frame = shown_frame();
     if (!frame || !frame->texture) return;
     const Rect2 region = SpriteFrames::region_of(*frame);
     canvas.draw_texture_rect_region(frame->texture.get(), rect_for(region.size), region, Color(), flip_h,

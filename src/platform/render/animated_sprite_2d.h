@@ -44,9 +44,7 @@ public:
     double get_playing_speed() const;
     const std::shared_ptr<Texture>& get_current_texture() const;
     // The shown part of that texture (its sheet cell), empty without a frame.
-    Rect2 get_current_region() const {
-        return _frames ? _frames->get_frame_region(_animation, _frame) : Rect2();
-    }
+    Rect2 get_current_region() const;
     Rect2 get_rect() const;
 
     Signal<> frame_changed;
@@ -61,6 +59,12 @@ protected:
 
 private:
     Rect2 rect_for(Vector2 size) const;
+    // The row of the animation shown, or nullptr. Every visible sprite asks for it on every
+    // frame, so it is looked up by name only after the animation, the frames or their table
+    // changed.
+    const SpriteFrames::Animation* shown() const;
+    const SpriteFrames::Frame* shown_frame() const;
+    void forget_shown() { _shown_in = nullptr; }
 
     std::shared_ptr<SpriteFrames> _frames;
     String _animation = "default";
@@ -68,4 +72,7 @@ private:
     double _progress = 0.0;
     double _custom_speed = 1.0;
     bool _playing = false;
+    mutable const SpriteFrames::Animation* _shown = nullptr;
+    mutable const SpriteFrames* _shown_in = nullptr;  // null: look up again
+    mutable uint64_t _shown_change = 0;               // the table's change count at the look-up
 };

@@ -19,6 +19,7 @@ SpriteFrames::Animation* SpriteFrames::find_mut(std::string_view name) {
 
 void SpriteFrames::add_animation(std::string_view name) {
     if (find(name)) return;
+    ++_changes;
     _animations.push_back(Animation{String(name), 5.0, true, {}});
 }
 
@@ -27,10 +28,12 @@ bool SpriteFrames::has_animation(std::string_view name) const {
 }
 
 void SpriteFrames::remove_animation(std::string_view name) {
+    ++_changes;
     std::erase_if(_animations, [&](const Animation& a) { return a.name == name; });
 }
 
 void SpriteFrames::clear() {
+    ++_changes;
     _animations.clear();
 }
 
@@ -41,7 +44,10 @@ std::vector<String> SpriteFrames::get_animation_names() const {
 }
 
 void SpriteFrames::set_animation_speed(std::string_view name, double fps) {
-    if (auto* a = find_mut(name)) a->speed = std::max(0.0, fps);
+    if (auto* a = find_mut(name)) {
+        a->speed = std::max(0.0, fps);
+        ++_changes;
+    }
 }
 
 double SpriteFrames::get_animation_speed(std::string_view name) const {
@@ -50,7 +56,10 @@ double SpriteFrames::get_animation_speed(std::string_view name) const {
 }
 
 void SpriteFrames::set_animation_loop(std::string_view name, bool loop) {
-    if (auto* a = find_mut(name)) a->loop = loop;
+    if (auto* a = find_mut(name)) {
+        a->loop = loop;
+        ++_changes;
+    }
 }
 
 bool SpriteFrames::get_animation_loop(std::string_view name) const {
@@ -62,6 +71,7 @@ void SpriteFrames::add_frame(std::string_view name, std::shared_ptr<Texture> tex
                              Rect2 region) {
     auto* a = find_mut(name);
     if (!a) return;
+    ++_changes;
     Frame f{std::move(texture), duration > 0.0 ? duration : 1.0, region};
     if (at < 0 || at >= static_cast<int>(a->frames.size()))
         a->frames.push_back(std::move(f));

@@ -2,6 +2,7 @@
 // (relative: 2.0 shows a frame twice as long). Shared by every sprite that plays them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,10 +54,15 @@ public:
     // What get_frame_region answers for that frame.
     static Rect2 region_of(const Frame& frame);
 
-    // The animation's row, or nullptr.
+    // The animation's row, or nullptr. It stays valid, and the answer for that name the same,
+    // until the change count moves.
     const Animation* find(std::string_view name) const;
+    // Counts every change of the table (an animation or frame added or removed, a rate or loop
+    // flag set), so what a sprite looked up for its animation can be kept until the next one.
+    uint64_t get_change_count() const { return _changes; }
 
 private:
     Animation* find_mut(std::string_view name);
     std::vector<Animation> _animations;
+    uint64_t _changes = 0;
 };
