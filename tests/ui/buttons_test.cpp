@@ -7,7 +7,9 @@
 #include "platform/ui/option_button.h"
 #include "platform/ui/panel_container.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/tooltip_popup.h"
+#include "support/draw_recording.h"
 #include "support/log_capture.h"
 #include "ui_fixture.h"
 
@@ -221,4 +223,51 @@ TEST_F(ButtonsTest, TooltipComesBackWithItsNewTextAfterAClick) {
     frame(0.6);
     ASSERT_TRUE(tip->is_visible());
     EXPECT_EQ(tip->get_text(), "Auto-retaliate: off");
+}
+
+// A button keeps its caption laid out between frames: after every change it draws what a new
+// button in the same state draws.
+TEST_F(ButtonsTest, TheCaptionDrawnFollowsEveryChangeOfTextAndSize) {
+    const auto caption = [this](const Button* b) {
+        std::vector<std::pair<std::string, Rect2>> out;
+        for (const DrawCommand& c : record_draws(tree.get_root(), {1280, 720}))
+            if (c.kind == DrawCommand::Kind::TEXT && c.item == b) out.emplace_back(c.text, c.rect);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        String text;
+        int font_size;   // 0: the theme's
+        int theme_size;  // the theme's size meanwhile
+    };
+    const int theme_size = Theme::get().font_size;
+    const Case cases[] = {
+        {"nothing", "Close", 0, theme_size},
+        {"the text", "Open all", 0, theme_size},
+        {"the text to two lines", "Open\nall", 0, theme_size},
+        {"the text to nothing", "", 0, theme_size},
+        {"its own size", "Close", 24, theme_size},
+        {"the theme's size", "Close", 0, theme_size + 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* button = make<Button>("B", "Close");
+        button->set_rect(Rect2(0, 0, 200, 60));
+        frame();
+        ASSERT_EQ(caption(button).size(), 1u);
+        button->set_text(c.text);
+        button->set_font_size(c.font_size);
+        Theme::get().font_size = c.theme_size;
+        frame();
+        const auto drawn = caption(button);
+        button->queue_free();
+        auto* fresh = make<Button>("Fresh", c.text);
+        fresh->set_font_size(c.font_size);
+        fresh->set_rect(Rect2(0, 0, 200, 60));
+        frame();
+        EXPECT_EQ(drawn, caption(fresh));
+        Theme::get().font_size = theme_size;
+        fresh->queue_free();
+        frame();
+    }
 }

@@ -18,6 +18,7 @@ Button::Button(String name, String text) : BaseButton(std::move(name)), _text(st
 void Button::set_text(String text) {
     if (text == _text) return;
     _text = std::move(text);
+    _caption_font_size = 0;
     update_minimum_size();
 }
 
@@ -104,13 +105,22 @@ Vector2 Button::_get_minimum_size() const {
     return {w + s.horizontal_margins(), h + s.vertical_margins()};
 }
 
+const TextLayout::Paragraph& Button::caption_layout() const {
+    const int size = get_font_size();
+    if (_caption_font_size != size) {
+        _caption = TextLayout::layout({{_text, {}}}, size, 0.0);
+        _caption_font_size = size;
+    }
+    return _caption;
+}
+
 void Button::_draw(Canvas& canvas) {
     const Vector2 size = get_size();
     const StyleBox& style = get_current_style();
     if (!flat) style.draw(canvas, Rect2({}, size));
     const Rect2 inner = style.content_rect(Rect2({}, size));
     const Vector2 icon = _icon_draw_size();
-    const auto layout = TextLayout::layout({{_text, {}}}, get_font_size(), 0.0);
+    const TextLayout::Paragraph& layout = caption_layout();
     const double text_w = _text.empty() ? 0.0 : layout.width;
     const double gap = (icon.x > 0 && text_w > 0) ? ICON_GAP : 0.0;
     const double content_w = icon.x + gap + text_w;

@@ -7,6 +7,7 @@
 
 #include "platform/ui/base_button.h"
 #include "platform/ui/style_box.h"
+#include "platform/ui/text_layout.h"
 
 class Texture;
 
@@ -45,7 +46,13 @@ protected:
     Vector2 _icon_draw_size() const;
 
 private:
+    // The caption laid out, kept while its text and size stay: every button on screen draws
+    // every frame, and laying it out again measured each of its words anew.
+    const TextLayout::Paragraph& caption_layout() const;
+
     String _text;
     std::shared_ptr<Texture> _icon;
     int _font_size = 0;
+    mutable TextLayout::Paragraph _caption;
+    mutable int _caption_font_size = 0;  // 0: not laid out since the text changed
 };
