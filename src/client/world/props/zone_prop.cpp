@@ -45,7 +45,7 @@ void ZoneProp::set_frames(int frames) {
 }
 
 Sprite2D* ZoneProp::get_sprite() const {
-    return get_node_as<Sprite2D>("Sprite");
+    return _sprite.get(this);
 }
 
 void ZoneProp::_enter_tree() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/world/zone_object_classes.h"
+#include "platform/core/child_ref.h"
 #include "platform/core/node_2d.h"
 #include "platform/core/vector2.h"
 #include "platform/core/vector2i.h"
@@ -83,6 +84,8 @@ private:
     std::shared_ptr<Texture> _own;
     double _elapsed = 0.0;
     bool _started = false;
+    // An animated prop reaches its sprite on every tick.
+    ChildRef<Sprite2D> _sprite{"Sprite"};
 };
 
 template <typename T>
