@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/render/label_2d.h"
 #include "render_fixture.h"
@@ -199,6 +200,60 @@ TEST(TextRenderer, WorldLabelShowsAtMostItsLineLimit) {
         EXPECT_EQ(final_line, last);
         EXPECT_EQ(label->get_text_size().y,
                   TextRenderer::line_height(label->font_size) * static_cast<double>(lines));
+    }
+}
+
+// A world label keeps what its lines measure between frames: after any change it draws, and
+// sizes itself, as a new label with the same fields does.
+TEST(TextRenderer, AWorldLabelFollowsEveryChangeOfItsTextSizeAndAlignment) {
+    struct Case {
+        const char* what;
+        std::function<void(Label2D&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](Label2D&) {}},
+        {"its text, to one as long", [](Label2D& l) { l.text = "Milo"; }},
+        {"its text, to two lines", [](Label2D& l) { l.text = "Mara\nthe Trader"; }},
+        {"its text, to nothing", [](Label2D& l) { l.text.clear(); }},
+        {"its font size", [](Label2D& l) { l.font_size = 22; }},
+        {"its alignment, to the right", [](Label2D& l) { l.horizontal_alignment = Label2D::Align::RIGHT; }},
+        {"its alignment, to the left and back",
+         [](Label2D& l) {
+             l.horizontal_alignment = Label2D::Align::LEFT;
+             l.text = "Iwan";
+         }},
+        {"its box", [](Label2D& l) { l.size = Vector2(90, 0); }},
+    };
+    const auto drawn = [](Recorder& rec, Node& root) {
+        std::vector<std::pair<std::string, Rect2>> out;
+        for (const DrawCommand& c : rec.draw(&root))
+            if (c.kind == DrawCommand::Kind::TEXT) out.emplace_back(c.text, c.rect);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder rec;
+        Node root("Root");
+        auto* label = root.add_child(std::make_unique<Label2D>("Name"));
+        label->text = "Mara";
+        label->horizontal_alignment = Label2D::Align::CENTER;
+        label->size = Vector2(60, 0);
+        ASSERT_EQ(drawn(rec, root).size(), 1u);
+        const Vector2 size_before = label->get_text_size();
+        c.change(*label);
+        const auto after = drawn(rec, root);
+        const Vector2 size_after = label->get_text_size();
+        Node fresh_root("Root");
+        auto* fresh = fresh_root.add_child(std::make_unique<Label2D>("Name"));
+        fresh->text = label->text;
+        fresh->font_size = label->font_size;
+        fresh->horizontal_alignment = label->horizontal_alignment;
+        fresh->size = label->size;
+        EXPECT_EQ(size_after, fresh->get_text_size());
+        EXPECT_EQ(after, drawn(rec, fresh_root));
+        if (label->text != "Mara" || label->font_size != 16) {
+            EXPECT_NE(size_after, size_before);
+        }
     }
 }
 

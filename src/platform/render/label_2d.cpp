@@ -31,30 +31,47 @@ void for_each_shown_line(std::string_view text, Fn&& fn) {
 
 }  // namespace
 
+const Label2D::Measured& Label2D::measured(bool widths) const {
+    Measured& m = _measured;
+    if (m.font_size != font_size || m.text != text) {
+        m.text = text;
+        m.font_size = font_size;
+        m.line_height = TextRenderer::line_height(font_size);
+        m.has_widths = false;
+        m.widths.clear();
+    }
+    if (widths && !m.has_widths) {
+        for_each_shown_line(text, [&](std::string_view line) {
+            m.widths.push_back(static_cast<double>(TextRenderer::measure(line, font_size).x));
+        });
+        m.has_widths = true;
+    }
+    return m;
+}
+
 Vector2 Label2D::get_text_size() const {
-    const double line_h = TextRenderer::line_height(font_size);
-    double w = 0.0, h = 0.0;
-    for_each_shown_line(text, [&](std::string_view line) {
-        w = std::max(w, static_cast<double>(TextRenderer::measure(line, font_size).x));
-        h += line_h;
-    });
-    return {w, h};
+    const Measured& m = measured(true);
+    double w = 0.0;
+    for (double line_w : m.widths) w = std::max(w, line_w);
+    return {w, m.line_height * static_cast<double>(m.widths.size())};
 }
 
 void Label2D::_draw(Canvas& canvas) {
     if (text.empty()) return;
-    const double line_h = TextRenderer::line_height(font_size);
+    const Measured& m = measured(horizontal_alignment != Align::LEFT);
     double y = 0.0;
+    size_t n = 0;
     for_each_shown_line(text, [&](std::string_view line) {
         double x = 0.0;
         if (horizontal_alignment != Align::LEFT) {
-            const double w = TextRenderer::measure(line, font_size).x;
+            const double w = m.widths[n];
             // A whole offset: half an odd width would put the text half a pixel off the node,
             // so as the view moves it would snap to whole pixels apart from the figure it names
             // and shiver over it.
             x = horizontal_alignment == Align::CENTER ? std::floor((size.x - w) * 0.5) : size.x - w;
         }
         canvas.draw_string(Vector2(x, y), line, font_size, font_color, outline_size, outline_color);
-        y += line_h;
+        y += m.line_height;
+        ++n;
     });
 }

@@ -1,6 +1,8 @@
 // World text: one or more lines in a box, aligned left, centred or right, with an outline.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/node_2d.h"
 #include "platform/render/canvas_drawable.h"
 
@@ -26,4 +28,18 @@ public:
     Vector2 get_text_size() const;
 
     void _draw(Canvas& canvas) override;
+
+private:
+    // The shown lines' widths and the line height, kept while the text and size stay: every
+    // name over a figure draws on every frame. Measuring answers the same before and after a
+    // string is drawn, so what was measured once stays true.
+    struct Measured {
+        String text;
+        int font_size = 0;
+        double line_height = 0.0;
+        bool has_widths = false;
+        std::vector<double> widths;
+    };
+    const Measured& measured(bool widths) const;
+    mutable Measured _measured;
 };
