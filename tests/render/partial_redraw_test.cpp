@@ -15,6 +15,7 @@
 #include "platform/render/label_2d.h"
 #include "platform/render/point_light_2d.h"
 #include "platform/render/sprite_2d.h"
+#include "platform/render/tile_map_layer.h"
 #include "render_fixture.h"
 
 namespace {
@@ -212,4 +213,78 @@ TEST(PartialRedraw, ABusySceneIsFingerprintedLessAndLessOftenUntilItRests) {
     const uint64_t before = loop.get_fingerprinted_frames();
     busy_frames(GameLoop::BUSY_PAUSE + 4, 1);
     EXPECT_GE(loop.get_fingerprinted_frames() - before, 3u);
+}
+
+// The pass that fingerprints a frame stamps a baked chunk as its one copy. A cell changed in a
+// baked chunk, a chunk no longer fit for baking and fit again, and a camera moving by whole and
+// by part pixels must each still redraw what they change, and then rest.
+TEST(PartialRedraw, ABakedTileLayerRedrawsWhatItsCellsChange) {
+    auto set = std::make_shared<TileSet>();
+    auto src = std::make_shared<TileSetAtlasSource>();
+    src->texture = Texture::from_image(patterned(96, 32, 0.8f), "atlas");
+    for (int t = 0; t < 3; ++t) src->create_tile({t, 0});
+    set->add_source(src, 1);
+    const int faded = src->create_alternative_tile({2, 0});
+    src->get_tile_data({2, 0}, faded)->modulate = Color(1, 1, 1, 0.5f);
+    struct Change {
+        Vector2i cell;
+        int tile;  // -1 erases, 3 the translucent alternative
+        Vector2 camera;
+    };
+    // The view spans chunks (0..1, 0..1) of a layer 32 x 24 tiles wide; each change is held for
+    // two more frames.
+    const Change changes[] = {
+        {{3, 2}, 0, {240, 160}},   {{9, 4}, 2, {240, 160}},    {{9, 4}, 2, {241, 160}},
+        {{9, 4}, 2, {241.4, 160}}, {{12, 9}, 3, {241.4, 160}}, {{12, 9}, -1, {241.4, 160}},
+    };
+    constexpr int HOLD = 3;
+    // Past the first frames, which bake every chunk and so look busy for a while.
+    constexpr int SETTLE = GameLoop::BUSY_PAUSE + 10;
+    const auto run_changes = [&](bool whole_every_frame, std::vector<GameLoop::FrameKind>* kinds) {
+        RenderWindow window;
+        EXPECT_TRUE(open_view(window));
+        std::vector<Image> frames;
+        SceneTree tree;
+        auto* layer = tree.get_root()->add_child(std::make_unique<TileMapLayer>("Ground"));
+        layer->set_tile_set(set);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x) layer->set_cell({x, y}, 1, {(x + y) % 2, 0});
+        auto* camera = tree.get_root()->add_child(std::make_unique<Camera2D>());
+        camera->position = changes[0].camera;
+        GameLoop loop(tree, window);
+        for (int k = 0; k < SETTLE; ++k) loop.run_frame(1.0 / 60.0);
+        for (const Change& c : changes) {
+            if (c.tile < 0)
+                layer->erase_cell(c.cell);
+            else
+                layer->set_cell(c.cell, 1, {std::min(c.tile, 2), 0}, c.tile == 3 ? faded : 0);
+            camera->position = c.camera;
+            for (int k = 0; k < HOLD; ++k) {
+                if (whole_every_frame) loop.invalidate_frame();
+                loop.run_frame(1.0 / 60.0);
+                if (kinds) kinds->push_back(loop.get_last_frame_kind());
+                frames.push_back(window.capture_frame());
+            }
+        }
+        return frames;
+    };
+    std::vector<GameLoop::FrameKind> kinds;
+    const std::vector<Image> partial = run_changes(false, &kinds);
+    const std::vector<Image> whole = run_changes(true, nullptr);
+    ASSERT_EQ(partial.size(), whole.size());
+    for (size_t k = 0; k < partial.size(); ++k) {
+        int differing = 0;
+        for (int y = 0; y < VIEW.y; ++y)
+            for (int x = 0; x < VIEW.x; ++x)
+                differing += !near_color(partial[k].get_pixel(x, y), whole[k].get_pixel(x, y), 2);
+        EXPECT_EQ(differing, 0) << "frame " << k;
+    }
+    // A changed cell redraws in part (its chunk, then the chunk baked again), and a held change
+    // is skipped by its third frame.
+    for (size_t c = 0; c < std::size(changes); ++c) {
+        if (changes[c].camera == changes[c > 0 ? c - 1 : 0].camera) {
+            EXPECT_EQ(kinds[c * HOLD], GameLoop::FrameKind::PARTIAL) << "change " << c;
+        }
+        EXPECT_EQ(kinds[c * HOLD + 2], GameLoop::FrameKind::SKIPPED) << "change " << c;
+    }
 }

@@ -126,6 +126,45 @@ TEST(TileMapLayer, SetGetEraseAndUsedCells) {
     EXPECT_EQ(layer.map_to_local({2, 0}), Vector2(80, 16));
 }
 
+// Drawing looks chunks up in a grid over the used bounds; reading cells must give the same
+// answers before and after, at the bounds' edges, for a chunk added since, and for bounds too
+// wide for a grid.
+TEST(TileMapLayer, CellsReadTheSameAfterDrawingAsBefore) {
+    Node root("Root");
+    auto* layer = root.add_child(std::make_unique<TileMapLayer>("Ground"));
+    layer->set_tile_set(make_tile_set());
+    const Vector2i filled[] = {{-17, -9}, {-1, 0}, {0, -1}, {23, 14}, {7, 7}};
+    for (const Vector2i c : filled) layer->set_cell(c, 7, {1, 0});
+    const auto check = [&](const char* when) {
+        for (const Vector2i c : filled) EXPECT_EQ(layer->get_cell_source_id(c), 7) << when;
+        for (const Vector2i c : {Vector2i(-18, -9), Vector2i(-17, -10), Vector2i(24, 14), Vector2i(23, 15),
+                                 Vector2i(-25, 0), Vector2i(0, 24), Vector2i(8, 7), Vector2i(1000, -1000)})
+            EXPECT_EQ(layer->get_cell_source_id(c), -1) << when;
+    };
+    check("before drawing");
+    auto* cam = root.add_child(std::make_unique<Camera2D>());
+    cam->zoom = Vector2(0.05, 0.05);
+    Recorder rec({320, 240});
+    rec.draw(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().cells_drawn, 5);
+    check("after drawing");
+    layer->set_cell({40, -30}, 7, {1, 0});
+    EXPECT_EQ(layer->get_cell_source_id({40, -30}), 7);
+    rec.draw(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().cells_drawn, 6);
+    EXPECT_EQ(layer->get_cell_source_id({40, -30}), 7);
+    check("after a chunk was added");
+    // Bounds of millions of chunks are looked up in the map instead.
+    layer->set_cell({8 * 5000, 8 * 5000}, 7, {1, 0});
+    rec.draw(&root);
+    EXPECT_EQ(layer->get_last_draw_stats().cells_drawn, 6);
+    EXPECT_EQ(layer->get_cell_source_id({8 * 5000, 8 * 5000}), 7);
+    check("with bounds too wide for a grid");
+    layer->clear();
+    rec.draw(&root);
+    for (const Vector2i c : filled) EXPECT_EQ(layer->get_cell_source_id(c), -1);
+}
+
 TEST(TileMapLayer, ValuesTooLargeToStoreAreRefusedNotTurnedIntoAnotherTile) {
     struct Case {
         int source;

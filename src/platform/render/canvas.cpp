@@ -76,6 +76,7 @@ struct StampKey {
 };
 
 constexpr int STAMP_TEXT = 100;
+constexpr int STAMP_AREA = 101;
 
 }  // namespace
 
@@ -854,6 +855,17 @@ Image Canvas::read_texture(const Texture* texture) {
     SDL_DestroyTexture(target);
     apply_clip();
     return ok ? img : Image();
+}
+
+void Canvas::stamp_area(Rect2 rect, uint64_t key) {
+    if (!_stamps) return;
+    const Vector2 pts[4] = {_xform.xform(rect.position), _xform.xform(Vector2(rect.end().x, rect.position.y)),
+                            _xform.xform(rect.end()), _xform.xform(Vector2(rect.position.x, rect.end().y))};
+    const Rect2 screen = bounds_of(pts, 4);
+    if (cull(screen)) return;
+    // The transform itself, as the calls to come may snap each of their parts apart.
+    stamp(STAMP_AREA, screen, _modulate, StampKey().add(key).add(_xform.x).add(_xform.y).add(_xform.origin).h,
+          false);
 }
 
 void Canvas::record_light_base(Color c) {

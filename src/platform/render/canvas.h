@@ -101,6 +101,10 @@ public:
     // for CACHED_FIGURE_KEEP_FRAMES frames gives its texture back.
     void draw_cached(std::string_view key, Rect2 bounds, const std::function<void(Canvas&)>& paint);
 
+    // While fingerprinting: a drawing within local `rect` whose calls are not known yet (a cached
+    // texture about to be made again), under a key of everything else that decides its pixels.
+    void stamp_area(Rect2 rect, uint64_t key);
+
     // Clips everything after it to the rectangle (intersected with any outer clip).
     void push_clip_rect(Rect2 local_rect);
     void pop_clip_rect();

@@ -2,6 +2,7 @@
 #include "platform/render/tile_map_layer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -42,6 +43,12 @@ ChunkPool& pool() {
 
 }  // namespace
 
+uint64_t TileMapLayer::next_version() {
+    // Layers are filled on workers too.
+    static std::atomic<uint64_t> versions{0};
+    return versions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 size_t TileMapLayer::pooled_chunk_textures() {
     return pool().free.size();
 }
@@ -54,6 +61,7 @@ void TileMapLayer::set_tile_set(std::shared_ptr<TileSet> tile_set) {
     _tile_set = std::move(tile_set);
     for (auto& [k, c] : _chunks) {
         c->dirty = true;
+        c->version = next_version();
         c->bakeable = -1;
     }
 }
@@ -63,11 +71,38 @@ Vector2i TileMapLayer::tile_size() const {
     return {std::max(1, s.x), std::max(1, s.y)};
 }
 
+TileMapLayer::Chunk* TileMapLayer::chunk_at(Vector2i ck) const {
+    if (_grid_current && !_grid.empty()) {
+        if (ck.x < _grid_min.x || ck.y < _grid_min.y || ck.x > _chunk_max.x || ck.y > _chunk_max.y)
+            return nullptr;
+        return _grid[static_cast<size_t>(ck.y - _grid_min.y) * static_cast<size_t>(_grid_width) +
+                     static_cast<size_t>(ck.x - _grid_min.x)];
+    }
+    const auto it = _chunks.find(ck);
+    return it == _chunks.end() ? nullptr : it->second.get();
+}
+
+void TileMapLayer::update_grid() {
+    if (_grid_current) return;
+    _grid_current = true;
+    _grid.clear();
+    if (_chunks.empty()) return;
+    const int64_t w = static_cast<int64_t>(_chunk_max.x) - _chunk_min.x + 1,
+                  h = static_cast<int64_t>(_chunk_max.y) - _chunk_min.y + 1;
+    if (w * h > GRID_MAX_CHUNKS) return;
+    _grid_min = _chunk_min;
+    _grid_width = static_cast<int>(w);
+    _grid.assign(static_cast<size_t>(w * h), nullptr);
+    for (const auto& [ck, chunk] : _chunks)
+        _grid[static_cast<size_t>(ck.y - _grid_min.y) * static_cast<size_t>(w) +
+              static_cast<size_t>(ck.x - _grid_min.x)] = chunk.get();
+}
+
 const TileMapLayer::Cell* TileMapLayer::cell_at(Vector2i coords) const {
     const Vector2i ck(floor_div(coords.x, CHUNK), floor_div(coords.y, CHUNK));
-    const auto it = _chunks.find(ck);
-    if (it == _chunks.end()) return nullptr;
-    const Cell& c = it->second->cells[(coords.y - ck.y * CHUNK) * CHUNK + (coords.x - ck.x * CHUNK)];
+    const Chunk* chunk = chunk_at(ck);
+    if (!chunk) return nullptr;
+    const Cell& c = chunk->cells[(coords.y - ck.y * CHUNK) * CHUNK + (coords.x - ck.x * CHUNK)];
     return c.source < 0 ? nullptr : &c;
 }
 
@@ -87,6 +122,7 @@ void TileMapLayer::set_cell(Vector2i coords, int source_id, Vector2i atlas_coord
     if (it == _chunks.end()) {
         if (erase) return;
         it = _chunks.emplace(ck, std::make_unique<Chunk>()).first;
+        _grid_current = false;
         if (_chunk_max.x < _chunk_min.x) {
             _chunk_min = _chunk_max = ck;
         } else {
@@ -115,6 +151,7 @@ void TileMapLayer::set_cell(Vector2i coords, int source_id, Vector2i atlas_coord
         cell = next;
     }
     chunk.dirty = true;
+    chunk.version = next_version();
     chunk.bakeable = -1;
 }
 
@@ -165,6 +202,8 @@ Rect2i TileMapLayer::get_used_rect() const {
 void TileMapLayer::clear() {
     release_all();
     _chunks.clear();
+    _grid.clear();
+    _grid_current = false;
     _cell_count = 0;
     _chunk_min = {0, 0};
     _chunk_max = {-1, -1};
@@ -301,16 +340,32 @@ void TileMapLayer::_draw(Canvas& canvas) {
               cx1 = std::min(floor_div(x1, CHUNK), _chunk_max.x);
     const int cy0 = std::max(floor_div(y0, CHUNK), _chunk_min.y),
               cy1 = std::min(floor_div(y1, CHUNK), _chunk_max.y);
-    const bool can_bake =
-        _bake_enabled && canvas.renderer() && RenderDevice::supports_targets() && canvas.is_axis_aligned();
+    const bool bakes_shown = _bake_enabled && RenderDevice::supports_targets() && canvas.is_axis_aligned();
+    const bool can_bake = bakes_shown && canvas.renderer();
+    // The pass that only fingerprints the frame (headless, stamping, just before the frame is
+    // drawn) stamps a chunk fit for baking as one call, not as its tiles: a baked one as the
+    // copy the drawing pass will make of it, a stale one (to be baked, or drawn tile by tile
+    // when the frame's bakes run out, the same pixels either way) as its area under its cells'
+    // version. Either way a changed cell damages its chunk and leaves the other calls in step.
+    // Tiles larger than their cell reach outside the chunk and keep their own stamps.
+    const bool stamps_bakes = bakes_shown && !canvas.renderer() && canvas.is_stamping();
     const uint64_t frame = canvas.get_frame();
     const Vector2 chunk_px(ts.x * CHUNK, ts.y * CHUNK);
+    update_grid();
     for (int cy = cy0; cy <= cy1; ++cy) {
         for (int cx = cx0; cx <= cx1; ++cx) {
-            const auto it = _chunks.find(Vector2i(cx, cy));
-            if (it == _chunks.end() || it->second->count == 0) continue;
-            Chunk& chunk = *it->second;
+            Chunk* found = chunk_at(Vector2i(cx, cy));
+            if (!found || found->count == 0) continue;
+            Chunk& chunk = *found;
             chunk.last_drawn = frame;
+            if (stamps_bakes && chunk.count >= BAKE_MIN_CELLS && is_bakeable(chunk) && chunk.bake_replace) {
+                const Vector2 at = offset + Vector2(cx * chunk_px.x, cy * chunk_px.y);
+                if (!chunk.dirty && chunk.baked && chunk.baked->sdl())
+                    canvas.draw_texture(chunk.baked.get(), at);
+                else
+                    canvas.stamp_area(Rect2(at, chunk_px), chunk.version);
+                continue;
+            }
             if (can_bake && chunk.count >= BAKE_MIN_CELLS && is_bakeable(chunk)) {
                 const bool stale = chunk.dirty || !chunk.baked || !chunk.baked->sdl();
                 // A jump of the view (zoom, teleport) may reveal many chunks at once; beyond the
@@ -343,21 +398,19 @@ void TileMapLayer::_draw(Canvas& canvas) {
 
 void TileMapLayer::release_stale(uint64_t frame) {
     for (size_t i = 0; i < _baked.size();) {
-        const auto it = _chunks.find(_baked[i]);
-        if (it != _chunks.end() && it->second->baked && it->second->last_drawn + BAKE_KEEP_FRAMES >= frame) {
+        Chunk* chunk = chunk_at(_baked[i]);
+        if (chunk && chunk->baked && chunk->last_drawn + BAKE_KEEP_FRAMES >= frame) {
             ++i;
             continue;
         }
-        if (it != _chunks.end()) pool().give(std::move(it->second->baked));
+        if (chunk) pool().give(std::move(chunk->baked));
         _baked[i] = _baked.back();
         _baked.pop_back();
     }
 }
 
 void TileMapLayer::release_all() {
-    for (const Vector2i ck : _baked) {
-        const auto it = _chunks.find(ck);
-        if (it != _chunks.end()) pool().give(std::move(it->second->baked));
-    }
+    for (const Vector2i ck : _baked)
+        if (Chunk* chunk = chunk_at(ck)) pool().give(std::move(chunk->baked));
     _baked.clear();
 }

@@ -92,9 +92,19 @@ private:
         bool bake_replace = false;
         std::shared_ptr<Texture> baked;
         uint64_t last_drawn = 0;
+        // Changes with every change to the chunk's cells, unique across all layers.
+        uint64_t version = 0;
     };
+    static uint64_t next_version();
 
     const Cell* cell_at(Vector2i coords) const;
+    // The chunk at chunk coordinates, or nullptr: from the dense grid while it is current,
+    // otherwise from the map.
+    Chunk* chunk_at(Vector2i ck) const;
+    // A grid of chunk pointers over the used chunk bounds, so the chunks in view are found
+    // without hashing on every frame; not made for bounds wider than GRID_MAX_CHUNKS.
+    void update_grid();
+    static constexpr int64_t GRID_MAX_CHUNKS = 1 << 16;
     Vector2i tile_size() const;
     void draw_cell(Canvas& canvas, Vector2i coords, const Cell& cell, Vector2 origin) const;
     // Whether the cell's tile fills its whole cell with opaque pixels.
@@ -108,6 +118,10 @@ private:
     std::shared_ptr<TileSet> _tile_set;
     std::unordered_map<Vector2i, std::unique_ptr<Chunk>> _chunks;
     std::vector<Vector2i> _baked;  // chunks that hold a texture
+    std::vector<Chunk*> _grid;     // row by row over _grid_min .. _chunk_max; empty: use the map
+    Vector2i _grid_min{0, 0};
+    int _grid_width = 0;
+    bool _grid_current = false;
     int _cell_count = 0;
     Vector2i _chunk_min{0, 0};
     Vector2i _chunk_max{-1, -1};
