@@ -21,6 +21,12 @@ class SceneTree;
 class Tween;
 
 class Node : public sigc::trackable {
+    // What a walk over the tree reads of every node comes first, on the cache line of the
+    // node's vtable pointer, which every visit loads anyway.
+    Node* _parent = nullptr;
+    std::vector<std::unique_ptr<Node>> _children;
+    mutable uint32_t _walk_type = 0;
+
 public:
     explicit Node(String name = "Node");
     // Remove a node (or free it with queue_free) before it goes: its exit hooks then run while
@@ -106,6 +112,11 @@ public:
     Signal<> tree_exiting;
     Signal<> ready;
 
+    // A number the renderer keeps on the node for its type, so a frame's walk over the tree
+    // need not look every node's type up again; 0 until the node is first drawn.
+    uint32_t get_walk_type() const { return _walk_type; }
+    void set_walk_type(uint32_t type) const { _walk_type = type; }
+
     // Weak-handle token; expires when the node is destroyed.
     std::weak_ptr<Node*> weak_token() const { return _token; }
 
@@ -136,8 +147,6 @@ private:
     };
 
     String _name;
-    Node* _parent = nullptr;
-    std::vector<std::unique_ptr<Node>> _children;
     uint64_t _children_version = 0;
     SceneTree* _tree = nullptr;
     std::vector<String> _groups;

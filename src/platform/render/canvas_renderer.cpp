@@ -5,9 +5,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <mutex>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "platform/render/camera_2d.h"
 #include "platform/render/canvas.h"
@@ -52,8 +56,11 @@ void CanvasRenderer::visit_children(Node* node, int slot, const Transform2D& xfo
     auto& order = _ysort_scratch[depth];
     order.clear();
     for (size_t i = 0; i < children.size(); ++i) {
-        const auto* ci = dynamic_cast<const CanvasItem*>(children[i].get());
-        const double y = ci ? (xform * ci->get_transform()).origin.y : xform.origin.y;
+        Node* child = children[i].get();
+        // Only the origin's y is needed of the child's global transform.
+        const double y = type_of(child).kind == TypeInfo::Kind::ITEM
+                             ? xform.xform(static_cast<const CanvasItem*>(child)->get_transform().origin).y
+                             : xform.origin.y;
         order.emplace_back(y, static_cast<int>(i));
     }
     std::sort(order.begin(), order.end());
@@ -64,26 +71,27 @@ void CanvasRenderer::visit_children(Node* node, int slot, const Transform2D& xfo
     }
 }
 
-size_t CanvasRenderer::type_slot(const std::type_info* t, size_t mask) {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(t) >> 3) * 0x9E3779B97F4A7C15ull >> 32) & mask;
-}
+namespace {
+// What the walk knows of each node type met so far is shared by every renderer: a node keeps its
+// type's place in the table (plus one), so a visit reads it straight off the node. Entries are
+// written once, before any node refers to them, and never move.
+constexpr size_t MAX_WALK_TYPES = 4096;
+}  // namespace
 
-const CanvasRenderer::TypeInfo& CanvasRenderer::type_of(Node* node) {
-    const std::type_info* t = &typeid(*node);
-    // Siblings are mostly of one type (a layer's sprites, a list's rows): the last hit first,
-    // then a small open-addressed table rather than a scan of every type met so far.
-    if (_last_type < _types.size() && _types[_last_type].type == t) return _types[_last_type];
-    const size_t mask = _type_index.size() - 1;
-    for (size_t h = type_slot(t, mask); !_type_index.empty(); h = (h + 1) & mask) {
-        const int at = _type_index[h];
-        if (at < 0) break;
-        if (_types[static_cast<size_t>(at)].type == t) {
-            _last_type = static_cast<size_t>(at);
-            return _types[_last_type];
-        }
+CanvasRenderer::TypeInfo CanvasRenderer::type_of(Node* node) {
+    static std::array<TypeInfo, MAX_WALK_TYPES> known;
+    if (const uint32_t t = node->get_walk_type()) return known[t - 1];
+    // Renderers on other threads (tools, tests) may meet new types at the same time.
+    static std::mutex learning;
+    static std::unordered_map<std::type_index, uint32_t> index;
+    static size_t count = 0;
+    const std::lock_guard<std::mutex> lock(learning);
+    const std::type_index type(typeid(*node));
+    if (const auto it = index.find(type); it != index.end()) {
+        node->set_walk_type(it->second);
+        return known[it->second - 1];
     }
     TypeInfo info;
-    info.type = t;
     if (auto* ci = dynamic_cast<CanvasItem*>(node)) {
         info.kind = TypeInfo::Kind::ITEM;
         if (auto* d = dynamic_cast<CanvasDrawable*>(ci))
@@ -102,28 +110,20 @@ const CanvasRenderer::TypeInfo& CanvasRenderer::type_of(Node* node) {
     } else if (dynamic_cast<CanvasLayer*>(node)) {
         info.kind = TypeInfo::Kind::LAYER;
     }
-    _types.push_back(info);
-    _last_type = _types.size() - 1;
-    // At most half full, so a miss ends soon at an empty slot.
-    if (_types.size() * 2 > _type_index.size()) {
-        _type_index.assign(std::max<size_t>(64, _type_index.size() * 2), -1);
-        for (size_t i = 0; i < _types.size(); ++i) {
-            size_t h = type_slot(_types[i].type, _type_index.size() - 1);
-            while (_type_index[h] >= 0) h = (h + 1) & (_type_index.size() - 1);
-            _type_index[h] = static_cast<int>(i);
-        }
-    } else {
-        size_t h = type_slot(t, _type_index.size() - 1);
-        while (_type_index[h] >= 0) h = (h + 1) & (_type_index.size() - 1);
-        _type_index[h] = static_cast<int>(_last_type);
-    }
-    return _types.back();
+    const size_t n = count;
+    // Far more types than the program has; past that a type is worked out on every visit.
+    if (n == MAX_WALK_TYPES) return info;
+    known[n] = info;
+    count = n + 1;
+    index.emplace(type, static_cast<uint32_t>(n + 1));
+    node->set_walk_type(static_cast<uint32_t>(n + 1));
+    return known[n];
 }
 
 void CanvasRenderer::visit(Node* node, int slot, const Transform2D& xform, Color modulate, int z,
                            size_t depth) {
     // Casts were the walk's main cost; what a node is comes from its type, worked out once.
-    const TypeInfo& type = type_of(node);
+    const TypeInfo type = type_of(node);
     if (type.kind != TypeInfo::Kind::ITEM) {
         if (type.kind == TypeInfo::Kind::LAYER) {
             auto* layer = static_cast<CanvasLayer*>(node);
@@ -227,6 +227,45 @@ void CanvasRenderer::draw_entry(Canvas& canvas, const Entry& e, const Transform2
     canvas.set_transform(base * e.xform);
     e.drawable->_draw(canvas);
     canvas.pop_clip_rect();
+}
+
+void CanvasRenderer::sort_order() {
+    if (std::is_sorted(_order.begin(), _order.end())) return;
+    // Keys are made in tree order, so their low bits (the entry's index) already rise: ordering
+    // by rank and z alone, keeping arrival order within each, is the full order. Few distinct
+    // (rank, z) pairs occur in a frame, so each key's group is counted and the keys are dealt
+    // out by group in one pass, instead of a full sort whenever one item stands above another.
+    _groups.clear();
+    _group_of.resize(_order.size());
+    size_t last = 0;
+    for (size_t k = 0; k < _order.size(); ++k) {
+        const uint64_t high = _order[k] >> ORDER_Z_SHIFT;
+        if (_groups.empty() || _groups[last].high != high) {
+            last = 0;
+            while (last < _groups.size() && _groups[last].high != high) ++last;
+            if (last == _groups.size()) {
+                if (_groups.size() == MAX_ORDER_GROUPS) {
+                    std::sort(_order.begin(), _order.end());
+                    return;
+                }
+                _groups.push_back(OrderGroup{high, 0, 0});
+            }
+        }
+        ++_groups[last].count;
+        _group_of[k] = static_cast<uint8_t>(last);
+    }
+    _group_rank.resize(_groups.size());
+    for (size_t g = 0; g < _groups.size(); ++g) _group_rank[g] = static_cast<uint8_t>(g);
+    std::sort(_group_rank.begin(), _group_rank.end(),
+              [&](uint8_t a, uint8_t b) { return _groups[a].high < _groups[b].high; });
+    size_t start = 0;
+    for (const uint8_t g : _group_rank) {
+        _groups[g].next = start;
+        start += _groups[g].count;
+    }
+    _order_scratch.resize(_order.size());
+    for (size_t k = 0; k < _order.size(); ++k) _order_scratch[_groups[_group_of[k]].next++] = _order[k];
+    _order.swap(_order_scratch);
 }
 
 const LightMap::Texels* CanvasRenderer::known_light_image(const Texture* texture) {
@@ -348,7 +387,7 @@ void CanvasRenderer::render(Node* root, Canvas& canvas) {
         _order[k] = static_cast<uint64_t>(_slots[static_cast<size_t>(e.slot)].rank) << ORDER_RANK_SHIFT |
                     static_cast<uint64_t>(e.z + Z_LIMIT) << ORDER_Z_SHIFT | e.seq;
     }
-    if (!std::is_sorted(_order.begin(), _order.end())) std::sort(_order.begin(), _order.end());
+    sort_order();
 
     for (Camera2D* c : _cameras)
         if (!_camera || c->current_stamp() > _camera->current_stamp()) _camera = c;

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/core/canvas_item.h"
@@ -82,12 +81,11 @@ private:
     struct TypeInfo {
         enum class Kind : uint8_t { OTHER, LAYER, ITEM };
         enum class Special : uint8_t { NONE, POINT_LIGHT, SUN, TINT, CAMERA, OCCLUDER };
-        const std::type_info* type = nullptr;
         Kind kind = Kind::OTHER;
         Special special = Special::NONE;
         std::ptrdiff_t drawable = -1;  // the drawing interface's offset from the canvas item; -1: none
     };
-    const TypeInfo& type_of(Node* node);
+    static TypeInfo type_of(Node* node);
 
     void visit(Node* node, int slot, const Transform2D& xform, Color modulate, int z, size_t depth);
     void visit_children(Node* node, int slot, const Transform2D& xform, Color modulate, int z, size_t depth,
@@ -102,16 +100,24 @@ private:
     // The occluders in screen space, made once per frame and only when a light casts shadows.
     const LightMap::Occluders& screen_occluders();
 
-    std::vector<TypeInfo> _types;
-    size_t _last_type = 0;
-    std::vector<int> _type_index;  // open addressing into _types, -1 empty; size a power of two
-    static size_t type_slot(const std::type_info* t, size_t mask);
     std::vector<Entry> _entries;  // in tree order: an entry's seq is its index
     // The drawing order: per entry its slot's rank, its z (offset to be positive) and its seq.
     static constexpr int ORDER_Z_SHIFT = 32;
     static constexpr int ORDER_RANK_SHIFT = 46;
     static constexpr uint64_t ORDER_SEQ_MASK = 0xFFFFFFFFull;
     std::vector<uint64_t> _order;
+    // Orders _order: by counting its (rank, z) groups, or a full sort past MAX_ORDER_GROUPS.
+    void sort_order();
+    struct OrderGroup {
+        uint64_t high;  // rank and z
+        size_t count;
+        size_t next;  // where the group's next key goes
+    };
+    static constexpr size_t MAX_ORDER_GROUPS = 64;
+    std::vector<OrderGroup> _groups;
+    std::vector<uint8_t> _group_of;  // per key, its group
+    std::vector<uint8_t> _group_rank;
+    std::vector<uint64_t> _order_scratch;
     std::vector<Slot> _slots;
     std::vector<int> _slot_order;
     std::vector<Light> _lights;
