@@ -161,6 +161,28 @@ int texel_at(int sample, double origin, double length, int texels) {
     return std::clamp(static_cast<int>(u * texels), 0, texels - 1);
 }
 
+#if defined(LIGHT_MAP_AVX2)
+// Two samples a step of `add_row`'s sums on machines that have AVX2: the same products and sums
+// per lane as the four-lane step (no fused multiply-add, which would round differently).
+__attribute__((target("avx2"))) int add_span_avx2(float* out, const uint8_t* row, const int* col,
+                                                  const float* color, int i, int end) {
+    const __m128 c4 = _mm_loadu_ps(color);
+    const __m256 c = _mm256_insertf128_ps(_mm256_castps128_ps256(c4), c4, 1);
+    const __m256 weight = _mm256_set1_ps(ALPHA_WEIGHT);
+    for (; i + 2 <= end; i += 2) {
+        int p0, p1;
+        std::memcpy(&p0, row + col[i], sizeof p0);
+        std::memcpy(&p1, row + col[i + 1], sizeof p1);
+        const __m256 f = _mm256_cvtepi32_ps(
+            _mm256_cvtepu8_epi32(_mm_unpacklo_epi32(_mm_cvtsi32_si128(p0), _mm_cvtsi32_si128(p1))));
+        const __m256 a = _mm256_mul_ps(_mm256_shuffle_ps(f, f, _MM_SHUFFLE(3, 3, 3, 3)), weight);
+        float* o = out + i * 4;
+        _mm256_storeu_ps(o, _mm256_add_ps(_mm256_loadu_ps(o), _mm256_mul_ps(c, _mm256_mul_ps(f, a))));
+    }
+    return i;
+}
+#endif
+
 uint64_t next_texels_serial() {
     static uint64_t serial = 0;
     return ++serial;
@@ -280,7 +302,11 @@ void LightMap::add_row(const Placed& placed, int j, size_t b0, size_t b1) {
 #endif
     for (size_t b = b0; b < b1; ++b) {
         const int lo = std::max(i0, _bands[b].lo), hi = std::min(i1 + 1, _bands[b].hi);
-        for (int i = lo; i < hi; ++i) {
+        int i = lo;
+#if defined(LIGHT_MAP_AVX2)
+        if (!mrow && has_avx2()) i = add_span_avx2(out, row, col, placed.color, i, hi);
+#endif
+        for (; i < hi; ++i) {
             if (mrow && !mrow[i]) continue;
             const uint8_t* t = row + col[i];
             float* o = out + i * 4;
