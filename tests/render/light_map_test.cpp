@@ -126,12 +126,15 @@ TEST(LightMap, LightsAddTheirTextureTimesColourAndEnergyOverTheBase) {
     map.add(disc, Rect2(16, 16, 32, 32), Color(2.0f, 1.0f, 0.0f, 1));
     map.add(square, Rect2(0, 0, 8, 8), Color(0.25f, 0.25f, 0.25f, 0.5f));
     map.finish();
-    // The sums may pass 1; the disc's centre is sample (8, 8) on pixel (32, 32).
-    EXPECT_GT(map.get_sum(8, 8).r, 1.8f);
-    EXPECT_NEAR(map.get_sum(8, 8).b, 0.1f, 1e-6);
-    EXPECT_NEAR(map.get_sum(1, 1).r, 0.1f + 0.125f, 1e-6) << "colour x alpha";
-    EXPECT_NEAR(map.get_sum(14, 14).r, 0.1f, 1e-6) << "outside every light";
-    EXPECT_EQ(map.get_sample(8, 8).r, 1.0f) << "clamped as factors";
+    // The disc's centre is sample (8, 8) on pixel (32, 32); a factor is on the nearest 255th.
+    const float step = 0.5f / 255.0f;
+    EXPECT_EQ(map.get_sample(8, 8).r, 1.0f) << "a sum past 1 clamped";
+    EXPECT_NEAR(map.get_sample(8, 8).b, 0.1f, step) << "no blue in the colour";
+    // Sample (10, 8) reads texel (24, 16): (1 - 8.51 / 16)^2 of the light, in green 1 x that.
+    EXPECT_NEAR(map.get_sample(10, 8).g, 0.1f + 0.219f, 2 * step) << "the texel times the colour";
+    EXPECT_GT(map.get_sample(10, 8).g, map.get_sample(11, 8).g) << "fading from the centre";
+    EXPECT_NEAR(map.get_sample(1, 1).r, 0.1f + 0.125f, step) << "colour x alpha";
+    EXPECT_NEAR(map.get_sample(14, 14).r, 0.1f, step) << "outside every light";
 }
 
 // One map drawn frame after frame works out again only what changed: every frame must still
@@ -220,8 +223,7 @@ TEST(LightMap, AMapKeptAcrossFramesMatchesOneMadeFreshEachFrame) {
         int differing = 0;
         for (int j = 0; j < fresh.get_size().y; ++j)
             for (int i = 0; i < fresh.get_size().x; ++i)
-                differing += kept.get_sample(i, j) != fresh.get_sample(i, j) ||
-                             kept.get_sum(i, j) != fresh.get_sum(i, j);
+                differing += kept.get_sample(i, j) != fresh.get_sample(i, j);
         EXPECT_EQ(differing, 0) << f.what;
         const int pitch = f.view.x * 4;
         std::vector<uint8_t> a(static_cast<size_t>(pitch) * f.view.y, 200), b = a;

@@ -786,6 +786,10 @@ bool Canvas::can_multiply_in_place() const {
     return in_place_surface(red_first) != nullptr;
 }
 
+void Canvas::flush_queued() {
+    if (can_multiply_in_place()) SDL_RenderFlush(_r);
+}
+
 void Canvas::multiply_by(const LightMap& light_map) {
     if (!_r || _in_target) return;
     bool rgb = false;

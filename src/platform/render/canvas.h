@@ -142,6 +142,8 @@ public:
     // Multiplies the screen by the light map: in place on the software renderer's own pixels,
     // otherwise through a texture the renderer stretches and multiplies.
     void multiply_by(const LightMap& light_map);
+    // Runs what SDL has queued where the multiply will reach the screen's pixels (it must first).
+    void flush_queued();
     void record_light_base(Color c);
     // Off: the texture route even where the screen's pixels could be reached (tests).
     void set_light_map_in_place(bool on) { _light_in_place = on; }

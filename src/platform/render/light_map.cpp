@@ -138,11 +138,11 @@ void LightMap::begin(Vector2i view, Color base) {
     _finished = false;
 }
 
-void LightMap::fill_base(size_t first, size_t end) {
+void LightMap::fill_base(int lo, int hi) {
     // Locals, not the member: stores into the sums could alias it and stop the loop's vectors.
     const float r = _base.r, g = _base.g, b = _base.b;
     float* sum = _sum.data();
-    for (size_t k = first * 4; k < end * 4; k += 4) {
+    for (size_t k = static_cast<size_t>(lo) * 4; k < static_cast<size_t>(hi) * 4; k += 4) {
         sum[k] = r;
         sum[k + 1] = g;
         sum[k + 2] = b;
@@ -292,7 +292,7 @@ void LightMap::add_row(const Placed& placed, int j, size_t b0, size_t b1) {
     const uint8_t* mrow = placed.mask == NO_MASK ? nullptr
                                                  : _masks.data() + placed.mask +
                                                        static_cast<size_t>(j - j0) * (i1 - i0 + 1) - i0;
-    float* out = _sum.data() + (static_cast<size_t>(j) * _w) * 4;
+    float* out = _sum.data();
     const int* col = _columns.data() + placed.columns - i0;
 #if defined(__SSE2__)
     const __m128 c = _mm_loadu_ps(placed.color);
@@ -397,7 +397,6 @@ void LightMap::finish() {
     _changed.clear();
     if (_whole) {
         const size_t n = static_cast<size_t>(_w) * _h;
-        _sum.resize(n * 4);
         _factor.resize(n * 4);
         _changed.push_back(Samples{0, _w - 1, 0, _h - 1});
         _whole = false;
@@ -414,6 +413,7 @@ void LightMap::finish() {
     _even = _placed.empty();
     if (!_changed.empty()) {
         band_changed();
+        _sum.resize(static_cast<size_t>(_w) * 4);
         // The texel column of each light's samples, once for all its rows.
         _columns.clear();
         for (Placed& p : _placed) {
@@ -421,48 +421,51 @@ void LightMap::finish() {
             for (int i = p.samples.i0; i <= p.samples.i1; ++i)
                 _columns.push_back(texel_at(i, p.screen.position.x, p.screen.size.x, p.light->width) * 4);
         }
-        // Row by row, so each row's sums are cleared, summed and converted while in the cache.
+        // Row by row, each row's sums cleared, summed and converted while in the cache.
         for (int j = 0; j < _h; ++j) {
             const size_t b0 = _row_bands[static_cast<size_t>(j)], b1 = _row_bands[static_cast<size_t>(j) + 1];
             if (b0 == b1) continue;
             const size_t at = static_cast<size_t>(j) * _w;
-            for (size_t b = b0; b < b1; ++b) fill_base(at + _bands[b].lo, at + _bands[b].hi);
+            for (size_t b = b0; b < b1; ++b) fill_base(_bands[b].lo, _bands[b].hi);
             for (const Placed& p : _placed)
                 if (p.samples.j0 <= j && j <= p.samples.j1) add_row(p, j, b0, b1);
-            for (size_t b = b0; b < b1; ++b) to_factors(at + _bands[b].lo, at + _bands[b].hi);
+            for (size_t b = b0; b < b1; ++b) to_factors(at, _bands[b].lo, _bands[b].hi);
         }
     }
     _applied.swap(_placed);
     _applied_masks.swap(_masks);
 }
 
-void LightMap::to_factors(size_t first, size_t end) {
-    size_t s = first;
+void LightMap::to_factors(size_t row_at, int first, int end) {
+    const float* sum = _sum.data();
+    uint16_t* factor = _factor.data() + row_at * 4;
+    size_t s = static_cast<size_t>(first);
+    const size_t stop = static_cast<size_t>(end);
 #if defined(__SSE2__)
     const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(1.0f), k = _mm_set1_ps(255.0f),
                  half = _mm_set1_ps(1.5f);
     // 256 in the fourth lane: the pixel's fourth byte is kept as it is.
     const __m128i x_lane = _mm_set_epi32(256, 0, 0, 0), keep_rgb = _mm_set_epi32(0, -1, -1, -1);
-    for (; s + 2 <= end; s += 2) {
+    for (; s + 2 <= stop; s += 2) {
         __m128i f[2];
         for (int q = 0; q < 2; ++q) {
-            const __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(_sum.data() + (s + q) * 4), lo), hi);
+            const __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(sum + (s + q) * 4), lo), hi);
             const __m128i r = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, k), half));
             // r, g, b, x as 32-bit lanes; the map keeps b, g, r, x.
             f[q] =
                 _mm_or_si128(_mm_and_si128(_mm_shuffle_epi32(r, _MM_SHUFFLE(3, 0, 1, 2)), keep_rgb), x_lane);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(_factor.data() + s * 4), _mm_packs_epi32(f[0], f[1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(factor + s * 4), _mm_packs_epi32(f[0], f[1]));
     }
 #endif
     const auto f = [](float v) {
         return static_cast<uint16_t>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 1.5f);
     };
-    for (; s < end; ++s) {
-        _factor[s * 4] = f(_sum[s * 4 + 2]);
-        _factor[s * 4 + 1] = f(_sum[s * 4 + 1]);
-        _factor[s * 4 + 2] = f(_sum[s * 4]);
-        _factor[s * 4 + 3] = 256;
+    for (; s < stop; ++s) {
+        factor[s * 4] = f(sum[s * 4 + 2]);
+        factor[s * 4 + 1] = f(sum[s * 4 + 1]);
+        factor[s * 4 + 2] = f(sum[s * 4]);
+        factor[s * 4 + 3] = 256;
     }
 }
 
@@ -471,12 +474,6 @@ Color LightMap::get_sample(int i, int j) const {
     if (i < 0 || j < 0 || i >= _w || j >= _h || _factor.size() < (s + 1) * 4) return Color(0, 0, 0, 1);
     return Color((_factor[s * 4 + 2] - 1) / 255.0f, (_factor[s * 4 + 1] - 1) / 255.0f,
                  (_factor[s * 4] - 1) / 255.0f, 1);
-}
-
-Color LightMap::get_sum(int i, int j) const {
-    const size_t s = static_cast<size_t>(j) * _w + i;
-    if (i < 0 || j < 0 || i >= _w || j >= _h || _sum.size() < (s + 1) * 4) return Color(0, 0, 0, 1);
-    return Color(_sum[s * 4], _sum[s * 4 + 1], _sum[s * 4 + 2], 1);
 }
 
 void LightMap::to_argb(std::vector<uint32_t>& out) const {

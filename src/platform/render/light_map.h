@@ -85,8 +85,6 @@ public:
     // The light at sample (i, j), which sits on view pixel (4i, 4j), clamped to [0, 1]; after
     // `finish`.
     Color get_sample(int i, int j) const;
-    // The sum there before clamping (it may pass 1); after `finish`.
-    Color get_sum(int i, int j) const;
 
     // Multiplies 32-bit pixels inside `rect` (view pixels) by the light there, stretched
     // bilinearly between samples. `red_first`: the bytes in memory are R, G, B, X; otherwise
@@ -126,15 +124,19 @@ private:
     void band_changed();
     // Adds the light to row j within bands b0..b1.
     void add_row(const Placed& light, int j, size_t b0, size_t b1);
-    void fill_base(size_t first, size_t end);
-    void to_factors(size_t first, size_t end);
+    // The row's sums over its samples [lo, hi) set to the base; and turned into the factors of
+    // the row that starts at sample `row_at`, over [first, end).
+    void fill_base(int lo, int hi);
+    void to_factors(size_t row_at, int first, int end);
 
     Vector2i _view;
     int _w = 0, _h = 0;
     Color _base;
-    bool _whole = true;       // the next `finish` works out every sample
-    bool _finished = true;    // since the last `begin`
-    std::vector<float> _sum;  // r, g, b and padding per sample
+    bool _whole = true;     // the next `finish` works out every sample
+    bool _finished = true;  // since the last `begin`
+    // One row's sums (r, g, b and padding per sample): the factors are what frames keep, and a
+    // row is summed and converted at once.
+    std::vector<float> _sum;
     // Per sample, in the order B, G, R, X: 1 (black) to 256 (full light).
     std::vector<uint16_t> _factor;
     bool _even = true;                      // no light added: every sample is the base
