@@ -284,16 +284,71 @@ void LightMap::band_changed() {
     _row_bands[static_cast<size_t>(_h)] = _bands.size();
 }
 
+bool LightMap::meets_bands(const Samples& s) const {
+    for (int j = s.j0; j <= s.j1; ++j)
+        for (size_t b = _row_bands[static_cast<size_t>(j)]; b < _row_bands[static_cast<size_t>(j) + 1]; ++b)
+            if (_bands[b].lo <= s.i1 && s.i0 < _bands[b].hi) return true;
+    return false;
+}
+
+void LightMap::resample_still_lights() {
+    if (_in_order.size() != static_cast<size_t>(_w)) {
+        _in_order.resize(static_cast<size_t>(_w));
+        for (int i = 0; i < _w; ++i) _in_order[static_cast<size_t>(i)] = i * 4;
+    }
+    _resampled.resize(_placed.size());
+    for (size_t k = 0; k < _placed.size(); ++k) {
+        Placed& p = _placed[k];
+        Resampled& r = _resampled[k];
+        p.resampled = 0;
+        if (p.serial == 0) continue;
+        if (r.serial == p.serial && r.screen == p.screen && r.samples == p.samples) {
+            p.resampled = k + 1;
+            continue;
+        }
+        const bool stayed =
+            k < _applied.size() && _applied[k].serial == p.serial && _applied[k].screen == p.screen;
+        if (!stayed) {
+            // On the move: read from the texture, and keep nothing that would go stale.
+            if (!r.texels.empty()) r = Resampled();
+            continue;
+        }
+        if (!meets_bands(p.samples)) continue;
+        const Texels& light = *p.light;
+        const auto [i0, i1, j0, j1] = p.samples;
+        r.serial = p.serial;
+        r.screen = p.screen;
+        r.samples = p.samples;
+        r.texels.resize(static_cast<size_t>(i1 - i0 + 1) * (j1 - j0 + 1) * 4);
+        uint8_t* out = r.texels.data();
+        const int* col = _columns.data() + p.columns - i0;
+        for (int j = j0; j <= j1; ++j) {
+            const int ty = texel_at(j, p.screen.position.y, p.screen.size.y, light.height);
+            const uint8_t* row = light.rgba.data() + static_cast<size_t>(ty) * light.width * 4;
+            for (int i = i0; i <= i1; ++i, out += 4) std::memcpy(out, row + col[i], 4);
+        }
+        p.resampled = k + 1;
+    }
+}
+
 void LightMap::add_row(const Placed& placed, int j, size_t b0, size_t b1) {
     const Texels& light = *placed.light;
     const auto [i0, i1, j0, j1] = placed.samples;
-    const int ty = texel_at(j, placed.screen.position.y, placed.screen.size.y, light.height);
-    const uint8_t* row = light.rgba.data() + static_cast<size_t>(ty) * light.width * 4;
-    const uint8_t* mrow = placed.mask == NO_MASK ? nullptr
-                                                 : _masks.data() + placed.mask +
-                                                       static_cast<size_t>(j - j0) * (i1 - i0 + 1) - i0;
+    const int samples_w = i1 - i0 + 1;
+    const uint8_t* row;
+    const int* col;
+    if (placed.resampled) {
+        row = _resampled[placed.resampled - 1].texels.data() + static_cast<size_t>(j - j0) * samples_w * 4;
+        col = _in_order.data() - i0;
+    } else {
+        const int ty = texel_at(j, placed.screen.position.y, placed.screen.size.y, light.height);
+        row = light.rgba.data() + static_cast<size_t>(ty) * light.width * 4;
+        col = _columns.data() + placed.columns - i0;
+    }
+    const uint8_t* mrow = placed.mask == NO_MASK
+                              ? nullptr
+                              : _masks.data() + placed.mask + static_cast<size_t>(j - j0) * samples_w - i0;
     float* out = _sum.data();
-    const int* col = _columns.data() + placed.columns - i0;
 #if defined(__SSE2__)
     const __m128 c = _mm_loadu_ps(placed.color);
     const __m128i zero = _mm_setzero_si128();
@@ -421,6 +476,7 @@ void LightMap::finish() {
             for (int i = p.samples.i0; i <= p.samples.i1; ++i)
                 _columns.push_back(texel_at(i, p.screen.position.x, p.screen.size.x, p.light->width) * 4);
         }
+        resample_still_lights();
         // Row by row, each row's sums cleared, summed and converted while in the cache.
         for (int j = 0; j < _h; ++j) {
             const size_t b0 = _row_bands[static_cast<size_t>(j)], b1 = _row_bands[static_cast<size_t>(j) + 1];

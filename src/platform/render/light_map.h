@@ -112,8 +112,9 @@ private:
         Rect2 screen;
         float color[4];  // colour x alpha, 0
         Samples samples;
-        size_t mask;         // offset of its mask (a byte per sample, 0 keeps the light out), or NO_MASK
-        size_t columns = 0;  // offset of its samples' texel columns (times 4) in `_columns`
+        size_t mask;           // offset of its mask (a byte per sample, 0 keeps the light out), or NO_MASK
+        size_t columns = 0;    // offset of its samples' texel columns (times 4) in `_columns`
+        size_t resampled = 0;  // 1 + its entry in `_resampled`, or 0: read from the texture
     };
     static constexpr size_t NO_MASK = ~size_t(0);
     Placed place(const Texels& light, Rect2 screen, Color color, Samples samples) const;
@@ -122,6 +123,18 @@ private:
     // Row by row, the samples of `_changed`, overlaps merged: `_bands` from `_row_bands[j]` up to
     // `_row_bands[j + 1]` for row j.
     void band_changed();
+    // A light that stays where it was (a flickering lamp, or one beside it) is summed again and
+    // again from the same texels: they are copied once, in the order it reads them, a small run
+    // the cache keeps rather than a few bytes from every line of a texture the frame's copies
+    // pushed out.
+    struct Resampled {
+        uint64_t serial = 0;
+        Rect2 screen;
+        Samples samples{0, -1, 0, -1};
+        std::vector<uint8_t> texels;  // RGBA per sample, row by row
+    };
+    void resample_still_lights();
+    bool meets_bands(const Samples& s) const;
     // Adds the light to row j within bands b0..b1.
     void add_row(const Placed& light, int j, size_t b0, size_t b1);
     // The row's sums over its samples [lo, hi) set to the base; and turned into the factors of
@@ -149,5 +162,7 @@ private:
     std::vector<Band> _bands;
     std::vector<size_t> _row_bands;
     std::vector<int> _columns;
+    std::vector<Resampled> _resampled;  // by the light's place in the frame's list
+    std::vector<int> _in_order;         // 0, 4, 8, ...: the columns of resampled texels
     mutable std::vector<uint16_t> _row;
 };
