@@ -142,7 +142,14 @@ void LightMap::fill_base(int lo, int hi) {
     // Locals, not the member: stores into the sums could alias it and stop the loop's vectors.
     const float r = _base.r, g = _base.g, b = _base.b;
     float* sum = _sum.data();
-    for (size_t k = static_cast<size_t>(lo) * 4; k < static_cast<size_t>(hi) * 4; k += 4) {
+    size_t k = static_cast<size_t>(lo) * 4;
+    const size_t end = static_cast<size_t>(hi) * 4;
+#if defined(__SSE2__)
+    // One store a sample.
+    const __m128 base = _mm_setr_ps(r, g, b, 0.0f);
+    for (; k < end; k += 4) _mm_storeu_ps(sum + k, base);
+#endif
+    for (; k < end; k += 4) {
         sum[k] = r;
         sum[k + 1] = g;
         sum[k + 2] = b;
