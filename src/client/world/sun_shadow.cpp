@@ -163,10 +163,25 @@ void SunShadow::follow(Node* sprite) {
     copy_frame();
 }
 
-// What is followed was checked once, by follow(); a crowd's shadows copy and pose every frame.
+// What is followed was checked once, by follow(); a crowd's shadows copy, pose and draw every
+// frame, and a cast by type on each of them showed.
 AnimatedSprite2D* SunShadow::followed_animation() const {
     Node* node = _followed.get();
     return node && _followed_kind == Followed::ANIMATED ? static_cast<AnimatedSprite2D*>(node) : nullptr;
+}
+
+const CanvasItem* SunShadow::followed_item() const {
+    Node* node = _followed.get();
+    if (!node) return nullptr;
+    switch (_followed_kind) {
+        case Followed::STILL:
+            return static_cast<Sprite2D*>(node);
+        case Followed::ANIMATED:
+            return static_cast<AnimatedSprite2D*>(node);
+        case Followed::NOTHING:
+            break;
+    }
+    return nullptr;
 }
 
 void SunShadow::copy_frame() {
@@ -239,9 +254,7 @@ void SunShadow::_process(double /*delta*/) {
 void SunShadow::_draw(Canvas& canvas) {
     const double alpha = DayNight::sun_shadow_alpha_global();
     if (!_texture || alpha <= 0.0) return;
-    if (const auto* source = dynamic_cast<const CanvasItem*>(_followed.get());
-        source && !source->is_visible())
-        return;
+    if (const CanvasItem* source = followed_item(); source && !source->is_visible()) return;
     // The image is laid on the ground along the shadow's direction: a point h above the pivot
     // falls at h x sun, so the shadow is flattened to |sun.y| of its height behind the caster and
     // leans away from the sun, furthest at dawn and dusk.

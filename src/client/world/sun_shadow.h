@@ -64,6 +64,7 @@ private:
     // Takes the sprite's scale and stands the pivot _base of its pixels below its position.
     void follow_pose(const Node2D& sprite);
     AnimatedSprite2D* followed_animation() const;
+    const CanvasItem* followed_item() const;
     // base_row, answered from the rows this shadow asked for last when it can: a walk cycle
     // comes back to the same few frames, and the shared table is locked and keyed by name.
     int memo_base_row(const Texture& texture, Rect2 rect);
