@@ -57,6 +57,40 @@ TEST(TextRenderer, AFontIdleForAWhileIsClosedAndOpensAgainForTheNextString) {
     EXPECT_EQ(TextRenderer::render("Idle wordz", 21).size, TextRenderer::measure("Idle wordz", 21));
 }
 
+// Each size's fonts close the idle span after that size last needed a font, however the uses of
+// the sizes interleave, and a font opened again closes again.
+TEST(TextRenderer, EachSizeClosesItsIdleSpanAfterItLastNeededAFont) {
+    Offscreen off({64, 32});
+    ASSERT_TRUE(off.ok);
+    TextRenderer::shutdown();
+    const uint64_t idle = TextRenderer::FONT_IDLE_FRAMES;
+    // Loop frames until one closes a font (at most `limit`), and what is still open then.
+    const auto frames_to_close = [](uint64_t limit) {
+        for (uint64_t n = 1; n <= limit; ++n)
+            if (TextRenderer::close_idle_fonts()) return n;
+        return uint64_t{0};
+    };
+    const auto steps = [](uint64_t n) {
+        for (uint64_t i = 0; i < n; ++i) EXPECT_FALSE(TextRenderer::close_idle_fonts());
+    };
+    TextRenderer::measure("first", 21);
+    steps(100);
+    TextRenderer::measure("second", 23);
+    steps(50);
+    TextRenderer::measure("second again", 23);  // size 23 used 50 frames after it opened
+    EXPECT_EQ(TextRenderer::open_font_count(), 2u);
+    EXPECT_EQ(frames_to_close(idle * 2), idle + 1 - 150);
+    EXPECT_EQ(TextRenderer::open_font_count(), 1u);
+    EXPECT_EQ(frames_to_close(idle * 2), 150u);
+    EXPECT_EQ(TextRenderer::open_font_count(), 0u);
+    steps(idle * 2);
+    // Opened again by a new string, size 21 keeps its font the whole span once more.
+    TextRenderer::measure("third", 21);
+    EXPECT_EQ(TextRenderer::open_font_count(), 1u);
+    EXPECT_EQ(frames_to_close(idle * 2), idle + 1);
+    EXPECT_EQ(TextRenderer::open_font_count(), 0u);
+}
+
 TEST(TextRenderer, MeasuresWidthGrowingWithTextAndSize) {
     const Vector2i a = TextRenderer::measure("Goblin", 16);
     const Vector2i b = TextRenderer::measure("Goblin scout", 16);

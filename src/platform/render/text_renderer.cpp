@@ -51,6 +51,11 @@ uint64_t g_loop_frame = 0;
 size_t g_cached = 0;
 size_t g_cached_bytes = 0;
 bool g_ttf_ready = false;
+// The first loop frame on which a set could have gone idle: a set's last use only moves on,
+// so until then no set needs looking at. Opening a font brings it forward.
+uint64_t g_next_idle_check = 0;
+// The set the last look-up found: a frame's text comes mostly in a few sizes, one after another.
+FontSet* g_last_set = nullptr;
 
 // Fonts opened for measuring alone (no renderer ever came or went) would otherwise stay open at
 // exit; the sets themselves are freed with g_sets, declared above so it outlives this.
@@ -85,10 +90,18 @@ FontSet& font_set(int size, int outline, int style = 0) {
     size = std::clamp(size, 1, 512);
     outline = std::clamp(outline, 0, 64);
     style &= TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
+    const auto is_it = [&](const FontSet& s) {
+        return s.size == size && s.outline == outline && s.style == style;
+    };
+    if (g_last_set && is_it(*g_last_set)) return *g_last_set;
     for (auto& s : g_sets)
-        if (s->size == size && s->outline == outline && s->style == style) return *s;
+        if (is_it(*s)) {
+            g_last_set = s.get();
+            return *s;
+        }
     auto set = std::make_unique<FontSet>();
     set->used = g_loop_frame;
+    g_next_idle_check = std::min(g_next_idle_check, g_loop_frame + TextRenderer::FONT_IDLE_FRAMES + 1);
     set->size = size;
     set->outline = outline;
     set->style = style;
@@ -110,6 +123,7 @@ FontSet& font_set(int size, int outline, int style = 0) {
         set->fonts.push_back(f);
     }
     g_sets.push_back(std::move(set));
+    g_last_set = g_sets.back().get();
     return *g_sets.back();
 }
 
@@ -119,6 +133,7 @@ TTF_Font* font_of(FontSet& set, size_t f) {
     if (!set.fonts[f] && set.present[f]) {
         set.fonts[f] = open_font(f, set.size, set.outline, set.style);
         if (!set.fonts[f]) set.present[f] = false;
+        g_next_idle_check = std::min(g_next_idle_check, g_loop_frame + TextRenderer::FONT_IDLE_FRAMES + 1);
     }
     return set.fonts[f];
 }
@@ -495,9 +510,17 @@ size_t TextRenderer::open_font_count() {
 
 bool TextRenderer::close_idle_fonts() {
     ++g_loop_frame;
+    if (g_loop_frame < g_next_idle_check) return false;
     bool closed = false;
+    g_next_idle_check = UINT64_MAX;
     for (auto& set : g_sets) {
-        if (set->used + FONT_IDLE_FRAMES >= g_loop_frame) continue;
+        const bool open =
+            std::any_of(set->fonts.begin(), set->fonts.end(), [](TTF_Font* f) { return f != nullptr; });
+        if (!open) continue;
+        if (set->used + FONT_IDLE_FRAMES >= g_loop_frame) {
+            g_next_idle_check = std::min(g_next_idle_check, set->used + FONT_IDLE_FRAMES + 1);
+            continue;
+        }
         for (TTF_Font*& f : set->fonts) {
             if (!f) continue;
             TTF_CloseFont(f);
@@ -513,6 +536,8 @@ void TextRenderer::shutdown() {
         for (TTF_Font* f : set->fonts)
             if (f) TTF_CloseFont(f);
     g_sets.clear();
+    g_last_set = nullptr;
+    g_next_idle_check = 0;
     g_cached = 0;
     g_cached_bytes = 0;
 }
