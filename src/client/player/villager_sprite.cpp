@@ -78,9 +78,8 @@ void VillagerSprite::set_appearance(std::string_view appearance_id) {
 }
 
 bool VillagerSprite::is_placeholder() const {
-    const auto& frames = get_sprite_frames();
-    return !frames || !frames->has_animation(get_animation()) ||
-           frames->get_frame_count(get_animation()) == 0;
+    const SpriteFrames::Animation* shown_animation = shown();
+    return !shown_animation || shown_animation->frames.empty();
 }
 
 Rect2 VillagerSprite::figure_box() const {

@@ -56,13 +56,13 @@ public:
 
 protected:
     void _process(double delta) override;
-
-private:
-    Rect2 rect_for(Vector2 size) const;
     // The row of the animation shown, or nullptr. Every visible sprite asks for it on every
     // frame, so it is looked up by name only after the animation, the frames or their table
     // changed.
     const SpriteFrames::Animation* shown() const;
+
+private:
+    Rect2 rect_for(Vector2 size) const;
     const SpriteFrames::Frame* shown_frame() const;
     void forget_shown() { _shown_in = nullptr; }
 
