@@ -48,6 +48,16 @@ CanvasRenderer::~CanvasRenderer() = default;
 void CanvasRenderer::visit_children(Node* node, int slot, const Transform2D& xform, Color modulate, int z,
                                     size_t depth, bool y_sort) {
     const auto& children = node->get_children();
+    // Nodes lie all over the heap and the frame's drawing has pushed them out of the nearer
+    // caches by the next frame, so a walk that reads each node as it comes to it waits on memory
+    // once per node: the children's lines the walk reads (the node's own, the canvas item's and
+    // the transform's) are asked for together, ahead of their visits.
+    for (const auto& child : children) {
+        const char* at = reinterpret_cast<const char*>(child.get());
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + sizeof(Node));
+        __builtin_prefetch(at + sizeof(CanvasItem));
+    }
     if (!y_sort) {
         for (const auto& child : children) visit(child.get(), slot, xform, modulate, z, depth + 1);
         return;
