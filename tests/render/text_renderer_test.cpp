@@ -145,6 +145,43 @@ TEST(TextRenderer, RenderedStringsAreCached) {
     EXPECT_GT(again.outline->get_width(), again.fill->get_width());
 }
 
+// A string drawn again from the same storage is found by where its bytes lie; whatever changed
+// there, or in the cache, it gets what a look-up of its text gets.
+TEST(TextRenderer, TextDrawnAgainFromTheSameStorageGetsWhatItsTextIsCachedAs) {
+    Offscreen off({32, 32});
+    ASSERT_TRUE(off.ok);
+    TextRenderer::shutdown();
+    std::string label = "Alpha";
+    const TextRenderer::Rendered* first = &TextRenderer::render(label, 16);
+    EXPECT_EQ(&TextRenderer::render(label, 16), first);
+    EXPECT_EQ(&TextRenderer::render(std::string("Alpha"), 16), first);
+    // Other bytes in the same place, of the same length.
+    label[0] = 'W';
+    const TextRenderer::Rendered& changed = TextRenderer::render(label, 16);
+    EXPECT_NE(&changed, first);
+    EXPECT_EQ(&changed, &TextRenderer::render(std::string("Wlpha"), 16));
+    EXPECT_GT(changed.size.x, first->size.x);
+    // The same bytes at another size, or with an outline the kept one lacks.
+    EXPECT_NE(&TextRenderer::render(label, 22), &changed);
+    EXPECT_EQ(TextRenderer::render(label, 16, 2).outline_px, 2);
+    EXPECT_TRUE(TextRenderer::render(label, 16, 2).outline);
+    EXPECT_EQ(&TextRenderer::render(label, 16), &TextRenderer::render(std::string("Wlpha"), 16));
+    // Strings evicted meanwhile (a stream of fresh ones over the count limit) are rendered anew.
+    for (int i = 0; i < 2200; ++i) {
+        TextRenderer::render("stream " + std::to_string(i), 10);
+        if (i % 100 == 0) TextRenderer::next_frame();
+    }
+    for (int i = 0; i < 200; ++i) TextRenderer::next_frame();
+    TextRenderer::render("one more", 10);
+    const TextRenderer::Rendered& after = TextRenderer::render(label, 16);
+    EXPECT_EQ(&after, &TextRenderer::render(std::string("Wlpha"), 16));
+    EXPECT_EQ(after.size, TextRenderer::measure("Wlpha", 16));
+    ASSERT_TRUE(after.fill);
+    EXPECT_EQ(after.fill->get_size(), after.size);
+    TextRenderer::shutdown();
+    EXPECT_EQ(&TextRenderer::render(label, 16), &TextRenderer::render(std::string("Wlpha"), 16));
+}
+
 TEST(TextRenderer, LongStringsSeenOnceAgeOutWithinAPixelBudget) {
     Offscreen off({32, 32});
     ASSERT_TRUE(off.ok);

@@ -6,6 +6,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -56,6 +58,30 @@ bool g_ttf_ready = false;
 uint64_t g_next_idle_check = 0;
 // The set the last look-up found: a frame's text comes mostly in a few sizes, one after another.
 FontSet* g_last_set = nullptr;
+
+// Strings drawn again from the same storage (a label's own text, frame after frame) find their
+// rendering here by the address and length of their bytes, which are then compared with the
+// kept key, instead of being hashed and looked for in their set's table.
+struct RecentLookUp {
+    const char* data = nullptr;
+    size_t size = 0;
+    const FontSet* set = nullptr;
+    const std::string* key = nullptr;  // the table's own key
+    TextRenderer::Rendered* rendered = nullptr;
+};
+constexpr size_t RECENT_LOOK_UPS = 512;
+std::array<RecentLookUp, RECENT_LOOK_UPS> g_recent;
+
+RecentLookUp& recent_slot(std::string_view text, const FontSet& set) {
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    const auto of = reinterpret_cast<uintptr_t>(&set);
+    return g_recent[((at >> 3) ^ (at >> 12) ^ text.size() ^ (of >> 4)) % RECENT_LOOK_UPS];
+}
+
+// Renderings only go when strings are evicted or every set is shut down.
+void forget_recent_look_ups() {
+    g_recent.fill(RecentLookUp{});
+}
 
 // Fonts opened for measuring alone (no renderer ever came or went) would otherwise stay open at
 // exit; the sets themselves are freed with g_sets, declared above so it outlives this.
@@ -340,6 +366,7 @@ size_t pixel_bytes(const TextRenderer::Rendered& r) {
 // Strings drawn in the last EVICT_AGE frames stay, so what is on screen never re-renders.
 void evict_if_full() {
     if (g_cached <= MAX_CACHED && g_cached_bytes <= MAX_CACHED_BYTES) return;
+    forget_recent_look_ups();
     for (auto& set : g_sets) {
         for (auto it = set->cache.begin(); it != set->cache.end();) {
             if (it->second.last_used + EVICT_AGE < g_frame) {
@@ -400,13 +427,23 @@ const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int fo
                                                    int style) {
     FontSet& set = font_set(font_size, 0, style);
     outline_px = std::clamp(outline_px, 0, 64);
+    // One outline width is kept per string and size; asking for another re-renders.
+    const auto keeps = [outline_px](const Rendered& r) {
+        return outline_px == 0 || r.outline_px == outline_px;
+    };
+    RecentLookUp& recent = recent_slot(text, set);
+    if (!text.empty() && recent.data == text.data() && recent.size == text.size() && recent.set == &set &&
+        std::memcmp(recent.key->data(), text.data(), text.size()) == 0 && keeps(*recent.rendered)) {
+        recent.rendered->last_used = g_frame;
+        return *recent.rendered;
+    }
     std::string key_storage;
     const std::string_view key = cache_key(text, key_storage);
     if (auto it = set.cache.find(key); it != set.cache.end()) {
         Rendered& r = it->second;
-        // One outline width is kept per string and size; asking for another re-renders.
-        if (outline_px == 0 || r.outline_px == outline_px) {
+        if (keeps(r)) {
             r.last_used = g_frame;
+            if (key.data() == text.data()) recent = {text.data(), text.size(), &set, &it->first, &r};
             return r;
         }
     }
@@ -437,6 +474,8 @@ const TextRenderer::Rendered& TextRenderer::render(std::string_view text, int fo
         g_cached_bytes -= pixel_bytes(it->second);
     }
     it->second = std::move(r);
+    if (key.data() == text.data())
+        recent_slot(text, set) = {text.data(), text.size(), &set, &it->first, &it->second};
     return it->second;
 }
 
@@ -536,6 +575,7 @@ void TextRenderer::shutdown() {
         for (TTF_Font* f : set->fonts)
             if (f) TTF_CloseFont(f);
     g_sets.clear();
+    forget_recent_look_ups();
     g_last_set = nullptr;
     g_next_idle_check = 0;
     g_cached = 0;
