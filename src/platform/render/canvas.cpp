@@ -786,17 +786,15 @@ bool Canvas::can_multiply_in_place() const {
     return in_place_surface(red_first) != nullptr;
 }
 
-void Canvas::flush_queued() {
-    if (can_multiply_in_place()) SDL_RenderFlush(_r);
-}
-
-void Canvas::multiply_by(const LightMap& light_map) {
-    if (!_r || _in_target) return;
+void Canvas::multiply_by(LightMap& light_map) {
     bool rgb = false;
-    if (SDL_Surface* surface = in_place_surface(rgb)) {
-        // The software renderer draws straight into this surface: finish what it queued, then
-        // multiply the pixels where they lie.
-        SDL_RenderFlush(_r);
+    SDL_Surface* surface = _r && !_in_target ? in_place_surface(rgb) : nullptr;
+    // The software renderer draws straight into this surface: finish what it queued, then
+    // multiply the pixels where they lie.
+    if (surface) SDL_RenderFlush(_r);
+    light_map.finish();
+    if (!_r || _in_target) return;
+    if (surface) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         const Rect2i whole(0, 0, std::min(_viewport.x, surface->w), std::min(_viewport.y, surface->h));
         auto* pixels = static_cast<uint8_t*>(surface->pixels);

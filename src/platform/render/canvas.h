@@ -139,11 +139,11 @@ public:
     // While on, textures and geometry overwrite what lies below instead of blending, so a bake
     // into a clear target keeps each pixel exactly (soft edges included).
     void set_replace_blend(bool on) { _replace = on; }
-    // Multiplies the screen by the light map: in place on the software renderer's own pixels,
-    // otherwise through a texture the renderer stretches and multiplies.
-    void multiply_by(const LightMap& light_map);
-    // Runs what SDL has queued where the multiply will reach the screen's pixels (it must first).
-    void flush_queued();
+    // Finishes the light map and multiplies the screen by it: in place on the software renderer's
+    // own pixels, otherwise through a texture the renderer stretches and multiplies. In place,
+    // SDL's queued copies run first and the map is summed after them, so its factors are still
+    // in the cache when the multiply reads them.
+    void multiply_by(LightMap& light_map);
     void record_light_base(Color c);
     // Off: the texture route even where the screen's pixels could be reached (tests).
     void set_light_map_in_place(bool on) { _light_in_place = on; }

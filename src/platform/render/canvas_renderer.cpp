@@ -348,10 +348,6 @@ void CanvasRenderer::light_pass(Canvas& canvas) {
             _light_map.add(*image, l.screen, l.color);
     }
     if (!real) return;
-    // SDL's queued copies run first, so the map's sums and factors are still in the cache when
-    // the multiply reads them (run after, those copies pushed them out).
-    canvas.flush_queued();
-    _light_map.finish();
     canvas.multiply_by(_light_map);
 }
 
