@@ -15,7 +15,8 @@ Rows:
 - border walk (bench/border_walk_window_bench): the worst frame walking across every overworld
   border, first visit and return, and the jumps into the mine and out, interface drawn.
 - client frame (bench/client_frame_bench): the night walk's frame over a replay of its own SDL
-  calls at p50 / p99.
+  calls at p50 / p99, and the share of checked frames whose replay left the frame's very pixels
+  (near 1: below it, the replay no longer makes the frame's calls and the ratios mean nothing).
 - frame vs baked (bench/render_frame_bench): the canvas frame over the baked-chunk SDL loop at
   p50 / p99, and the scene work alone.
 The placeholder world, the stand-in server and the benches' sources come from the first build;
@@ -177,7 +178,9 @@ def main():
                             keep(f"border walk, {label}: {counter} (ms)", build, c.get(counter))
                 if wanted("client"):
                     c = next(iter(bench_counters(build, "client_frame_bench", ".", 900).values()), {})
-                    for counter in ("ours_over_full_p50", "ours_over_full_p99", "ours_p50", "ours_p99", "scene_p50"):
+                    # The ratios hold only where the replay left the very pixels the frame did.
+                    for counter in ("ours_over_full_p50", "ours_over_full_p99", "ours_p50", "ours_p99", "scene_p50",
+                                    "full_same_pixels"):
                         keep(f"client frame: {counter}", build, c.get(counter))
                 if wanted("baked"):
                     found = bench_counters(build, "render_frame_bench", "BM_Frame_Baselines|BM_SceneWork", 900)
